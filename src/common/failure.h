@@ -1,0 +1,37 @@
+// The failure convention.
+//
+// A failure that a program does not test for itself ends it at once: the open
+// output files get what their buffers hold, the console is left as it was
+// found, and one line goes to standard output:
+//
+//     Runtime error NNN at OOOO:LLLL.
+//
+// NNN is the DOS error number (three digits, also the exit code), OOOO the
+// failed operation (see Operation in error.h) and LLLL the source line of the
+// call that failed, both in hexadecimal. Nothing else in the suite prints that
+// line or ends the process.
+#pragma once
+
+#include "error.h"
+
+namespace suite {
+
+class Console;
+class Words;
+
+[[noreturn]] void fail(DosError error, Operation operation, unsigned line = __builtin_LINE());
+
+// A program's main sequence: the command-line words and the console in, the
+// exit code out.
+using Program = int (*)(const Words& words, Console& console);
+
+// The one wrapper around a program: it hands the program its words and
+// console, and is the only place that ends the process, normally or through
+// fail().
+int run_program(int argc, char** argv, Program program);
+
+// Formats the failure line (with its line end) into `out`; returns its length.
+// Exposed for tests; `out` needs room for 40 characters.
+unsigned format_failure_line(DosError error, Operation operation, unsigned line, char* out);
+
+}  // namespace suite

@@ -1,0 +1,98 @@
+// Files with DOS semantics: byte files read and written through buffers.
+//
+// Opening and creating return a DOS error number, for programs that show
+// their own message. Every other operation is checked: a failure ends the
+// program under the failure convention with its DOS error number (100 for a
+// read that delivers fewer bytes than asked for, 101 for a write that stores
+// fewer). Files being written are known to the failure wrapper, which writes
+// out their buffers before the program ends, so an output keeps every byte
+// written before a failure.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "error.h"
+#include "platform.h"
+#include "platform_config.h"
+
+namespace suite {
+
+class File {
+public:
+    File() = default;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+    // A file still open is closed (checked).
+    ~File();
+
+    // Opens an existing file for reading only. On failure the file stays
+    // closed and the DOS error number is returned.
+    DosError open_for_reading(const char* name);
+    // Creates the file empty; an existing file of the same name is truncated.
+    DosError create(const char* name);
+    // Creates the file only when no entry of that name exists (kFileExists).
+    DosError create_new(const char* name);
+
+    bool is_open() const { return open_; }
+
+    // The next byte of the input; false at the end of the file.
+    bool next(std::uint8_t& byte, unsigned line = __builtin_LINE()) {
+        if (read_position_ != read_length_) {
+            byte = buffer_[read_position_++];
+            return true;
+        }
+        return refill_and_next(byte, line);
+    }
+    // The next byte, which must be there (else run-time error 100).
+    std::uint8_t read_byte(unsigned line = __builtin_LINE()) {
+        std::uint8_t byte = 0;
+        if (!next(byte, line)) {
+            fail(kReadFailure, Operation::read, line);
+        }
+        return byte;
+    }
+    // Exactly `size` bytes (else run-time error 100).
+    void read_exact(std::uint8_t* out, std::size_t size, unsigned line = __builtin_LINE());
+    // Up to `size` bytes; 0 only at the end of the file.
+    std::size_t read_some(std::uint8_t* out, std::size_t size, unsigned line = __builtin_LINE());
+
+    void put(std::uint8_t byte, unsigned line = __builtin_LINE()) {
+        if (write_length_ == kFileBufferSize) {
+            flush(line);
+        }
+        buffer_[write_length_++] = byte;
+    }
+    void write(const std::uint8_t* bytes, std::size_t size, unsigned line = __builtin_LINE());
+    void write(const char* text, unsigned line = __builtin_LINE());
+
+    // The size of the file as stored, plus what waits in the buffer.
+    std::uint64_t size(unsigned line = __builtin_LINE());
+    void seek(std::uint64_t position, unsigned line = __builtin_LINE());
+    // Hands the buffered bytes to the system.
+    void flush(unsigned line = __builtin_LINE());
+    void close(unsigned line = __builtin_LINE());
+
+    // Deletes a (closed) file by name; a failure ends the program.
+    static void erase(const char* name, unsigned line = __builtin_LINE());
+
+    // Writes out every open output file's buffer, ignoring further failures.
+    // Only the failure wrapper calls this.
+    static void flush_all_outputs_quietly();
+
+private:
+    DosError adopt(DosError error, platform::Handle handle, bool output);
+    bool refill_and_next(std::uint8_t& byte, unsigned line);
+    [[noreturn]] void fail_with(DosError error, Operation operation, unsigned line);
+    DosError write_out_buffer();
+
+    platform::Handle handle_ = -1;
+    bool open_ = false;
+    bool output_ = false;
+    std::size_t read_position_ = 0;
+    std::size_t read_length_ = 0;
+    std::size_t write_length_ = 0;
+    std::uint8_t buffer_[kFileBufferSize];
+};
+
+}  // namespace suite

@@ -1,0 +1,33 @@
+// Command-line words.
+//
+// The words of a command line are separated by blanks or control characters
+// (any byte up to 32); there is no quoting, and each word is used exactly as
+// typed. On the host the words are the arguments as the shell passed them.
+#pragma once
+
+#include <cstddef>
+
+namespace suite {
+
+class Words {
+public:
+    static constexpr int kMaxWords = 64;
+
+    int count() const { return count_; }
+    const char* operator[](int index) const { return words_[index]; }
+
+    // Adds a word; words past kMaxWords are counted but not kept, so a
+    // program that needs exactly two still sees that there are too many.
+    void add(const char* word);
+
+private:
+    const char* words_[kMaxWords] = {};
+    int count_ = 0;
+};
+
+// Splits a raw command tail of `length` bytes into words. The words are
+// copied, each with a terminating zero, into `storage`, which needs
+// length + 1 bytes.
+void split_command_tail(const char* tail, std::size_t length, char* storage, Words& words);
+
+}  // namespace suite
