@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "error.h"
+#include "failure.h"
 #include "platform.h"
 #include "platform_config.h"
 

@@ -1,0 +1,69 @@
+// Blocks of memory larger than the program's own data.
+//
+// A DOS program keeps code, data and stack in one 64 KB segment, so anything
+// larger than a few KB (a picture, a received transfer, screen memory) lives
+// in a block of its own, reached by offset. The host backs a block with plain
+// memory; DOS takes it from the system and reaches it through far pointers.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "error.h"
+#include "failure.h"
+
+namespace suite {
+
+namespace platform {
+using BlockHandle = std::uintptr_t;
+// kOutOfMemory when the system has no block of that size.
+DosError allocate_block(std::uint32_t size, BlockHandle& block);
+void free_block(BlockHandle block);
+void block_read(BlockHandle block, std::uint32_t offset, std::uint8_t* out, std::size_t count);
+void block_write(BlockHandle block, std::uint32_t offset, const std::uint8_t* in,
+                 std::size_t count);
+std::uint8_t block_get(BlockHandle block, std::uint32_t offset);
+void block_set(BlockHandle block, std::uint32_t offset, std::uint8_t value);
+}  // namespace platform
+
+class Block {
+public:
+    Block() = default;
+    Block(const Block&) = delete;
+    Block& operator=(const Block&) = delete;
+    ~Block() { release(); }
+
+    // Takes a block of `size` bytes; without memory the program ends with
+    // run-time error 203.
+    void allocate(std::uint32_t size, unsigned line = __builtin_LINE()) {
+        release();
+        if (platform::allocate_block(size, handle_) != kOk) {
+            fail(kOutOfMemory, Operation::memory, line);
+        }
+        size_ = size;
+    }
+    void release() {
+        if (size_ != 0) {
+            platform::free_block(handle_);
+            size_ = 0;
+        }
+    }
+
+    std::uint32_t size() const { return size_; }
+    std::uint8_t get(std::uint32_t offset) const { return platform::block_get(handle_, offset); }
+    void set(std::uint32_t offset, std::uint8_t value) {
+        platform::block_set(handle_, offset, value);
+    }
+    void read(std::uint32_t offset, std::uint8_t* out, std::size_t count) const {
+        platform::block_read(handle_, offset, out, count);
+    }
+    void write(std::uint32_t offset, const std::uint8_t* in, std::size_t count) {
+        platform::block_write(handle_, offset, in, count);
+    }
+
+private:
+    platform::BlockHandle handle_ = 0;
+    std::uint32_t size_ = 0;
+};
+
+}  // namespace suite

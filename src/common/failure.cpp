@@ -1,0 +1,69 @@
+#include "failure.h"
+
+#include "console.h"
+#include "file.h"
+#include "platform.h"
+#include "words.h"
+
+namespace suite {
+
+namespace {
+
+char hex_digit(unsigned value) { return "0123456789ABCDEF"[value & 0xF]; }
+
+unsigned put_text(char* out, unsigned at, const char* text) {
+    while (*text != 0) {
+        out[at++] = *text++;
+    }
+    return at;
+}
+
+unsigned put_hex4(char* out, unsigned at, unsigned value) {
+    for (int shift = 12; shift >= 0; shift -= 4) {
+        out[at++] = hex_digit(value >> shift);
+    }
+    return at;
+}
+
+// The console of the running program, so that a failure can leave it as it
+// was found before the line is written.
+Console* running_console = nullptr;
+
+}  // namespace
+
+unsigned format_failure_line(DosError error, Operation operation, unsigned line, char* out) {
+    unsigned at = put_text(out, 0, "Runtime error ");
+    out[at++] = static_cast<char>('0' + error / 100 % 10);
+    out[at++] = static_cast<char>('0' + error / 10 % 10);
+    out[at++] = static_cast<char>('0' + error % 10);
+    at = put_text(out, at, " at ");
+    at = put_hex4(out, at, static_cast<unsigned>(operation));
+    out[at++] = ':';
+    at = put_hex4(out, at, line);
+    out[at++] = '.';
+    return put_text(out, at, platform::standard_line_end());
+}
+
+void fail(DosError error, Operation operation, unsigned line) {
+    File::flush_all_outputs_quietly();
+    if (running_console != nullptr) {
+        running_console->release();
+    }
+    char text[40];
+    unsigned length = format_failure_line(error, operation, line, text);
+    platform::write_standard_output(text, length);
+    platform::exit_process(error);
+}
+
+int run_program(int argc, char** argv, Program program) {
+    static Words words;
+    platform::command_line_words(argc, argv, words);
+    Console& console = platform::text_console();
+    running_console = &console;
+    int code = program(words, console);
+    console.release();
+    running_console = nullptr;
+    return code;
+}
+
+}  // namespace suite

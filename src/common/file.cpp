@@ -1,0 +1,229 @@
+#include "file.h"
+
+#include <cstring>
+
+#include "failure.h"
+
+namespace suite {
+
+namespace {
+
+// The outputs that the failure wrapper writes out. A program has very few
+// files open at once; a fixed table is enough.
+constexpr int kMaxOutputs = 8;
+File* open_outputs[kMaxOutputs] = {};
+
+void register_output(File* file) {
+    for (File*& slot : open_outputs) {
+        if (slot == nullptr) {
+            slot = file;
+            return;
+        }
+    }
+}
+
+void unregister_output(File* file) {
+    for (File*& slot : open_outputs) {
+        if (slot == file) {
+            slot = nullptr;
+        }
+    }
+}
+
+}  // namespace
+
+File::~File() {
+    if (open_) {
+        close();
+    }
+}
+
+DosError File::adopt(DosError error, platform::Handle handle, bool output) {
+    if (error != kOk) {
+        return error;
+    }
+    handle_ = handle;
+    open_ = true;
+    output_ = output;
+    read_position_ = read_length_ = write_length_ = 0;
+    if (output_) {
+        register_output(this);
+    }
+    return kOk;
+}
+
+DosError File::open_for_reading(const char* name) {
+    platform::Handle handle = -1;
+    DosError error = platform::open_for_reading(name, handle);
+    return adopt(error, handle, false);
+}
+
+DosError File::create(const char* name) {
+    platform::Handle handle = -1;
+    DosError error = platform::create_file(name, handle);
+    return adopt(error, handle, true);
+}
+
+DosError File::create_new(const char* name) {
+    platform::Handle handle = -1;
+    DosError error = platform::create_new_file(name, handle);
+    return adopt(error, handle, true);
+}
+
+void File::fail_with(DosError error, Operation operation, unsigned line) { fail(error, operation, line); }
+
+bool File::refill_and_next(std::uint8_t& byte, unsigned line) {
+    std::size_t got = 0;
+    DosError error = platform::read(handle_, buffer_, kFileBufferSize, got);
+    if (error != kOk) {
+        fail_with(error, Operation::read, line);
+    }
+    read_position_ = 0;
+    read_length_ = got;
+    if (got == 0) {
+        return false;
+    }
+    byte = buffer_[read_position_++];
+    return true;
+}
+
+std::size_t File::read_some(std::uint8_t* out, std::size_t size, unsigned line) {
+    if (size == 0) {
+        return 0;
+    }
+    if (read_position_ == read_length_) {
+        // Large requests go straight to the system; small ones through the buffer.
+        if (size >= kFileBufferSize) {
+            std::size_t got = 0;
+            DosError error = platform::read(handle_, out, size, got);
+            if (error != kOk) {
+                fail_with(error, Operation::read, line);
+            }
+            return got;
+        }
+        std::uint8_t first = 0;
+        if (!refill_and_next(first, line)) {
+            return 0;
+        }
+        --read_position_;
+    }
+    std::size_t available = read_length_ - read_position_;
+    std::size_t count = size < available ? size : available;
+    std::memcpy(out, buffer_ + read_position_, count);
+    read_position_ += count;
+    return count;
+}
+
+void File::read_exact(std::uint8_t* out, std::size_t size, unsigned line) {
+    std::size_t done = 0;
+    while (done < size) {
+        std::size_t got = read_some(out + done, size - done, line);
+        if (got == 0) {
+            fail_with(kReadFailure, Operation::read, line);
+        }
+        done += got;
+    }
+}
+
+DosError File::write_out_buffer() {
+    if (write_length_ == 0) {
+        return kOk;
+    }
+    std::size_t written = 0;
+    DosError error = platform::write(handle_, buffer_, write_length_, written);
+    if (error == kOk && written != write_length_) {
+        error = kWriteFailure;
+    }
+    // What could not be stored is dropped, so a second attempt (by the failure
+    // wrapper) does not write it twice.
+    write_length_ = 0;
+    return error;
+}
+
+void File::flush(unsigned line) {
+    DosError error = write_out_buffer();
+    if (error != kOk) {
+        fail_with(error, Operation::write, line);
+    }
+}
+
+void File::write(const std::uint8_t* bytes, std::size_t size, unsigned line) {
+    if (write_length_ + size <= kFileBufferSize) {
+        std::memcpy(buffer_ + write_length_, bytes, size);
+        write_length_ += size;
+        return;
+    }
+    flush(line);
+    if (size >= kFileBufferSize) {
+        std::size_t written = 0;
+        DosError error = platform::write(handle_, bytes, size, written);
+        if (error == kOk && written != size) {
+            error = kWriteFailure;
+        }
+        if (error != kOk) {
+            fail_with(error, Operation::write, line);
+        }
+        return;
+    }
+    std::memcpy(buffer_, bytes, size);
+    write_length_ = size;
+}
+
+void File::write(const char* text, unsigned line) {
+    write(reinterpret_cast<const std::uint8_t*>(text), std::strlen(text), line);
+}
+
+std::uint64_t File::size(unsigned line) {
+    std::uint64_t stored = 0;
+    DosError error = platform::file_size(handle_, stored);
+    if (error != kOk) {
+        fail_with(error, Operation::size, line);
+    }
+    return stored + write_length_;
+}
+
+void File::seek(std::uint64_t position, unsigned line) {
+    if (output_) {
+        flush(line);
+    }
+    read_position_ = read_length_ = 0;
+    DosError error = platform::seek(handle_, position);
+    if (error != kOk) {
+        fail_with(error, Operation::seek, line);
+    }
+}
+
+void File::close(unsigned line) {
+    if (!open_) {
+        return;
+    }
+    DosError error = output_ ? write_out_buffer() : kOk;
+    // The file is forgotten before any failure is reported, so the wrapper
+    // does not try to write it out again.
+    unregister_output(this);
+    open_ = false;
+    DosError close_error = platform::close(handle_);
+    if (error != kOk) {
+        fail_with(error, Operation::write, line);
+    }
+    if (close_error != kOk) {
+        fail_with(close_error, Operation::close, line);
+    }
+}
+
+void File::erase(const char* name, unsigned line) {
+    DosError error = platform::erase(name);
+    if (error != kOk) {
+        fail(error, Operation::erase, line);
+    }
+}
+
+void File::flush_all_outputs_quietly() {
+    for (File* file : open_outputs) {
+        if (file != nullptr) {
+            file->write_out_buffer();
+        }
+    }
+}
+
+}  // namespace suite

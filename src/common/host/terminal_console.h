@@ -1,0 +1,47 @@
+// The host's console: a terminal, or plain lines when output goes elsewhere.
+//
+// On a terminal the attribute becomes ANSI SGR sequences. The starting colour
+// is the terminal's own default colours: a foreground or background equal to
+// the starting one is drawn in the terminal's default, and setting the
+// starting colour again resets it. Texts in code page 852 are shown as UTF-8.
+// Anywhere else the same texts come out as plain UTF-8 lines with LF ends,
+// without escape sequences, and clearing the screen writes nothing.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "console.h"
+
+namespace suite {
+
+class TerminalConsole final : public Console {
+public:
+    // The colour the console takes as the terminal's default.
+    static constexpr std::uint8_t kDefaultAttribute = colour::kLightGrey;
+
+    TerminalConsole(int descriptor, bool is_terminal);
+    ~TerminalConsole();
+
+private:
+    void put_attribute() override;
+    void put_text(const char* cp852, std::size_t length) override;
+    void put_word(const char* word, std::size_t length) override;
+    void put_line_end() override;
+    void put_clear() override;
+    void put_flush() override;
+    void put_release() override;
+
+    void apply_attribute();
+    void emit(const char* bytes, std::size_t length);
+    void emit(const char* text);
+
+    int descriptor_;
+    bool is_terminal_;
+    bool pending_ = false;   // the attribute changed since the last sequence
+    bool coloured_ = false;  // an SGR other than the default is in force
+    std::size_t length_ = 0;
+    char buffer_[4096];
+};
+
+}  // namespace suite

@@ -1,0 +1,136 @@
+#include "terminal_console.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "cp852.h"
+
+namespace suite {
+
+namespace {
+
+// PC colour numbers 0-7 in the ANSI order (ANSI has red and blue swapped).
+constexpr std::uint8_t kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+char* put_number(char* out, unsigned value) {
+    if (value >= 100) {
+        *out++ = static_cast<char>('0' + value / 100);
+    }
+    if (value >= 10) {
+        *out++ = static_cast<char>('0' + value / 10 % 10);
+    }
+    *out++ = static_cast<char>('0' + value % 10);
+    return out;
+}
+
+}  // namespace
+
+TerminalConsole::TerminalConsole(int descriptor, bool is_terminal)
+    : Console(kDefaultAttribute), descriptor_(descriptor), is_terminal_(is_terminal) {}
+
+TerminalConsole::~TerminalConsole() { put_release(); }
+
+void TerminalConsole::emit(const char* bytes, std::size_t length) {
+    if (length_ + length > sizeof buffer_) {
+        put_flush();
+    }
+    while (length > sizeof buffer_) {
+        std::memcpy(buffer_, bytes, sizeof buffer_);
+        length_ = sizeof buffer_;
+        put_flush();
+        bytes += sizeof buffer_;
+        length -= sizeof buffer_;
+    }
+    std::memcpy(buffer_ + length_, bytes, length);
+    length_ += length;
+}
+
+void TerminalConsole::emit(const char* text) { emit(text, std::strlen(text)); }
+
+// The colour is sent lazily, just before the next character, so a run of
+// colour changes costs one sequence.
+void TerminalConsole::put_attribute() { pending_ = is_terminal_; }
+
+void TerminalConsole::apply_attribute() {
+    if (!pending_) {
+        return;
+    }
+    pending_ = false;
+    std::uint8_t value = attribute();
+    std::uint8_t foreground = value & kForegroundMask;
+    std::uint8_t background = (value & kBackgroundMask) >> 4;
+    std::uint8_t start_foreground = starting_attribute() & kForegroundMask;
+    std::uint8_t start_background = (starting_attribute() & kBackgroundMask) >> 4;
+
+    char sgr[32] = "\x1b[0";
+    char* out = sgr + 3;
+    if (foreground != start_foreground) {
+        *out++ = ';';
+        unsigned base = foreground >= 8 ? 90 : 30;
+        out = put_number(out, base + kAnsiColour[foreground & 7]);
+    }
+    if (background != start_background) {
+        *out++ = ';';
+        out = put_number(out, 40u + kAnsiColour[background]);
+    }
+    if ((value & kBlinkBit) != 0) {
+        *out++ = ';';
+        *out++ = '5';
+    }
+    *out++ = 'm';
+    emit(sgr, static_cast<std::size_t>(out - sgr));
+    coloured_ = value != starting_attribute();
+}
+
+void TerminalConsole::put_text(const char* cp852, std::size_t length) {
+    apply_attribute();
+    for (std::size_t i = 0; i < length; ++i) {
+        char utf8[4];
+        emit(utf8, cp852_to_utf8(static_cast<std::uint8_t>(cp852[i]), utf8));
+    }
+}
+
+void TerminalConsole::put_word(const char* word, std::size_t length) {
+    apply_attribute();
+    emit(word, length);
+}
+
+void TerminalConsole::put_line_end() {
+    apply_attribute();
+    emit("\n", 1);
+}
+
+void TerminalConsole::put_clear() {
+    if (is_terminal_) {
+        apply_attribute();
+        emit("\x1b[H\x1b[2J");
+    }
+}
+
+void TerminalConsole::put_flush() {
+    std::size_t at = 0;
+    while (at < length_) {
+        ssize_t count = ::write(descriptor_, buffer_ + at, length_ - at);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            break;
+        }
+        at += static_cast<std::size_t>(count);
+    }
+    length_ = 0;
+}
+
+void TerminalConsole::put_release() {
+    pending_ = false;
+    if (coloured_) {
+        emit("\x1b[0m");
+        coloured_ = false;
+    }
+    put_flush();
+}
+
+}  // namespace suite

@@ -1,0 +1,14 @@
+// The console of a host run: the terminal on standard output.
+#include <unistd.h>
+
+#include "platform.h"
+#include "terminal_console.h"
+
+namespace suite::platform {
+
+Console& text_console() {
+    static TerminalConsole console(STDOUT_FILENO, ::isatty(STDOUT_FILENO) == 1);
+    return console;
+}
+
+}  // namespace suite::platform

@@ -1,0 +1,32 @@
+#include "words.h"
+
+namespace suite {
+
+void Words::add(const char* word) {
+    if (count_ < kMaxWords) {
+        words_[count_] = word;
+    }
+    ++count_;
+}
+
+void split_command_tail(const char* tail, std::size_t length, char* storage, Words& words) {
+    std::size_t out = 0;
+    std::size_t at = 0;
+    while (at < length) {
+        while (at < length && static_cast<unsigned char>(tail[at]) <= ' ') {
+            ++at;
+        }
+        if (at == length) {
+            break;
+        }
+        const char* word = storage + out;
+        while (at < length && static_cast<unsigned char>(tail[at]) > ' ') {
+            storage[out++] = tail[at++];
+        }
+        storage[out++] = 0;
+        words.add(word);
+    }
+    storage[out] = 0;
+}
+
+}  // namespace suite

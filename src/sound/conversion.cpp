@@ -1,0 +1,140 @@
+#include "conversion.h"
+
+#include <cstdint>
+
+#include "console.h"
+#include "file.h"
+#include "report.h"
+#include "wav_header.h"
+#include "words.h"
+
+namespace sound {
+
+namespace {
+
+using namespace suite::colour;
+
+// Labels in code page 852: "Częstotliwość : " and "Ilość bajtów  : ".
+constexpr char kFileLabel[] = "File          : ";
+constexpr char kTypeLabel[] = "Typ           : ";
+constexpr char kFrequencyLabel[] = "Cz\xA9stotliwo\x98\x86 : ";
+constexpr char kByteCountLabel[] = "Ilo\x98\x86 bajt\xA2w  : ";
+constexpr char kDurationLabel[] = "Czas [s]      :";
+
+// Input is read and output written in blocks of this size.
+constexpr std::size_t kBlockSize = 4096;
+
+void show_usage(const SampleFormat& format, suite::Console& console) {
+    console.set_foreground(kLightRed);
+    console.line(format.banner);
+    console.line(format.description);
+    console.end_line();
+    console.set_foreground(kYellow);
+    console.line(format.usage);
+    if (format.yellow_empty_line_after_usage) {
+        console.end_line();
+    }
+    console.restore_starting_colour();
+    console.end_line();
+}
+
+void show_file_error(suite::Console& console, const char* message, const char* name) {
+    console.set_foreground(kLightRed);
+    console.text(message);
+    console.write_word(name);
+    console.end_line();
+    console.restore_starting_colour();
+    console.end_line();
+}
+
+void show_field(suite::Console& console, const char* label) {
+    console.set_foreground(kLightBlue);
+    console.text(label);
+    console.set_foreground(kWhite);
+}
+
+void show_report(suite::Console& console, const char* wav_name, const WavHeader& wav) {
+    console.set_foreground(kLightBlue);
+    console.clear_screen();
+    console.end_line();
+
+    show_field(console, kFileLabel);
+    console.write_word(wav_name);
+    console.end_line();
+
+    show_field(console, kTypeLabel);
+    console.line(wav.channels == 1 ? "MONO" : "STEREO");
+
+    show_field(console, kFrequencyLabel);
+    console.number(report_frequency(wav.sample_rate));
+    console.line(" kHz");
+
+    show_field(console, kByteCountLabel);
+    console.number(wav.data_size);
+    console.end_line();
+
+    show_field(console, kDurationLabel);
+    char duration[kDurationTextMax];
+    console.text(duration, format_duration(wav.data_size, wav.sample_rate, duration));
+    console.end_line();
+
+    console.end_line();
+    console.end_line();
+}
+
+// Writes the whole output file: header, packed samples of every byte behind
+// the WAV header, and what ends the file.
+void pack_samples(const SampleFormat& format, suite::File& input, suite::File& output, const char* wav_name,
+                  const WavHeader& wav) {
+    std::uint8_t header[kMaxFileHeaderSize];
+    output.write(header, build_file_header(format, wav, wav_name, header));
+
+    SamplePacker packer(format);
+    static std::uint8_t data[kBlockSize];
+    static std::uint8_t samples[kBlockSize / 2 + 2];
+    while (std::size_t got = input.read_some(data, sizeof data)) {
+        output.write(samples, packer.pack(data, got, samples));
+    }
+    output.write(samples, packer.finish(samples));
+    output.flush();
+}
+
+}  // namespace
+
+int run_conversion(const SampleFormat& format, const suite::Words& words,
+                   suite::Console& console) {
+    if (words.count() != 2) {
+        show_usage(format, console);
+        return 0;
+    }
+    const char* wav_name = words[0];
+    const char* output_name = words[1];
+
+    suite::File input;
+    if (input.open_for_reading(wav_name) != suite::kOk) {
+        show_file_error(console, "Error by opening file : ", wav_name);
+        return 0;
+    }
+    suite::File output;
+    if (output.create(output_name) != suite::kOk) {
+        show_file_error(console, "Error by creating file : ", output_name);
+        return 0;
+    }
+
+    std::uint8_t block[kWavHeaderSize];
+    input.read_exact(block, sizeof block);
+    const WavHeader wav = decode_wav_header(block);
+
+    show_report(console, wav_name, wav);
+    pack_samples(format, input, output, wav_name, wav);
+
+    console.set_foreground(kGreen);
+    console.line("Convert: O.K.");
+    console.restore_starting_colour();
+    console.end_line();
+    input.close();
+    output.close();
+    return 0;
+}
+
+}  // namespace sound

@@ -1,0 +1,61 @@
+#include "sample_format.h"
+
+#include "bytes.h"
+
+namespace sound {
+
+std::size_t build_file_header(const SampleFormat& format, const WavHeader& wav,
+                              const char* wav_name, std::uint8_t* out) {
+    out[0] = 'D';
+    out[1] = 'I';
+    out[2] = 'G';
+
+    // The name is the WAV's name as typed, less its last four characters.
+    std::size_t name_length = 0;
+    while (wav_name[name_length] != 0) {
+        ++name_length;
+    }
+    name_length = name_length > 4 ? name_length - 4 : 0;
+    std::uint8_t* field = out + kMagicSize;
+    for (std::size_t i = 0; i < format.name_width; ++i) {
+        field[i] = i < name_length ? static_cast<std::uint8_t>(wav_name[i]) : 0;
+    }
+
+    std::size_t at = kMagicSize + format.name_width;
+    suite::write_le16(out, at, static_cast<std::uint16_t>(static_cast<std::uint32_t>(wav.data_size)));
+    // Integer division truncates toward zero, as the rate byte needs.
+    out[at + 2] = static_cast<std::uint8_t>(wav.sample_rate / static_cast<std::int32_t>(kRateDivisor));
+    return at + 3;
+}
+
+std::size_t SamplePacker::pack(const std::uint8_t* in, std::size_t size, std::uint8_t* out) {
+    std::uint8_t* start = out;
+    const std::uint8_t* end = in + size;
+    if (holding_ && in != end) {
+        *out++ = pack_pair(format_, held_, *in++);
+        holding_ = false;
+    }
+    while (end - in >= 2) {
+        *out++ = pack_pair(format_, in[0], in[1]);
+        in += 2;
+    }
+    if (in != end) {
+        held_ = *in;
+        holding_ = true;
+    }
+    return static_cast<std::size_t>(out - start);
+}
+
+std::size_t SamplePacker::finish(std::uint8_t* out) {
+    std::size_t count = 0;
+    if (holding_) {
+        out[count++] = pack_pair(format_, held_, 0);
+        holding_ = false;
+    }
+    if (format_.end_byte) {
+        out[count++] = 0;
+    }
+    return count;
+}
+
+}  // namespace sound

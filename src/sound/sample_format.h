@@ -1,0 +1,86 @@
+// The two packed sample formats and the packing of 4-bit samples.
+//
+//     SMP (SNDPACK)                     DIG (SNDNYBL)
+//     0   3   "DIG"                     0   3   "DIG"
+//     3   13  name field                3   16  name field
+//     16  2   length word (LE)          19  2   length word (LE)
+//     18  1   rate byte                 21  1   rate byte
+//     19  n   sample bytes, never 0     22  n   sample bytes
+//     19+n 1  end byte 0
+//
+// Two input bytes make one sample byte: only their top four bits survive.
+// SMP puts the first in the high nibble and turns a packed 0 into 1, because
+// 0 marks the end; DIG puts the first in the low nibble.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "wav_header.h"
+
+namespace sound {
+
+struct SampleFormat {
+    const char* banner;
+    const char* description;
+    const char* usage;
+    // SNDPACK ends its usage screen with one more empty line, in yellow.
+    bool yellow_empty_line_after_usage;
+    std::size_t name_width;
+    bool first_sample_high;
+    bool zero_becomes_one;
+    bool end_byte;
+};
+
+inline constexpr SampleFormat kSmp{
+    "SNDPACK v1.0", "Convert *.WAV file into *.SMP file", "Use:  SNDPACK  file.wav file.smp",
+    true,           13,
+    true,           true,
+    true,
+};
+
+inline constexpr SampleFormat kDig{
+    "SNDNYBL v1.0", "Convert *.WAV file into *.DIG file", "Use:  SNDNYBL  file.wav file.dig",
+    false,          16,
+    false,          false,
+    false,
+};
+
+inline constexpr std::size_t kMagicSize = 3;
+inline constexpr std::size_t kMaxFileHeaderSize = kMagicSize + 16 + 3;
+inline constexpr std::uint32_t kRateDivisor = 124;
+
+// The file header (magic, name field, length word, rate byte) for a WAV
+// named `wav_name` as typed; returns its length (19 or 22).
+std::size_t build_file_header(const SampleFormat& format, const WavHeader& wav,
+                              const char* wav_name, std::uint8_t* out);
+
+inline std::uint8_t pack_pair(const SampleFormat& format, std::uint8_t first, std::uint8_t second) {
+    if (format.first_sample_high) {
+        std::uint8_t packed = static_cast<std::uint8_t>((first & 0xF0) | (second >> 4));
+        return (packed == 0 && format.zero_becomes_one) ? 1 : packed;
+    }
+    std::uint8_t packed = static_cast<std::uint8_t>((first >> 4) | (second & 0xF0));
+    return (packed == 0 && format.zero_becomes_one) ? 1 : packed;
+}
+
+// Packs a stream of sample data given in blocks of any length; a byte left
+// over at the end of one block is paired with the first of the next.
+class SamplePacker {
+public:
+    explicit SamplePacker(const SampleFormat& format) : format_(format) {}
+
+    // Packs `size` input bytes into `out`, which needs room for size / 2 + 1
+    // bytes; returns the number of sample bytes written.
+    std::size_t pack(const std::uint8_t* in, std::size_t size, std::uint8_t* out);
+    // The bytes that end the file: a last lone sample paired with 0, and the
+    // end byte of SMP. `out` needs room for 2 bytes; returns their number.
+    std::size_t finish(std::uint8_t* out);
+
+private:
+    const SampleFormat& format_;
+    bool holding_ = false;
+    std::uint8_t held_ = 0;
+};
+
+}  // namespace sound

@@ -1,0 +1,93 @@
+// The console's colours, and the terminal backend's two faces.
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "recording_console.h"
+#include "terminal_console.h"
+
+namespace suite {
+namespace {
+
+using test::RecordingConsole;
+using test::TextRun;
+
+TEST(Console, ForegroundBackgroundAndBlinkMakeTheAttribute) {
+    RecordingConsole console(0x17);  // light grey on blue
+    console.set_foreground(colour::kYellow);
+    EXPECT_EQ(console.attribute(), 0x1E);
+    console.set_foreground(colour::kLightRed, true);
+    EXPECT_EQ(console.attribute(), 0x9C);
+    console.set_background(colour::kCyan);
+    EXPECT_EQ(console.attribute(), 0xBC);
+    console.restore_starting_colour();
+    EXPECT_EQ(console.attribute(), 0x17);
+}
+
+TEST(Console, RecordsRunsOfColourAndText) {
+    RecordingConsole console;
+    console.set_foreground(colour::kLightRed);
+    console.line("one");
+    console.text("two ");
+    console.number(-12);
+    console.set_foreground(colour::kWhite);
+    console.clear_screen();
+    console.restore_starting_colour();
+    console.end_line();
+    EXPECT_EQ(console.runs(), (std::vector<TextRun>{{0x0C, "one\ntwo -12"}, {0x0F, "\f"}, {0x07, "\n"}}));
+}
+
+// Everything a TerminalConsole writes, read back through a pipe.
+std::string terminal_output(bool is_terminal, void (*show)(Console&)) {
+    int ends[2];
+    EXPECT_EQ(::pipe(ends), 0);
+    {
+        TerminalConsole console(ends[1], is_terminal);
+        show(console);
+    }
+    ::close(ends[1]);
+    std::string output;
+    char buffer[1024];
+    ssize_t count;
+    while ((count = ::read(ends[0], buffer, sizeof buffer)) > 0) {
+        output.append(buffer, static_cast<std::size_t>(count));
+    }
+    ::close(ends[0]);
+    return output;
+}
+
+void show_sample(Console& console) {
+    console.set_foreground(colour::kLightBlue);
+    console.clear_screen();
+    console.text("Cz\xA9\x98\x86 ");
+    console.set_foreground(colour::kRed, true);
+    console.set_background(colour::kBlue);
+    console.text("x");
+    console.restore_starting_colour();
+    console.end_line();
+}
+
+TEST(TerminalConsole, PlainUtf8LinesWhenNotATerminal) {
+    EXPECT_EQ(terminal_output(false, show_sample), "Część x\n");
+}
+
+TEST(TerminalConsole, AnsiColoursOnATerminal) {
+    // Light blue is bright blue (94); red blinking on blue is 31;44;5; the
+    // starting colour is the terminal's default, restored by a reset.
+    EXPECT_EQ(terminal_output(true, show_sample),
+              "\x1b[0;94m\x1b[H\x1b[2JCzęść \x1b[0;31;44;5mx\x1b[0m\n");
+}
+
+TEST(TerminalConsole, LeavesTheTerminalInItsDefaultColours) {
+    auto output = terminal_output(true, [](Console& console) {
+        console.set_foreground(colour::kGreen);
+        console.text("left green");
+        console.release();
+    });
+    EXPECT_EQ(output, "\x1b[0;32mleft green\x1b[0m");
+}
+
+}  // namespace
+}  // namespace suite

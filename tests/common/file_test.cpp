@@ -1,0 +1,115 @@
+// Files with DOS semantics: the error numbers of opening and creating, and
+// buffered reading and writing.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "file.h"
+#include "temp_dir.h"
+
+namespace suite {
+namespace {
+
+using test::TempDir;
+
+TEST(File, OpeningAndCreatingGiveDosErrorNumbers) {
+    TempDir dir;
+    test::write_file(dir / "exists", "x");
+    ::mkdir((dir / "folder").c_str(), 0755);
+
+    struct Case {
+        const char* what;
+        bool create;
+        std::string name;
+        DosError error;
+    } cases[] = {
+        {"open a missing file", false, dir / "missing", kFileNotFound},
+        {"open in a missing directory", false, dir / "nodir/missing", kPathNotFound},
+        {"open through a file", false, dir / "exists/x", kPathNotFound},
+        {"open a directory", false, dir / "folder", kAccessDenied},
+        {"open an existing file", false, dir / "exists", kOk},
+        {"create in a missing directory", true, dir / "nodir/new", kPathNotFound},
+        {"create a directory", true, dir / "folder", kAccessDenied},
+        {"create a name too long", true, dir / std::string(300, 'n'), kPathNotFound},
+        {"create a new file", true, dir / "new", kOk},
+    };
+    for (const Case& c : cases) {
+        File file;
+        DosError error = c.create ? file.create(c.name.c_str()) : file.open_for_reading(c.name.c_str());
+        EXPECT_EQ(error, c.error) << c.what;
+        EXPECT_EQ(file.is_open(), c.error == kOk) << c.what;
+    }
+}
+
+TEST(File, ReadOnlyFileOpensForReading) {
+    TempDir dir;
+    test::write_file(dir / "ro", "abc");
+    ::chmod((dir / "ro").c_str(), 0444);
+    File file;
+    ASSERT_EQ(file.open_for_reading((dir / "ro").c_str()), kOk);
+    std::uint8_t bytes[3];
+    file.read_exact(bytes, 3);
+    EXPECT_EQ(std::string(bytes, bytes + 3), "abc");
+}
+
+TEST(File, CreateNewRefusesAnyExistingEntry) {
+    TempDir dir;
+    test::write_file(dir / "taken", "");
+    File file;
+    EXPECT_EQ(file.create_new((dir / "taken").c_str()), kFileExists);
+    EXPECT_EQ(file.create_new((dir / "free").c_str()), kOk);
+}
+
+TEST(File, BytesAndBlocksRoundTripAcrossBufferBoundaries) {
+    TempDir dir;
+    std::string bytes;
+    for (std::size_t i = 0; i < 3 * kFileBufferSize + 17; ++i) {
+        bytes.push_back(static_cast<char>(i * 7 + i / 251));
+    }
+    {
+        File out;
+        ASSERT_EQ(out.create((dir / "f").c_str()), kOk);
+        // Single bytes, a small block, a block larger than the buffer.
+        for (std::size_t i = 0; i < 100; ++i) {
+            out.put(static_cast<std::uint8_t>(bytes[i]));
+        }
+        auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+        out.write(data + 100, 1000);
+        out.write(data + 1100, bytes.size() - 1100);
+        EXPECT_EQ(out.size(), bytes.size());
+        out.close();
+    }
+    EXPECT_EQ(test::read_file(dir / "f"), bytes);
+
+    File in;
+    ASSERT_EQ(in.open_for_reading((dir / "f").c_str()), kOk);
+    EXPECT_EQ(in.size(), bytes.size());
+    std::string back;
+    std::uint8_t byte = 0;
+    for (int i = 0; i < 10 && in.next(byte); ++i) {
+        back.push_back(static_cast<char>(byte));
+    }
+    std::string block(2 * kFileBufferSize, '\0');
+    std::size_t got;
+    while ((got = in.read_some(reinterpret_cast<std::uint8_t*>(block.data()), block.size())) != 0) {
+        back.append(block, 0, got);
+    }
+    EXPECT_EQ(back, bytes);
+    EXPECT_FALSE(in.next(byte));
+
+    in.seek(5);
+    EXPECT_EQ(in.read_byte(), static_cast<std::uint8_t>(bytes[5]));
+}
+
+TEST(File, EraseRemovesAClosedFile) {
+    TempDir dir;
+    test::write_file(dir / "gone", "x");
+    File::erase((dir / "gone").c_str());
+    EXPECT_FALSE(test::file_exists(dir / "gone"));
+}
+
+}  // namespace
+}  // namespace suite
