@@ -17,11 +17,19 @@ function(suite_portable target)
     target_compile_options(${target} PRIVATE ${SUITE_WARNINGS} -fno-exceptions -fno-rtti)
 endfunction()
 
-# suite_program(<name> SOURCES <files...> [LIBRARIES <libs...>])
+# The target this build is for: "host" (Linux) or "dos".
+if(NOT SUITE_TARGET)
+    set(SUITE_TARGET host)
+endif()
+
+# suite_program(<name> SOURCES <files...> [HOST_SOURCES <files...>]
+#               [DOS_SOURCES <files...>] [LIBRARIES <libs...>])
 # A program of the suite: build/bin/<name> on the host, installed on the PATH.
+# SOURCES are portable; HOST_SOURCES and DOS_SOURCES are the backend files
+# of one target only.
 function(suite_program name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
-    add_executable(${name} ${ARG_SOURCES})
+    cmake_parse_arguments(ARG "" "" "SOURCES;HOST_SOURCES;DOS_SOURCES;LIBRARIES" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES} ${ARG_HOST_SOURCES})
     suite_portable(${name})
     target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} suite_common)
     install(TARGETS ${name} RUNTIME DESTINATION bin)
