@@ -1,0 +1,156 @@
+// The run of SNDPACK and SNDNYBL, in process: screens, colours and files.
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "conversion.h"
+#include "recording_console.h"
+#include "temp_dir.h"
+#include "wav_fixture.h"
+
+namespace sound {
+namespace {
+
+using suite::test::RecordingConsole;
+using suite::test::TempDir;
+using test::wav_file;
+using suite::test::TextRun;
+using Runs = std::vector<TextRun>;
+
+constexpr std::uint8_t kLightRed = 0x0C, kYellow = 0x0E, kStart = 0x07, kLightBlue = 0x09,
+                       kWhite = 0x0F, kGreen = 0x02;
+
+Runs run_with(const SampleFormat& format, const std::vector<std::string>& arguments,
+              std::uint8_t starting_attribute = kStart) {
+    suite::Words words;
+    for (const std::string& argument : arguments) {
+        words.add(argument.c_str());
+    }
+    RecordingConsole console(starting_attribute);
+    EXPECT_EQ(run_conversion(format, words, console), 0);
+    return console.runs();
+}
+
+TEST(Conversion, UsageScreensForAnyOtherNumberOfWords) {
+    const Runs smp = {
+        {kLightRed, "SNDPACK v1.0\nConvert *.WAV file into *.SMP file\n\n"},
+        {kYellow, "Use:  SNDPACK  file.wav file.smp\n\n"},
+        {kStart, "\n"},
+    };
+    const Runs dig = {
+        {kLightRed, "SNDNYBL v1.0\nConvert *.WAV file into *.DIG file\n\n"},
+        {kYellow, "Use:  SNDNYBL  file.wav file.dig\n"},
+        {kStart, "\n"},
+    };
+    TempDir dir;
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{}, {dir / "a.wav"}, {dir / "a.wav", dir / "b", dir / "c"}}) {
+        EXPECT_EQ(run_with(kSmp, arguments), smp);
+        EXPECT_EQ(run_with(kDig, arguments), dig);
+    }
+    EXPECT_FALSE(suite::test::file_exists(dir / "b"));
+}
+
+TEST(Conversion, OpenAndCreateErrorsNameTheFileAsTyped) {
+    TempDir dir;
+    suite::test::write_file(dir / "in.wav", wav_file(1, 8000, 0));
+    ::mkdir((dir / "folder").c_str(), 0755);
+    struct Case {
+        std::string input, output, message;
+    } cases[] = {
+        {dir / "missing.wav", dir / "out", "Error by opening file : " + dir / "missing.wav"},
+        {dir / "folder", dir / "out", "Error by opening file : " + dir / "folder"},
+        {dir / "in.wav", dir / "nodir/out", "Error by creating file : " + dir / "nodir/out"},
+        {dir / "in.wav", dir / "folder", "Error by creating file : " + dir / "folder"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(run_with(kSmp, {c.input, c.output}),
+                  (Runs{{kLightRed, c.message + "\n"}, {kStart, "\n"}}));
+    }
+    EXPECT_FALSE(suite::test::file_exists(dir / "out"));
+}
+
+TEST(Conversion, ReportInItsColoursAndTheFileWritten) {
+    TempDir dir;
+    const std::string input = dir / "drum.wav";
+    suite::test::write_file(input, wav_file(1, 8000, 1000, "\x12\x34\x9A"));
+
+    const Runs report = {
+        {kLightBlue, "\f\nFile          : "},
+        {kWhite, input + "\n"},
+        {kLightBlue, "Typ           : "},
+        {kWhite, "MONO\n"},
+        {kLightBlue, "Cz\xA9stotliwo\x98\x86 : "},
+        {kWhite, "7 kHz\n"},
+        {kLightBlue, "Ilo\x98\x86 bajt\xA2w  : "},
+        {kWhite, "1000\n"},
+        {kLightBlue, "Czas [s]      :"},
+        {kWhite, " 0.13\n\n\n"},
+        {kGreen, "Convert: O.K.\n"},
+        {kStart, "\n"},
+    };
+    EXPECT_EQ(run_with(kSmp, {input, dir / "drum.smp"}), report);
+    EXPECT_EQ(run_with(kDig, {input, dir / "drum.dig"}), report);
+
+    const std::string name = input.substr(0, input.size() - 4);
+    std::string smp_name = name.substr(0, 13), dig_name = name.substr(0, 16);
+    smp_name.resize(13, '\0');
+    dig_name.resize(16, '\0');
+    using namespace std::string_literals;
+    EXPECT_EQ(suite::test::read_file(dir / "drum.smp"), "DIG" + smp_name + "\xE8\x03\x40\x13\x90\0"s);
+    EXPECT_EQ(suite::test::read_file(dir / "drum.dig"), "DIG" + dig_name + "\xE8\x03\x40\x31\x09");
+}
+
+TEST(Conversion, ReportValuesFromTheHeaderFields) {
+    struct Case {
+        std::uint16_t channels;
+        std::int32_t rate, size;
+        const char *type, *frequency, *bytes, *duration;
+    } cases[] = {
+        {2, 44100, 551250, "STEREO", "43 kHz", "551250", "12.50"},
+        {0, 22050, 0, "STEREO", "21 kHz", "0", " 0.00"},
+        {4, 11025, -1, "STEREO", "10 kHz", "-1", "-0.00"},
+        {1, -44100, 441, "MONO", "-43 kHz", "441", "-0.01"},
+        {1, 0, 1000, "MONO", "0 kHz", "1000", " -.--"},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        suite::test::write_file(dir / "x.wav", wav_file(c.channels, c.rate, c.size));
+        Runs runs = run_with(kDig, {dir / "x.wav", dir / "x.dig"});
+        ASSERT_EQ(runs.size(), 12u);
+        EXPECT_EQ(runs[3].text, std::string(c.type) + "\n");
+        EXPECT_EQ(runs[5].text, std::string(c.frequency) + "\n");
+        EXPECT_EQ(runs[7].text, std::string(c.bytes) + "\n");
+        EXPECT_EQ(runs[9].text, std::string(c.duration) + "\n\n\n");
+        EXPECT_EQ(suite::test::read_file(dir / "x.dig").size(), 22u);
+    }
+}
+
+TEST(Conversion, StartingColourWithABackgroundComesBack) {
+    TempDir dir;
+    suite::test::write_file(dir / "x.wav", wav_file(1, 8000, 0));
+    Runs runs = run_with(kSmp, {dir / "x.wav", dir / "x.smp"}, 0x1E);  // yellow on blue
+    for (const TextRun& run : runs) {
+        EXPECT_EQ(run.attribute & 0x70, 0x10) << run;
+    }
+    EXPECT_EQ(runs.back(), (TextRun{0x1E, "\n"}));
+}
+
+TEST(Conversion, EveryByteBehindTheHeaderIsPackedTrailingChunksToo) {
+    TempDir dir;
+    // The data chunk says 2 bytes; a LIST chunk follows and is packed as sound.
+    std::string data = std::string("\x80\x80") + "LIST" + std::string("\x04\0\0\0", 4) + "abcd";
+    suite::test::write_file(dir / "x.wav", wav_file(1, 8000, 2, data));
+    run_with(kSmp, {dir / "x.wav", dir / "x.smp"});
+    std::string smp = suite::test::read_file(dir / "x.smp");
+    EXPECT_EQ(smp.size(), 19u + 7u + 1u);
+    EXPECT_EQ(smp.substr(16, 2), std::string("\x02\x00", 2));
+    EXPECT_EQ(smp.substr(19, 2), "\x88\x44");  // 0x80 0x80, then 'L' 'I'
+    EXPECT_EQ(smp.back(), '\0');
+}
+
+}  // namespace
+}  // namespace sound

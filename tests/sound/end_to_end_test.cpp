@@ -1,0 +1,113 @@
+// The sndpack and sndnybl executables, run as whole processes.
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "process.h"
+#include "temp_dir.h"
+#include "wav_fixture.h"
+
+namespace sound {
+namespace {
+
+using suite::test::program_path;
+using suite::test::read_file;
+using suite::test::run_process;
+using suite::test::TempDir;
+using test::wav_file;
+using suite::test::write_file;
+
+TEST(SoundPrograms, ShortHeaderEndsWithReadFailureAndAnEmptyOutput) {
+    TempDir dir;
+    write_file(dir / "short.wav", wav_file(1, 8000, 0).substr(0, 43));
+    for (const char* program : {"sndpack", "sndnybl"}) {
+        auto result = run_process(program_path(program), {"short.wav", "out"}, dir.path());
+        EXPECT_EQ(result.exit_code, 100);
+        EXPECT_TRUE(std::regex_match(result.output, std::regex("Runtime error 100 at 0003:[0-9A-F]{4}\\.\n")))
+            << result.output;
+        EXPECT_EQ(read_file(dir / "out"), "");
+    }
+}
+
+TEST(SoundPrograms, FullDiskEndsWithWriteFailureAndNoSuccessLine) {
+    TempDir dir;
+    write_file(dir / "x.wav", wav_file(1, 8000, 4, "\x10\x20\x30\x40"));
+    for (const char* program : {"sndpack", "sndnybl"}) {
+        auto result = run_process(program_path(program), {"x.wav", "/dev/full"}, dir.path());
+        EXPECT_EQ(result.exit_code, 101);
+        EXPECT_EQ(result.output.find("Convert: O.K."), std::string::npos);
+        EXPECT_TRUE(std::regex_search(result.output, std::regex("Runtime error 101 at 0004:[0-9A-F]{4}\\.\n$")))
+            << result.output;
+    }
+}
+
+TEST(SoundPrograms, ReadOnlyInputIsConvertedWithTheNameAsTyped) {
+    TempDir dir;
+    write_file(dir / "drum.wav", wav_file(1, 8000, 2, "\x12\x34\x56"));
+    ::chmod((dir / "drum.wav").c_str(), 0444);
+    using namespace std::string_literals;
+
+    auto smp = run_process(program_path("sndpack"), {"drum.wav", "drum.smp"}, dir.path());
+    EXPECT_EQ(smp.exit_code, 0);
+    EXPECT_EQ(read_file(dir / "drum.smp"),
+              "DIGdrum"s + std::string(9, '\0') + "\x02\x00\x40\x13\x50\x00"s);
+    EXPECT_EQ(smp.output,
+              "\nFile          : drum.wav\nTyp           : MONO\n"
+              "Częstotliwość : 7 kHz\nIlość bajtów  : 2\nCzas [s]      : 0.00\n\n\n"
+              "Convert: O.K.\n\n");
+
+    auto dig = run_process(program_path("sndnybl"), {"drum.wav", "drum.dig"}, dir.path());
+    EXPECT_EQ(dig.exit_code, 0);
+    EXPECT_EQ(read_file(dir / "drum.dig"),
+              "DIGdrum"s + std::string(12, '\0') + "\x02\x00\x40\x31\x05"s);
+}
+
+TEST(SoundPrograms, HeaderOnlyInputGivesTheHeaderAlone) {
+    TempDir dir;
+    write_file(dir / "empty.wav", wav_file(1, 44100, 0));
+    EXPECT_EQ(run_process(program_path("sndpack"), {"empty.wav", "e.smp"}, dir.path()).exit_code, 0);
+    EXPECT_EQ(run_process(program_path("sndnybl"), {"empty.wav", "e.dig"}, dir.path()).exit_code, 0);
+    std::string smp = read_file(dir / "e.smp");
+    EXPECT_EQ(smp.size(), 20u);
+    EXPECT_EQ(static_cast<std::uint8_t>(smp[18]), 99);  // 44100 / 124 mod 256
+    EXPECT_EQ(smp.back(), '\0');
+    EXPECT_EQ(read_file(dir / "e.dig").size(), 22u);
+}
+
+TEST(SoundPrograms, LargeOddInputPacksEveryByte) {
+    TempDir dir;
+    std::string data;
+    for (int i = 0; i < 300001; ++i) {
+        data.push_back(static_cast<char>(i * 13 + i / 7));
+    }
+    write_file(dir / "big.wav", wav_file(1, 22050, 300001, data));
+    ASSERT_EQ(run_process(program_path("sndpack"), {"big.wav", "big.smp"}, dir.path()).exit_code, 0);
+    std::string smp = read_file(dir / "big.smp");
+    ASSERT_EQ(smp.size(), 19u + 150001u + 1u);
+    for (std::size_t i = 0; i + 1 < data.size(); i += 2) {
+        auto a = static_cast<std::uint8_t>(data[i]), b = static_cast<std::uint8_t>(data[i + 1]);
+        std::uint8_t expected = static_cast<std::uint8_t>((a & 0xF0) | (b >> 4));
+        ASSERT_EQ(static_cast<std::uint8_t>(smp[19 + i / 2]), expected == 0 ? 1 : expected) << i;
+    }
+    EXPECT_EQ(static_cast<std::uint8_t>(smp[19 + 150000]),
+              (static_cast<std::uint8_t>(data.back()) & 0xF0) == 0 ? 1 : data.back() & 0xF0);
+}
+
+TEST(SoundPrograms, OnATerminalTheReportIsInColour) {
+    TempDir dir;
+    write_file(dir / "x.wav", wav_file(1, 8000, 0));
+    auto result = suite::test::run_on_terminal(program_path("sndpack"), {"x.wav", "x.smp"}, dir.path());
+    EXPECT_EQ(result.exit_code, 0);
+    // Light blue and a clear; white values; green success; the default
+    // colours again at the end. The terminal turns LF into CR LF.
+    EXPECT_EQ(result.output.rfind("\x1b[0;94m\x1b[H\x1b[2J\r\nFile          : \x1b[0;97mx.wav\r\n", 0), 0u)
+        << result.output;
+    EXPECT_EQ(result.output.substr(result.output.size() - 28),
+              "\x1b[0;32mConvert: O.K.\r\n\x1b[0m\r\n");
+}
+
+}  // namespace
+}  // namespace sound
