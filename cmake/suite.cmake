@@ -7,9 +7,10 @@
 set(SUITE_WARNINGS -Wall -Wextra -Wpedantic -Werror)
 
 if(SUITE_SANITIZE)
-    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all
+    # The vptr check needs RTTI, which the suite is built without.
+    add_compile_options(-fsanitize=address,undefined -fno-sanitize=vptr -fno-sanitize-recover=all
                         -fno-omit-frame-pointer)
-    add_link_options(-fsanitize=address,undefined)
+    add_link_options(-fsanitize=address,undefined -fno-sanitize=vptr)
 endif()
 
 # suite_portable(<target>): flags for code that must also build for DOS.
