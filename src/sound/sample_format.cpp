@@ -35,9 +35,15 @@ std::size_t SamplePacker::pack(const std::uint8_t* in, std::size_t size, std::ui
         *out++ = pack_pair(format_, held_, *in++);
         holding_ = false;
     }
-    while (end - in >= 2) {
-        *out++ = pack_pair(format_, in[0], in[1]);
-        in += 2;
+    // One loop per format, so the format's choices are made once per block.
+    if (format_.first_sample_high) {
+        for (; end - in >= 2; in += 2) {
+            *out++ = pack_pair(kSmp, in[0], in[1]);
+        }
+    } else {
+        for (; end - in >= 2; in += 2) {
+            *out++ = pack_pair(kDig, in[0], in[1]);
+        }
     }
     if (in != end) {
         held_ = *in;

@@ -56,12 +56,11 @@ std::size_t build_file_header(const SampleFormat& format, const WavHeader& wav,
                               const char* wav_name, std::uint8_t* out);
 
 inline std::uint8_t pack_pair(const SampleFormat& format, std::uint8_t first, std::uint8_t second) {
-    if (format.first_sample_high) {
-        std::uint8_t packed = static_cast<std::uint8_t>((first & 0xF0) | (second >> 4));
-        return (packed == 0 && format.zero_becomes_one) ? 1 : packed;
-    }
-    std::uint8_t packed = static_cast<std::uint8_t>((first >> 4) | (second & 0xF0));
-    return (packed == 0 && format.zero_becomes_one) ? 1 : packed;
+    std::uint8_t packed = format.first_sample_high
+                              ? static_cast<std::uint8_t>((first & 0xF0) | (second >> 4))
+                              : static_cast<std::uint8_t>((first >> 4) | (second & 0xF0));
+    // Without a branch: the loop runs over every byte of the recording.
+    return static_cast<std::uint8_t>(packed | (format.zero_becomes_one && packed == 0));
 }
 
 // Packs a stream of sample data given in blocks of any length; a byte left
