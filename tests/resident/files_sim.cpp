@@ -8,6 +8,9 @@ using suite::DosError;
 using suite::kOk;
 
 bool SimulatedFiles::exists(const char* name) {
+    if (everything_taken) {
+        return true;
+    }
     if (taken) {
         return taken(name);
     }

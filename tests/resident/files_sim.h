@@ -26,7 +26,9 @@ public:
     // Entries that are not files (directories, volume labels).
     std::set<std::string> other_entries;
     // When set, decides which names exist instead of the two above.
-    std::function<bool(const std::string&)> taken;
+    std::function<bool(const char*)> taken;
+    // Every name exists (quicker than `taken` for all hundred million).
+    bool everything_taken = false;
 
     // Creating fails with this error when not kOk.
     suite::DosError create_error = suite::kOk;

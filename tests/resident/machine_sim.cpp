@@ -45,6 +45,9 @@ void SimulatedMachine::tone_on(std::uint16_t hertz) {
 void SimulatedMachine::tone_off() {
     tone_hertz = 0;
     log.push_back("tone off");
+    if (on_tone_off) {
+        on_tone_off();
+    }
 }
 
 void SimulatedMachine::wait_1ms() { log.push_back("wait 1 ms"); }

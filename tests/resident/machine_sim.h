@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,8 @@ public:
     // "in 60 = 29", "out 61 = CC", "tone 5000", "tone off", "wait 1 ms",
     // "pass", and whatever the dump adds.
     std::vector<std::string> log;
+    // Called as the tone stops, to look at the files at that moment.
+    std::function<void()> on_tone_off;
 };
 
 // A dump that only notes in the machine's log that it ran.
