@@ -13,7 +13,7 @@
 namespace resident {
 
 class DumpFiles {
-public:
+  public:
     // True when any directory entry (file, directory, ...) has that name.
     virtual bool exists(const char* name) = 0;
     // Creates the file empty; an existing file of that name is truncated.
@@ -26,13 +26,13 @@ public:
     virtual suite::DosError close() = 0;
     virtual suite::DosError erase(const char* name) = 0;
 
-protected:
+  protected:
     ~DumpFiles() = default;
 };
 
 // The files of the machine the tool runs on.
 class PlatformDumpFiles final : public DumpFiles {
-public:
+  public:
     bool exists(const char* name) override;
     suite::DosError create(const char* name) override;
     suite::DosError create_new(const char* name) override;
@@ -40,7 +40,7 @@ public:
     suite::DosError close() override;
     suite::DosError erase(const char* name) override;
 
-private:
+  private:
     suite::platform::Handle handle_ = -1;
 };
 

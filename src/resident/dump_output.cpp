@@ -5,9 +5,13 @@ namespace resident {
 using suite::DosError;
 using suite::kOk;
 
-DosError DumpOutput::create(const char* name) { return adopt(files_.create(name), name); }
+DosError DumpOutput::create(const char* name) {
+    return adopt(files_.create(name), name);
+}
 
-DosError DumpOutput::create_new(const char* name) { return adopt(files_.create_new(name), name); }
+DosError DumpOutput::create_new(const char* name) {
+    return adopt(files_.create_new(name), name);
+}
 
 DosError DumpOutput::adopt(DosError error, const char* name) {
     if (error != kOk) {

@@ -26,8 +26,7 @@ constexpr RegisterSet kRegisterSets[] = {
     {"Registers of CRT Controller", Access::indexed, kCrtcIndexPort, kCrtcDataPort, 25},
     {"Registers of Attribute Controller", Access::attribute, kAttributePort, kAttributeReadPort,
      21},
-    {"Registers of Graphics Controller", Access::indexed, kGraphicsIndexPort, kGraphicsDataPort,
-     9},
+    {"Registers of Graphics Controller", Access::indexed, kGraphicsIndexPort, kGraphicsDataPort, 9},
     {"Registers of Sequencer", Access::indexed, kSequencerIndexPort, kSequencerDataPort, 5},
 };
 

@@ -30,13 +30,13 @@ inline constexpr const char* kRegisterDumpName = "dump.txt";
 bool write_register_dump(Vga& vga, DumpOutput& output);
 
 class RegisterDump final : public Dump {
-public:
+  public:
     constexpr RegisterDump(Vga& vga, DumpFiles& files) : vga_(vga), output_(files) {}
 
     bool write() override { return write_register_dump(vga_, output_); }
     bool finish() override { return true; }
 
-private:
+  private:
     Vga& vga_;
     DumpOutput output_;
 };

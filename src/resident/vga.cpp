@@ -12,7 +12,7 @@ RegisterSelection save_register_selection(Ports& vga) {
     // every careful program sets up itself (by reading 0x3DA) before it
     // writes to 0x3C0.
     vga.out(kCrtcIndexPort, kCrtcAttributeToggleIndex);
-    selection.attribute_at_data = (vga.in(kCrtcDataPort) & kAttributeToggleAtData) != 0;
+    selection.attribute_at_data = (vga.in(kCrtcDataPort)&kAttributeToggleAtData) != 0;
     return selection;
 }
 
@@ -31,7 +31,7 @@ void restore_register_selection(Ports& vga, const RegisterSelection& selection) 
 
 DacSelection save_dac_selection(Ports& vga) {
     DacSelection selection{};
-    selection.reading = (vga.in(kDacStatePort) & kDacStateReading) == kDacStateReading;
+    selection.reading = (vga.in(kDacStatePort)&kDacStateReading) == kDacStateReading;
     selection.write_index = vga.in(kDacWriteIndexPort);
     return selection;
 }

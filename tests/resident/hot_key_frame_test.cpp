@@ -1,12 +1,13 @@
 // The hot-key frame, driven tick by tick on a simulated machine: what it
 // reads and writes, in which order, when it dumps and when it waits.
+#include "hot_key_frame.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "hot_key_frame.h"
 #include "machine_sim.h"
 
 namespace resident {
@@ -27,10 +28,8 @@ struct FrameTest : ::testing::Test {
 TEST_F(FrameTest, KeyPressRunsTheDumpWithToneAndPassesTheTickOn) {
     machine.system_control = 0x4C;
     EXPECT_EQ(machine.run_ticks(frame, {kHotKeyMakeCode}),
-              (Log{"in 60 = 29",
-                   "in 61 = 4C", "out 61 = CC", "out 61 = 4C",  // acknowledge pulse
-                   "tone 5000", "dump", "wait 1 ms", "tone off", "finish",
-                   "pass"}));
+              (Log{"in 60 = 29", "in 61 = 4C", "out 61 = CC", "out 61 = 4C",  // acknowledge pulse
+                   "tone 5000", "dump", "wait 1 ms", "tone off", "finish", "pass"}));
     EXPECT_EQ(machine.tone_hertz, 0);
     EXPECT_FALSE(frame.dump_waiting());
 }
@@ -41,8 +40,7 @@ TEST_F(FrameTest, AnyOtherByteOnlyPassesTheTickOn) {
             continue;
         }
         std::uint8_t key = static_cast<std::uint8_t>(byte);
-        EXPECT_EQ(machine.run_ticks(frame, {key}),
-                  (Log{"in 60 = " + test::hex_byte(key), "pass"}));
+        EXPECT_EQ(machine.run_ticks(frame, {key}), (Log{"in 60 = " + test::hex_byte(key), "pass"}));
     }
     EXPECT_EQ(dump.dumps, 0);
     EXPECT_EQ(machine.ticks_passed_on, 255);
@@ -91,9 +89,9 @@ TEST_F(FrameTest, KeyPressWhileDosIsBusyWaitsForDosToBeFree) {
 
         machine.dos_depth_value = 0;
         machine.critical_error = false;
-        EXPECT_EQ(machine.run_ticks(frame, {kRelease}),
-                  (Log{"in 60 = A9", "tone 5000", "dump", "wait 1 ms", "tone off", "finish",
-                       "pass"}));
+        EXPECT_EQ(
+            machine.run_ticks(frame, {kRelease}),
+            (Log{"in 60 = A9", "tone 5000", "dump", "wait 1 ms", "tone off", "finish", "pass"}));
         EXPECT_EQ(machine.run_ticks(frame, {kRelease}), (Log{"in 60 = A9", "pass"}));
         EXPECT_EQ(dump.dumps, 1);
     }
@@ -128,7 +126,8 @@ TEST_F(FrameTest, FailedDumpSoundsALowerToneForAFewTicks) {
         Log dump_part;
     } failures[] = {
         {"file not written", false, {"tone 5000", "dump", "wait 1 ms", "tone off", "tone 440"}},
-        {"file not closed", true,
+        {"file not closed",
+         true,
          {"tone 5000", "dump", "wait 1 ms", "tone off", "finish", "tone 440"}},
     };
     for (const Failure& failure : failures) {

@@ -1,12 +1,13 @@
 // VGAREGS' dump.txt from a simulated VGA: the exact file, the exact order
 // of port accesses, failures, and the interrupted program's selections.
+#include "register_dump.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "files_sim.h"
-#include "register_dump.h"
 #include "vga_modes.h"
 #include "vga_sim.h"
 
@@ -128,8 +129,8 @@ TEST_F(RegisterDumpTest, ReadsTheRegistersInTheirOrderAndRestoresTheSelections) 
 
     std::vector<PortAccess> expected = {
         // The interrupted program's selections.
-        {false, 0x3D4, 0x0E}, {false, 0x3C4, 0x02}, {false, 0x3CE, 0x05}, {false, 0x3C0, 0x31},
-        {true, 0x3D4, 0x24}, {false, 0x3D5, 0x00},
+        {false, 0x3D4, 0x0E}, {false, 0x3C4, 0x02}, {false, 0x3CE, 0x05},
+        {false, 0x3C0, 0x31}, {true, 0x3D4, 0x24},  {false, 0x3D5, 0x00},
     };
     for (std::uint8_t i = 0; i <= 0x18; ++i) {
         expected.push_back({true, 0x3D4, i});
@@ -232,7 +233,8 @@ TEST_F(RegisterDumpTest, ReplacesAnEarlierDump) {
 }
 
 TEST_F(RegisterDumpTest, FileNotCreatedLeavesTheCardAlone) {
-    for (suite::DosError error : {suite::kAccessDenied, suite::kTooManyOpenFiles, suite::kPathNotFound}) {
+    for (suite::DosError error :
+         {suite::kAccessDenied, suite::kTooManyOpenFiles, suite::kPathNotFound}) {
         SimulatedVga vga;
         SimulatedFiles files;
         files.create_error = error;

@@ -1,12 +1,11 @@
 // The frame and the real dumps together: a key press on the simulated
 // machine makes the tool's file, on simulated files and on the host's own.
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
 #include <string>
-#include <sys/stat.h>
 
 #include "files_sim.h"
 #include "machine_sim.h"
@@ -78,7 +77,7 @@ TEST(ResidentFlow, FullDiskSoundsTheLowerToneAndLeavesNoFile) {
 
 // Runs in a fresh directory, as the tools write into the current one.
 class InTempDir : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_NE(::getcwd(previous_, sizeof previous_), nullptr);
         ASSERT_EQ(::chdir(dir_.path().c_str()), 0);

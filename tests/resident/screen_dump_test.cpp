@@ -1,5 +1,7 @@
 // SCRSNAP's pictures from a simulated VGA: the exact BMP, the choice of the
 // file name, failures, and the interrupted program's DAC selection.
+#include "screen_dump.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "files_sim.h"
-#include "screen_dump.h"
 #include "vga_sim.h"
 
 namespace resident {
@@ -116,7 +117,8 @@ TEST_F(ScreenDumpTest, EveryPictureHasTheSameSize) {
     vga.dac.fill({0, 0, 0});
     ASSERT_EQ(dump(), "00000002.bmp");
     EXPECT_EQ(files.files.at("00000002.bmp").size(), 65078u);
-    EXPECT_EQ(files.files.at("00000002.bmp").substr(0, 54), files.files.at("00000001.bmp").substr(0, 54));
+    EXPECT_EQ(files.files.at("00000002.bmp").substr(0, 54),
+              files.files.at("00000001.bmp").substr(0, 54));
 }
 
 TEST_F(ScreenDumpTest, FileIsClosedOnlyWhenTheDumpFinishes) {
@@ -195,7 +197,7 @@ TEST(PictureName, CountsInEightDecimalDigits) {
         int steps;
         const char* name;
     } cases[] = {
-        {0, "00000001.bmp"}, {8, "00000009.bmp"}, {9, "00000010.bmp"},
+        {0, "00000001.bmp"},     {8, "00000009.bmp"},     {9, "00000010.bmp"},
         {32766, "00032767.bmp"}, {32767, "00032768.bmp"}, {99999, "00100000.bmp"},
     };
     for (const Case& c : cases) {
@@ -235,10 +237,8 @@ TEST_F(ScreenDumpTest, InterruptedProgramGoesOnWithItsColours) {
         std::uint8_t entry;
         int entries_done;  // whole entries the program had read or written
     } selections[] = {
-        {"about to write colours", false, 0x10, 0},
-        {"writing colours", false, 0x10, 3},
-        {"about to read colours", true, 0x20, 0},
-        {"reading colours", true, 0x20, 2},
+        {"about to write colours", false, 0x10, 0}, {"writing colours", false, 0x10, 3},
+        {"about to read colours", true, 0x20, 0},   {"reading colours", true, 0x20, 2},
         {"reading the last entry", true, 0xFF, 0},
     };
     for (const Selection& s : selections) {

@@ -1,9 +1,9 @@
 #include "vga_sim.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstring>
-
-#include <gtest/gtest.h>
 
 namespace resident::test {
 
