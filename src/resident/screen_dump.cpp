@@ -1,0 +1,125 @@
+#include "screen_dump.h"
+
+#include "bytes.h"
+
+namespace resident {
+
+namespace {
+
+// Offsets and values of the fixed header.
+constexpr std::uint8_t kSignature[2] = {'B', 'M'};
+constexpr std::size_t kFileSizeOffset = 2;
+constexpr std::size_t kPixelOffsetOffset = 10;
+constexpr std::size_t kInfoSizeOffset = 14;
+constexpr std::size_t kWidthOffset = 18;
+constexpr std::size_t kHeightOffset = 22;
+constexpr std::size_t kPlanesOffset = 26;
+constexpr std::size_t kBitsPerPixelOffset = 28;
+constexpr std::size_t kPixelSizeOffset = 34;
+// The reserved fields, compression, resolutions and colour counts are 0.
+
+constexpr std::uint32_t kInfoHeaderSize = 40;
+constexpr std::uint32_t kColourTableSize = kDacEntries * 4;
+constexpr std::uint32_t kPixelDataSize = std::uint32_t{kScreenWidth} * kScreenHeight;
+constexpr std::uint32_t kPixelOffset = kPictureHeaderSize + kColourTableSize;
+static_assert(kPixelOffset + kPixelDataSize == kPictureFileSize);
+
+// The DAC keeps 6 bits per component; the picture takes them times 4, so
+// 63 becomes 252.
+constexpr int kComponentShift = 2;
+
+std::uint8_t picture_component(std::uint8_t dac_component) {
+    return static_cast<std::uint8_t>(dac_component << kComponentShift);
+}
+
+void write_colour_table(Vga& vga, DumpOutput& output) {
+    DacSelection selection = save_dac_selection(vga);
+    for (std::uint16_t entry = 0; entry < kDacEntries; ++entry) {
+        vga.out(kDacReadIndexPort, static_cast<std::uint8_t>(entry));
+        std::uint8_t red = vga.in(kDacDataPort);
+        std::uint8_t green = vga.in(kDacDataPort);
+        std::uint8_t blue = vga.in(kDacDataPort);
+        output.put(picture_component(blue));
+        output.put(picture_component(green));
+        output.put(picture_component(red));
+        output.put(0x00);
+    }
+    restore_dac_selection(vga, selection);
+}
+
+void write_pixels(Vga& vga, DumpOutput& output) {
+    std::uint8_t row_pixels[kScreenWidth];
+    for (std::uint16_t row = kScreenHeight; row-- > 0 && !output.failed();) {
+        vga.read_screen(static_cast<std::uint16_t>(row * kScreenWidth), row_pixels, kScreenWidth);
+        output.put_bytes(row_pixels, kScreenWidth);
+    }
+}
+
+}  // namespace
+
+void fill_picture_header(std::uint8_t (&header)[kPictureHeaderSize]) {
+    for (std::uint8_t& byte : header) {
+        byte = 0;
+    }
+    header[0] = kSignature[0];
+    header[1] = kSignature[1];
+    suite::write_le32(header, kFileSizeOffset, kPictureFileSize);
+    suite::write_le32(header, kPixelOffsetOffset, kPixelOffset);
+    suite::write_le32(header, kInfoSizeOffset, kInfoHeaderSize);
+    suite::write_le32(header, kWidthOffset, kScreenWidth);
+    suite::write_le32(header, kHeightOffset, kScreenHeight);  // positive: bottom row first
+    suite::write_le16(header, kPlanesOffset, 1);
+    suite::write_le16(header, kBitsPerPixelOffset, 8);
+    suite::write_le32(header, kPixelSizeOffset, kPixelDataSize);
+}
+
+PictureName::PictureName() : text_{'0', '0', '0', '0', '0', '0', '0', '1', '.', 'b', 'm', 'p', 0} {}
+
+bool PictureName::advance() {
+    for (int i = kDigits - 1; i >= 0; --i) {
+        if (text_[i] != '9') {
+            ++text_[i];
+            return true;
+        }
+        text_[i] = '0';
+    }
+    return false;
+}
+
+bool create_next_picture(DumpFiles& files, DumpOutput& output) {
+    PictureName name;
+    do {
+        // Any entry counts as taken, whatever it is and whether or not it
+        // could be opened; creating the file exclusively keeps a name taken
+        // in the meantime from being replaced.
+        if (files.exists(name.text())) {
+            continue;
+        }
+        suite::DosError error = output.create_new(name.text());
+        if (error == suite::kOk) {
+            return true;
+        }
+        if (error != suite::kFileExists) {
+            return false;
+        }
+    } while (name.advance());
+    return false;
+}
+
+bool write_screen_dump(Vga& vga, DumpFiles& files, DumpOutput& output) {
+    if (!create_next_picture(files, output)) {
+        return false;
+    }
+    std::uint8_t header[kPictureHeaderSize];
+    fill_picture_header(header);
+    output.put_bytes(header, kPictureHeaderSize);
+    write_colour_table(vga, output);
+    write_pixels(vga, output);
+    if (output.failed()) {
+        output.abandon();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace resident

@@ -1,0 +1,86 @@
+// The VGA card as the dumps see it: its ports at their colour addresses and
+// the screen memory of mode 13h.
+//
+//   0x3C0  attribute controller: index and data written through one port,
+//          chosen by a flip-flop; reading gives the index (bit 5: display on)
+//   0x3C1  attribute controller data, read
+//   0x3C4  sequencer index         0x3C5  sequencer data
+//   0x3C7  write: DAC read index   read: DAC state (3 after a read index)
+//   0x3C8  DAC write index (reads back as the entry the DAC moves to next)
+//   0x3C9  DAC data: red, green, blue of one entry, 6 bits each
+//   0x3CC  miscellaneous output, read (written at 0x3C2)
+//   0x3CE  graphics controller index   0x3CF  graphics controller data
+//   0x3D4  CRT controller index        0x3D5  CRT controller data
+//   0x3DA  input status; reading it sets the attribute flip-flop to index
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "ports.h"
+
+namespace resident {
+
+inline constexpr Port kAttributePort = 0x3C0;
+inline constexpr Port kAttributeReadPort = 0x3C1;
+inline constexpr Port kSequencerIndexPort = 0x3C4;
+inline constexpr Port kSequencerDataPort = 0x3C5;
+inline constexpr Port kDacReadIndexPort = 0x3C7;
+inline constexpr Port kDacStatePort = 0x3C7;
+inline constexpr Port kDacWriteIndexPort = 0x3C8;
+inline constexpr Port kDacDataPort = 0x3C9;
+inline constexpr Port kMiscOutputReadPort = 0x3CC;
+inline constexpr Port kGraphicsIndexPort = 0x3CE;
+inline constexpr Port kGraphicsDataPort = 0x3CF;
+inline constexpr Port kCrtcIndexPort = 0x3D4;
+inline constexpr Port kCrtcDataPort = 0x3D5;
+inline constexpr Port kInputStatusPort = 0x3DA;
+
+// Bit 5 of the attribute index: the display shows the picture.
+inline constexpr std::uint8_t kAttributeDisplayOn = 0x20;
+// CRT controller index 0x24 reads the attribute flip-flop in bit 7 (set:
+// the next write to 0x3C0 is data).
+inline constexpr std::uint8_t kCrtcAttributeToggleIndex = 0x24;
+inline constexpr std::uint8_t kAttributeToggleAtData = 0x80;
+// The DAC state after a read index was written.
+inline constexpr std::uint8_t kDacStateReading = 0x03;
+
+// Mode 13h: 320 x 200 pixels, one byte each, row after row from the top.
+inline constexpr std::uint16_t kScreenWidth = 320;
+inline constexpr std::uint16_t kScreenHeight = 200;
+inline constexpr std::uint16_t kDacEntries = 256;
+
+class Vga : public Ports {
+  public:
+    // Copies `count` bytes of screen memory (segment 0xA000) from `offset`.
+    virtual void read_screen(std::uint16_t offset, std::uint8_t* out, std::size_t count) = 0;
+
+  protected:
+    ~Vga() = default;
+};
+
+// What an interrupted program may have selected in the register files: the
+// dumps change these selections and put them back afterwards, so a program
+// interrupted between choosing a register and using it goes on unharmed.
+struct RegisterSelection {
+    std::uint8_t crtc_index;
+    std::uint8_t sequencer_index;
+    std::uint8_t graphics_index;
+    std::uint8_t attribute_index;
+    bool attribute_at_data;
+};
+
+RegisterSelection save_register_selection(Ports& vga);
+void restore_register_selection(Ports& vga, const RegisterSelection& selection);
+
+// The DAC's index and direction. Which colour component comes next within an
+// entry cannot be read; it restarts at red.
+struct DacSelection {
+    bool reading;
+    std::uint8_t write_index;
+};
+
+DacSelection save_dac_selection(Ports& vga);
+void restore_dac_selection(Ports& vga, const DacSelection& selection);
+
+}  // namespace resident
