@@ -1,66 +1,64 @@
 #!/bin/sh
 # Throughput and memory of to9b and from9b against tr doing the comparable
-# byte mapping on the same files, in the same run. Run by hand from the
-# repository root after building: bench/lineends.sh [build/bin]
-#
-# Times are whole processes on page-cached files (hyperfine, warm-up runs
-# first); the ratio is converter / tr, so 1.00 or less means as fast as tr.
-# Peak memory is the maximum resident set size from /usr/bin/time on a
-# 1 GiB input.
+# byte mapping on the same file, in the same run, as ratios.
+# Run by hand after building: bench/lineends.sh [size-in-MiB for the timing, default 256]
 set -eu
+cd "$(dirname "$0")/.."
+BIN="$PWD/build/bin"
+MIB=${1:-256}
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
 
-BIN=$(cd "${1:-build/bin}" && pwd)
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/lineends-bench.XXXXXX")
-trap 'rm -rf "$WORK"' EXIT INT TERM
-cd "$WORK"
-
-# Text of lines of varying length (0 to 99 characters). PC text ends lines
-# with CR LF, ATARI text with 155.
-make_text() { # size-in-MiB line-end-octal file
-    awk -v mib="$1" 'BEGIN {
-        srand(1)
-        alphabet = "abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789 .,;:"
-        for (i = 0; i < 4096; i++) {
-            n = int(rand() * 100); line = ""
-            for (j = 0; j < n; j++) line = line substr(alphabet, int(rand() * length(alphabet)) + 1, 1)
-            lines[i] = line
-        }
-        total = mib * 1048576; written = 0; i = 0
-        while (written < total) { printf "%s\n", lines[i % 4096]; written += length(lines[i % 4096]) + 1; i++ }
-    }' | head -c "$(($1 * 1048576))" | case "$2" in
-        crlf) sed 's/$/\r/' ;;
-        atari) tr '\n' '\233' ;;
-    esac >"$3"
+# make_text <pc-file> <atari-file> <MiB>: the same lines of 0 to 99
+# characters, ended with CR LF in the one and with 155 in the other.
+make_text() {
+    python3 - "$1" "$2" "$3" <<'PY'
+import random, sys
+pc_path, atari_path, mib = sys.argv[1], sys.argv[2], int(sys.argv[3])
+random.seed(155)
+letters = b"abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789 .,;:"
+lines = [bytes(random.choice(letters) for _ in range(random.randrange(100))) for _ in range(4096)]
+pc_block = b"".join(line + b"\r\n" for line in lines)
+atari_block = b"".join(line + b"\x9b" for line in lines)
+for path, block in ((pc_path, pc_block), (atari_path, atari_block)):
+    size = mib * 1024 * 1024
+    with open(path, "wb") as out:
+        while size > 0:
+            out.write(block[:size])
+            size -= min(size, len(block))
+PY
 }
 
-echo "making the inputs ..."
-make_text 256 crlf pc256.txt
-make_text 256 atari atari256.txt
-make_text 1024 crlf pc1g.txt
-make_text 1024 atari atari1g.txt
+make_text "$WORK/pc.txt" "$WORK/atari.txt" "$MIB"
+cat "$WORK/pc.txt" "$WORK/atari.txt" >/dev/null  # into the page cache
 
-ratio() { # json-of-hyperfine
-    python3 -c '
+# time_against_tr <label> <output-of-to9b> <output-of-tr> <output-of-from9b> <output-of-tr>
+time_against_tr() {
+    echo "== time on $MIB MiB of text (page-cached), $1"
+    hyperfine --warmup 2 --runs 10 --export-json "$WORK/times.json" \
+        -n to9b "$BIN/to9b $WORK/pc.txt $2 > /dev/null" \
+        -n "tr to 155" "tr '\\n' '\\233' < $WORK/pc.txt > $3" \
+        -n from9b "$BIN/from9b $WORK/atari.txt $4 > /dev/null" \
+        -n "tr from 155" "tr '\\233' '\\n' < $WORK/atari.txt > $5" >/dev/null 2>&1
+    python3 - "$WORK/times.json" <<'PY'
 import json, sys
-r = json.load(open(sys.argv[1]))["results"]
-ours, peer = r[0]["mean"], r[1]["mean"]
-print("  %-8s %.3f s   tr %.3f s   ratio %.2f" % (sys.argv[2], ours, peer, ours / peer))
-' "$1" "$2"
+runs = {r["command"]: r["median"] for r in json.load(open(sys.argv[1]))["results"]}
+for name, peer in (("to9b", "tr to 155"), ("from9b", "tr from 155")):
+    print(f"{name}: {runs[name]*1000:.1f} ms, {peer} {runs[peer]*1000:.1f} ms, "
+          f"ratio {runs[name]/runs[peer]:.2f} (limit 1.00)")
+PY
 }
 
-echo "whole-process time on 256 MiB (mean of hyperfine runs)"
-hyperfine --warmup 2 --runs 10 --export-json to9b.json \
-    -n to9b "$BIN/to9b pc256.txt out.txt" \
-    -n tr "tr '\n' '\233' < pc256.txt > out.txt" >/dev/null
-ratio to9b.json to9b
-hyperfine --warmup 2 --runs 10 --export-json from9b.json \
-    -n from9b "$BIN/from9b atari256.txt out.txt" \
-    -n tr "tr '\233' '\n' < atari256.txt > out.txt" >/dev/null
-ratio from9b.json from9b
+time_against_tr "output to files" \
+    "$WORK/out.to9b" "$WORK/out.tr1" "$WORK/out.from9b" "$WORK/out.tr2"
+rm -f "$WORK"/out.*
+time_against_tr "output to /dev/null" /dev/null /dev/null /dev/null /dev/null
 
-echo "peak resident set size on 1 GiB"
-for run in "to9b pc1g.txt" "from9b atari1g.txt"; do
-    set -- $run
-    /usr/bin/time -f "  $1 %M KiB, %e s" "$BIN/$1" "$2" out.txt >/dev/null
-done
-/usr/bin/time -f "  tr %M KiB, %e s" tr '\n' '\233' <pc1g.txt >out.txt
+echo "== peak memory on 1 GiB of text"
+rm -f "$WORK"/*
+make_text "$WORK/pc.txt" "$WORK/atari.txt" 1024
+/usr/bin/time -f "to9b: %M KiB peak RSS (limit 8192)" \
+    "$BIN/to9b" "$WORK/pc.txt" "$WORK/out" >/dev/null
+rm -f "$WORK/out" "$WORK/pc.txt"
+/usr/bin/time -f "from9b: %M KiB peak RSS (limit 8192)" \
+    "$BIN/from9b" "$WORK/atari.txt" "$WORK/out" >/dev/null

@@ -51,9 +51,9 @@ public:
 
 private:
     enum class Expect : std::uint8_t {
-        first,           // the next byte is read as a first byte
-        partner,         // an ordinary first byte, already copied, waits for its partner
-        line_partner,    // a CR or LF read as the first byte waits for its partner
+        first,         // the next byte is read as a first byte
+        partner,       // an ordinary first byte, already copied, waits for its partner
+        line_partner,  // a CR or LF read as the first byte waits for its partner
     };
 
     Expect expect_ = Expect::first;

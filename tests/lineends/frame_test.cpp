@@ -1,8 +1,7 @@
 // The frame of TO9B and FROM9B, run in-process: the screens with their
 // colours, and the files.
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <initializer_list>
 #include <string>
@@ -82,9 +81,9 @@ TEST(Frame, MissingInputIsNotFoundAndCreatesNoOutput) {
         const std::string input = dir / "x.txt";
         const Screen screen = run_with(run, {input, dir / "out"});
         EXPECT_EQ(screen.exit_code, 0);
-        EXPECT_EQ(screen.runs, (Runs{{kStart, "\n"},
-                                     {kLightRed, "File " + input + " not found\n"},
-                                     {kStart, "\n"}}));
+        EXPECT_EQ(
+            screen.runs,
+            (Runs{{kStart, "\n"}, {kLightRed, "File " + input + " not found\n"}, {kStart, "\n"}}));
         EXPECT_EQ(screen.final_attribute, kStart);
         EXPECT_FALSE(suite::test::file_exists(dir / "out"));
     }
@@ -107,7 +106,10 @@ TEST(Frame, ConvertsAndReportsTheChanges) {
         {run_to9b, "AB\r\n", "AB\x9b", "1"},
         {run_to9b, "one\r\ntwo\n\rthree", "one\x9btwo\x9bthree\x9b", "3"},
         {run_to9b, "", "", "0"},
-        {run_from9b, "A\x9b" "B\x9b", "A\r\nB\r\n", "2"},
+        {run_from9b,
+         "A\x9b"
+         "B\x9b",
+         "A\r\nB\r\n", "2"},
         {run_from9b, "", "", "0"},
     };
     for (const Case& c : cases) {
@@ -146,8 +148,7 @@ TEST(Frame, LargeFilesRoundTrip) {
         ++lines;
     }
     suite::test::write_file(dir / "pc", text);
-    EXPECT_EQ(run_with(run_to9b, {dir / "pc", dir / "atari"}).runs,
-              report(std::to_string(lines)));
+    EXPECT_EQ(run_with(run_to9b, {dir / "pc", dir / "atari"}).runs, report(std::to_string(lines)));
     EXPECT_EQ(suite::test::read_file(dir / "atari"), atari);
     EXPECT_EQ(run_with(run_from9b, {dir / "atari", dir / "back"}).runs,
               report(std::to_string(lines)));

@@ -1,12 +1,12 @@
 // The two conversions of line ends, over bytes in blocks of any size.
+#include "line_ends.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
-
-#include "line_ends.h"
 
 namespace lineends {
 namespace {
@@ -87,7 +87,7 @@ TEST(AtariLineEnds, ConvertsPairsAndEndsTheText) {
         {{CR, CR, LF}, {CR, EOL}, 1},
         {{LF, CR, LF}, {EOL, LF, EOL}, 2},
         {{A, CR}, {A, CR, EOL}, 1},
-        {{A, EOL}, {A, EOL}, 0},          // its own end, read as a partner
+        {{A, EOL}, {A, EOL}, 0},             // its own end, read as a partner
         {{A, B, EOL}, {A, B, EOL, EOL}, 1},  // read as a first byte: one more
         {{}, {}, 0},
         {{CR}, {CR, EOL}, 1},

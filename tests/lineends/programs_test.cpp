@@ -1,7 +1,6 @@
 // to9b and from9b as whole processes: exit codes, files and the failure line.
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -28,7 +27,10 @@ TEST(Programs, UsageAndReportOnPlainOutput) {
     auto to = run_process(program_path("to9b"), {"pc.txt", "atari.txt"}, dir.path());
     EXPECT_EQ(to.exit_code, 0);
     EXPECT_EQ(to.output, "\nConvert is successuful\nNumber Of Changes: 3\n\n");
-    EXPECT_EQ(read_file(dir / "atari.txt"), "A\x9b" "B\x9b" "C\x9b");
+    EXPECT_EQ(read_file(dir / "atari.txt"),
+              "A\x9b"
+              "B\x9b"
+              "C\x9b");
 
     auto from = run_process(program_path("from9b"), {"atari.txt", "back.txt"}, dir.path());
     EXPECT_EQ(from.exit_code, 0);
