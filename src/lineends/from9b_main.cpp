@@ -1,0 +1,7 @@
+// FROM9B: an ATARI text file becomes a PC text file.
+#include "failure.h"
+#include "programs.h"
+
+int main(int argc, char** argv) {
+    return suite::run_program(argc, argv, lineends::run_from9b);
+}

@@ -1,0 +1,7 @@
+// TO9B: a PC text file becomes an ATARI text file.
+#include "failure.h"
+#include "programs.h"
+
+int main(int argc, char** argv) {
+    return suite::run_program(argc, argv, lineends::run_to9b);
+}

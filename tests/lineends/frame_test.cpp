@@ -1,0 +1,159 @@
+// The frame of TO9B and FROM9B, run in-process: the screens with their
+// colours, and the files.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "programs.h"
+#include "recording_console.h"
+#include "temp_dir.h"
+#include "words.h"
+
+namespace lineends {
+namespace {
+
+using suite::test::RecordingConsole;
+using suite::test::TempDir;
+using suite::test::TextRun;
+using Runs = std::vector<TextRun>;
+
+// Light grey on blue: every colour the programs set keeps the blue
+// background, and the starting colour comes back whole.
+constexpr std::uint8_t kStart = 0x17;
+constexpr std::uint8_t kLightRed = 0x1C;
+constexpr std::uint8_t kYellow = 0x1E;
+constexpr std::uint8_t kGreen = 0x12;
+constexpr std::uint8_t kWhite = 0x1F;
+
+using Program = int (*)(const suite::Words&, suite::Console&);
+
+struct Screen {
+    int exit_code;
+    Runs runs;
+    std::uint8_t final_attribute;
+};
+
+Screen run_with(Program run, const std::vector<std::string>& arguments) {
+    suite::Words words;
+    for (const std::string& argument : arguments) {
+        words.add(argument.c_str());
+    }
+    RecordingConsole console(kStart);
+    const int exit_code = run(words, console);
+    return {exit_code, console.runs(), console.attribute()};
+}
+
+TEST(Frame, WrongNumberOfArgumentsShowsUsage) {
+    struct Case {
+        Program run;
+        const char* banner;
+        const char* description;
+        const char* usage;
+    } cases[] = {
+        {run_to9b, "TO9B v1.0\n", "Convert codes <13,10> to code <155>\n",
+         "   Usage: TO9B <infile> <outfile>\n"},
+        {run_from9b, "FROM9B v1.0\n", "Convert code <155> to codes <13,10>\n",
+         "   Usage: FROM9B <infile> <outfile>\n"},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        for (const std::vector<std::string>& arguments :
+             {std::vector<std::string>{}, {dir / "in"}, {dir / "in", dir / "out", dir / "more"}}) {
+            const Screen screen = run_with(c.run, arguments);
+            EXPECT_EQ(screen.exit_code, 0);
+            EXPECT_EQ(screen.runs, (Runs{{kStart, "\n"},
+                                         {kLightRed, c.banner},
+                                         {kYellow, c.description},
+                                         {kGreen, c.usage},
+                                         {kStart, "\n"}}));
+            EXPECT_EQ(screen.final_attribute, kStart);
+        }
+    }
+    EXPECT_FALSE(suite::test::file_exists(dir / "out"));
+}
+
+TEST(Frame, MissingInputIsNotFoundAndCreatesNoOutput) {
+    TempDir dir;
+    for (Program run : {run_to9b, run_from9b}) {
+        const std::string input = dir / "x.txt";
+        const Screen screen = run_with(run, {input, dir / "out"});
+        EXPECT_EQ(screen.exit_code, 0);
+        EXPECT_EQ(
+            screen.runs,
+            (Runs{{kStart, "\n"}, {kLightRed, "File " + input + " not found\n"}, {kStart, "\n"}}));
+        EXPECT_EQ(screen.final_attribute, kStart);
+        EXPECT_FALSE(suite::test::file_exists(dir / "out"));
+    }
+}
+
+Runs report(const std::string& changes) {
+    return {{kStart, "\n"},
+            {kLightRed, "Convert is successuful\n"},
+            {kWhite, "Number Of Changes: " + changes + "\n"},
+            {kStart, "\n"}};
+}
+
+TEST(Frame, ConvertsAndReportsTheChanges) {
+    struct Case {
+        Program run;
+        std::string input;
+        std::string output;
+        const char* changes;
+    } cases[] = {
+        {run_to9b, "AB\r\n", "AB\x9b", "1"},
+        {run_to9b, "one\r\ntwo\n\rthree", "one\x9btwo\x9bthree\x9b", "3"},
+        {run_to9b, "", "", "0"},
+        {run_from9b,
+         "A\x9b"
+         "B\x9b",
+         "A\r\nB\r\n", "2"},
+        {run_from9b, "", "", "0"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        suite::test::write_file(dir / "in", c.input);
+        // An existing output is truncated.
+        suite::test::write_file(dir / "out", std::string(100, 'x'));
+        const Screen screen = run_with(c.run, {dir / "in", dir / "out"});
+        EXPECT_EQ(screen.exit_code, 0);
+        EXPECT_EQ(screen.runs, report(c.changes));
+        EXPECT_EQ(screen.final_attribute, kStart);
+        EXPECT_EQ(suite::test::read_file(dir / "out"), c.output);
+        EXPECT_EQ(suite::test::read_file(dir / "in"), c.input);
+    }
+}
+
+TEST(Frame, ReadOnlyInputIsConverted) {
+    TempDir dir;
+    suite::test::write_file(dir / "in", "A\r\n");
+    ASSERT_EQ(::chmod((dir / "in").c_str(), 0444), 0);
+    const Screen screen = run_with(run_to9b, {dir / "in", dir / "out"});
+    EXPECT_EQ(screen.runs, report("1"));
+    EXPECT_EQ(suite::test::read_file(dir / "out"), "A\x9b");
+}
+
+// Large enough for many blocks, with pairs cut by the block boundaries.
+TEST(Frame, LargeFilesRoundTrip) {
+    TempDir dir;
+    std::string text;
+    std::string atari;
+    std::size_t lines = 0;
+    while (text.size() < 300'000) {
+        const std::string line(lines % 97, static_cast<char>('a' + lines % 26));
+        text += line + "\r\n";
+        atari += line + "\x9b";
+        ++lines;
+    }
+    suite::test::write_file(dir / "pc", text);
+    EXPECT_EQ(run_with(run_to9b, {dir / "pc", dir / "atari"}).runs, report(std::to_string(lines)));
+    EXPECT_EQ(suite::test::read_file(dir / "atari"), atari);
+    EXPECT_EQ(run_with(run_from9b, {dir / "atari", dir / "back"}).runs,
+              report(std::to_string(lines)));
+    EXPECT_EQ(suite::test::read_file(dir / "back"), text);
+}
+
+}  // namespace
+}  // namespace lineends

@@ -1,0 +1,99 @@
+// to9b and from9b as whole processes: exit codes, files and the failure line.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "process.h"
+#include "temp_dir.h"
+
+namespace {
+
+using suite::test::program_path;
+using suite::test::read_file;
+using suite::test::run_process;
+using suite::test::TempDir;
+using suite::test::write_file;
+
+TEST(Programs, UsageAndReportOnPlainOutput) {
+    TempDir dir;
+    auto usage = run_process(program_path("to9b"), {"one"}, dir.path());
+    EXPECT_EQ(usage.exit_code, 0);
+    EXPECT_EQ(usage.output,
+              "\nTO9B v1.0\nConvert codes <13,10> to code <155>\n"
+              "   Usage: TO9B <infile> <outfile>\n\n");
+
+    write_file(dir / "pc.txt", "A\r\nB\n\rC");
+    auto to = run_process(program_path("to9b"), {"pc.txt", "atari.txt"}, dir.path());
+    EXPECT_EQ(to.exit_code, 0);
+    EXPECT_EQ(to.output, "\nConvert is successuful\nNumber Of Changes: 3\n\n");
+    EXPECT_EQ(read_file(dir / "atari.txt"),
+              "A\x9b"
+              "B\x9b"
+              "C\x9b");
+
+    auto from = run_process(program_path("from9b"), {"atari.txt", "back.txt"}, dir.path());
+    EXPECT_EQ(from.exit_code, 0);
+    EXPECT_EQ(from.output, "\nConvert is successuful\nNumber Of Changes: 3\n\n");
+    EXPECT_EQ(read_file(dir / "back.txt"), "A\r\nB\r\nC\r\n");
+}
+
+TEST(Programs, MissingInputIsReportedAndEndsWithZero) {
+    TempDir dir;
+    for (const char* program : {"to9b", "from9b"}) {
+        auto result = run_process(program_path(program), {"x.txt", "out"}, dir.path());
+        EXPECT_EQ(result.exit_code, 0);
+        EXPECT_EQ(result.output, "\nFile x.txt not found\n\n");
+        EXPECT_FALSE(suite::test::file_exists(dir / "out"));
+    }
+}
+
+// A failure line and nothing else: no report.
+void expect_failure(const suite::test::ProcessResult& result, int code, const std::string& head) {
+    EXPECT_EQ(result.exit_code, code);
+    EXPECT_EQ(result.output.rfind(head, 0), 0u) << result.output;
+    EXPECT_EQ(result.output.size(), head.size() + 6) << result.output;  // "LLLL.\n"
+}
+
+TEST(Programs, OutputThatCannotBeCreatedEndsWithTheSystemsNumber) {
+    TempDir dir;
+    write_file(dir / "in", "A\r\n");
+    ::mkdir((dir / "folder").c_str(), 0755);
+    for (const char* program : {"to9b", "from9b"}) {
+        SCOPED_TRACE(program);
+        expect_failure(run_process(program_path(program), {"in", "nodir/out"}, dir.path()), 3,
+                       "Runtime error 003 at 0002:");
+        expect_failure(run_process(program_path(program), {"in", "folder"}, dir.path()), 5,
+                       "Runtime error 005 at 0002:");
+    }
+}
+
+TEST(Programs, FullDiskEndsWith101AndNoReport) {
+    TempDir dir;
+    write_file(dir / "small", "A\x9b\r\n");
+    write_file(dir / "large", std::string(200'000, '\x9b'));
+    for (const char* program : {"to9b", "from9b"}) {
+        for (const char* input : {"small", "large"}) {
+            SCOPED_TRACE(std::string(program) + " " + input);
+            expect_failure(run_process(program_path(program), {input, "/dev/full"}, dir.path()),
+                           101, "Runtime error 101 at 0004:");
+        }
+    }
+}
+
+// A file of the system's own whose stated size is larger than what can be
+// read from it stands for a file that shrinks while it is read.
+TEST(Programs, InputShorterThanItsSizeEndsFrom9bWith100) {
+    const char* shrinking = "/sys/kernel/mm/transparent_hugepage/enabled";
+    struct stat status {};
+    if (::stat(shrinking, &status) != 0 || status.st_size <= 0 ||
+        read_file(shrinking).size() >= static_cast<std::size_t>(status.st_size)) {
+        GTEST_SKIP() << "no file that reads shorter than its size";
+    }
+    TempDir dir;
+    expect_failure(run_process(program_path("from9b"), {shrinking, "out"}, dir.path()), 100,
+                   "Runtime error 100 at 0003:");
+    EXPECT_TRUE(suite::test::file_exists(dir / "out"));
+}
+
+}  // namespace
