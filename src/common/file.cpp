@@ -8,13 +8,14 @@ namespace suite {
 
 namespace {
 
-// The outputs that the failure wrapper writes out. A program has very few
-// files open at once; a fixed table is enough.
-constexpr int kMaxOutputs = 8;
-File* open_outputs[kMaxOutputs] = {};
+// The open files of the program: the failure wrapper writes out the outputs
+// among them, and creating a file checks that it is none of them. A program
+// has very few files open at once; a fixed table is enough.
+constexpr int kMaxOpenFiles = 8;
+File* open_files[kMaxOpenFiles] = {};
 
-void register_output(File* file) {
-    for (File*& slot : open_outputs) {
+void register_file(File* file) {
+    for (File*& slot : open_files) {
         if (slot == nullptr) {
             slot = file;
             return;
@@ -22,8 +23,8 @@ void register_output(File* file) {
     }
 }
 
-void unregister_output(File* file) {
-    for (File*& slot : open_outputs) {
+void unregister_file(File* file) {
+    for (File*& slot : open_files) {
         if (slot == file) {
             slot = nullptr;
         }
@@ -38,36 +39,49 @@ File::~File() {
     }
 }
 
-DosError File::adopt(DosError error, platform::Handle handle, bool output) {
+DosError File::adopt(DosError error, const char* name, platform::Handle handle, bool output) {
     if (error != kOk) {
         return error;
     }
+    name_ = name;
     handle_ = handle;
     open_ = true;
     output_ = output;
     read_position_ = read_length_ = write_length_ = 0;
-    if (output_) {
-        register_output(this);
-    }
+    register_file(this);
     return kOk;
+}
+
+bool File::is_open_elsewhere(const char* name) const {
+    for (const File* file : open_files) {
+        if (file != nullptr && file != this && platform::same_file(file->name_, name)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 DosError File::open_for_reading(const char* name) {
     platform::Handle handle = -1;
     DosError error = platform::open_for_reading(name, handle);
-    return adopt(error, handle, false);
+    return adopt(error, name, handle, false);
 }
 
 DosError File::create(const char* name) {
+    // Creating truncates: a file this program has open (its own input, say)
+    // would be emptied before it is read.
+    if (is_open_elsewhere(name)) {
+        return kAccessDenied;
+    }
     platform::Handle handle = -1;
     DosError error = platform::create_file(name, handle);
-    return adopt(error, handle, true);
+    return adopt(error, name, handle, true);
 }
 
 DosError File::create_new(const char* name) {
     platform::Handle handle = -1;
     DosError error = platform::create_new_file(name, handle);
-    return adopt(error, handle, true);
+    return adopt(error, name, handle, true);
 }
 
 void File::fail_with(DosError error, Operation operation, unsigned line) { fail(error, operation, line); }
@@ -200,7 +214,7 @@ void File::close(unsigned line) {
     DosError error = output_ ? write_out_buffer() : kOk;
     // The file is forgotten before any failure is reported, so the wrapper
     // does not try to write it out again.
-    unregister_output(this);
+    unregister_file(this);
     open_ = false;
     DosError close_error = platform::close(handle_);
     if (error != kOk) {
@@ -219,8 +233,8 @@ void File::erase(const char* name, unsigned line) {
 }
 
 void File::flush_all_outputs_quietly() {
-    for (File* file : open_outputs) {
-        if (file != nullptr) {
+    for (File* file : open_files) {
+        if (file != nullptr && file->output_) {
             file->write_out_buffer();
         }
     }

@@ -27,10 +27,14 @@ public:
     // A file still open is closed (checked).
     ~File();
 
+    // Names given to the functions below must live as long as the file is
+    // open (command-line words and fixed names do).
+    //
     // Opens an existing file for reading only. On failure the file stays
     // closed and the DOS error number is returned.
     DosError open_for_reading(const char* name);
-    // Creates the file empty; an existing file of the same name is truncated.
+    // Creates the file empty; an existing file of the same name is truncated,
+    // unless it is a file this program has open (kAccessDenied).
     DosError create(const char* name);
     // Creates the file only when no entry of that name exists (kFileExists).
     DosError create_new(const char* name);
@@ -82,11 +86,13 @@ public:
     static void flush_all_outputs_quietly();
 
 private:
-    DosError adopt(DosError error, platform::Handle handle, bool output);
+    DosError adopt(DosError error, const char* name, platform::Handle handle, bool output);
+    bool is_open_elsewhere(const char* name) const;
     bool refill_and_next(std::uint8_t& byte, unsigned line);
     [[noreturn]] void fail_with(DosError error, Operation operation, unsigned line);
     DosError write_out_buffer();
 
+    const char* name_ = nullptr;  // as given when opened; lives for the whole run
     platform::Handle handle_ = -1;
     bool open_ = false;
     bool output_ = false;

@@ -113,3 +113,26 @@ TEST(File, EraseRemovesAClosedFile) {
 
 }  // namespace
 }  // namespace suite
+
+namespace suite {
+namespace {
+
+TEST(File, CreatingAFileThisProgramHasOpenIsRefused) {
+    TempDir dir;
+    test::write_file(dir / "text", "keep me");
+    ::link((dir / "text").c_str(), (dir / "hard").c_str());
+    File input;
+    ASSERT_EQ(input.open_for_reading((dir / "text").c_str()), kOk);
+    // The same file by its name, by another spelling of the path, by a link.
+    for (const std::string& name : {dir / "text", dir / "./text", dir / "hard"}) {
+        File output;
+        EXPECT_EQ(output.create(name.c_str()), kAccessDenied) << name;
+    }
+    EXPECT_EQ(test::read_file(dir / "text"), "keep me");
+    input.close();
+    File output;
+    EXPECT_EQ(output.create((dir / "text").c_str()), kOk);
+}
+
+}  // namespace
+}  // namespace suite

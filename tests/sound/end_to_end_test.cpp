@@ -65,6 +65,16 @@ TEST(SoundPrograms, ReadOnlyInputIsConvertedWithTheNameAsTyped) {
               "DIGdrum"s + std::string(12, '\0') + "\x02\x00\x40\x31\x05"s);
 }
 
+TEST(SoundPrograms, TheInputIsNeverTruncatedAsItsOwnOutput) {
+    TempDir dir;
+    const std::string wav = wav_file(1, 8000, 2, "\x12\x34");
+    write_file(dir / "x.wav", wav);
+    auto result = run_process(program_path("sndnybl"), {"x.wav", "./x.wav"}, dir.path());
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.output, "Error by creating file : ./x.wav\n\n");
+    EXPECT_EQ(read_file(dir / "x.wav"), wav);
+}
+
 TEST(SoundPrograms, HeaderOnlyInputGivesTheHeaderAlone) {
     TempDir dir;
     write_file(dir / "empty.wav", wav_file(1, 44100, 0));

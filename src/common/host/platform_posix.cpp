@@ -175,6 +175,13 @@ bool entry_exists(const char* name) {
     return ::lstat(name, &status) == 0;
 }
 
+bool same_file(const char* first, const char* second) {
+    struct stat a {};
+    struct stat b {};
+    return ::stat(first, &a) == 0 && ::stat(second, &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
+}
+
 void write_standard_output(const char* text, std::size_t length) {
     while (length > 0) {
         ssize_t count = ::write(STDOUT_FILENO, text, length);
