@@ -27,6 +27,11 @@ constexpr std::uint32_t kPackedBlockSize = kPixelBlockSize / kPixelsPerByte;
 // chunk of a row always starts a group of pixels.
 constexpr std::uint32_t kChunkSize = 4096;
 
+// The one buffer every move between a file and a block goes through, and the
+// packed bytes of one chunk of pixels.
+std::uint8_t chunk[kChunkSize];
+std::uint8_t packed_chunk[kChunkSize / kPixelsPerByte];
+
 struct PictureBlocks {
     suite::Block header;
     suite::Block palette;
@@ -82,7 +87,6 @@ void show_refusal(suite::Console& console, const char* bmp_name, BmpVerdict verd
 }
 
 void read_into_block(suite::File& input, suite::Block& block, std::uint32_t count) {
-    static std::uint8_t chunk[kChunkSize];
     for (std::uint32_t done = 0; done < count;) {
         const std::uint32_t size = smaller(count - done, kChunkSize);
         input.read_exact(chunk, size);
@@ -92,7 +96,6 @@ void read_into_block(suite::File& input, suite::Block& block, std::uint32_t coun
 }
 
 void skip_bytes(suite::File& input, std::uint64_t count) {
-    static std::uint8_t chunk[kChunkSize];
     while (count > 0) {
         const std::uint32_t size = smaller(count, kChunkSize);
         input.read_exact(chunk, size);
@@ -124,7 +127,6 @@ Palette read_palette(suite::File& input, const BmpLayout& layout, suite::Block& 
 // The rows into the pixel block, the top row of the picture first, each
 // pixel counted on the way.
 UsageCount read_pixels(suite::File& input, const BmpLayout& layout, suite::Block& pixels) {
-    static std::uint8_t chunk[kChunkSize];
     UsageCount usage;
     if (pixel_count(layout) == 0) {
         return usage;
@@ -150,15 +152,13 @@ UsageCount read_pixels(suite::File& input, const BmpLayout& layout, suite::Block
 // Every row of the picture, top first, mapped and packed into the packed block.
 void pack_picture(const BmpLayout& layout, const ColourMap& map, const suite::Block& pixels,
                   suite::Block& packed) {
-    static std::uint8_t chunk[kChunkSize];
-    static std::uint8_t bytes[kChunkSize / kPixelsPerByte];
     const std::uint32_t row_size = gfx_row_size(layout.width);
     for (std::uint32_t row = 0; row < layout.height; ++row) {
         for (std::uint32_t done = 0; done < layout.width;) {
             const std::uint32_t size = smaller(layout.width - done, kChunkSize);
             pixels.read(row * layout.width + done, chunk, size);
-            pack_pixels(map, chunk, size, bytes);
-            packed.write(row * row_size + done / kPixelsPerByte, bytes,
+            pack_pixels(map, chunk, size, packed_chunk);
+            packed.write(row * row_size + done / kPixelsPerByte, packed_chunk,
                          (size + kPixelsPerByte - 1) / kPixelsPerByte);
             done += size;
         }
@@ -166,7 +166,6 @@ void pack_picture(const BmpLayout& layout, const ColourMap& map, const suite::Bl
 }
 
 void write_from_block(suite::File& output, const suite::Block& block, std::uint32_t count) {
-    static std::uint8_t chunk[kChunkSize];
     for (std::uint32_t done = 0; done < count;) {
         const std::uint32_t size = smaller(count - done, kChunkSize);
         block.read(done, chunk, size);
