@@ -1,0 +1,4 @@
+# Pictures: a 160 x 96 sunset and a 37 x 21 badge stored from the top with a
+# short colour table become four-colour GFX files.
+"$BIN/picquad" ../examples/picture/sunset.bmp sunset.gfx
+"$BIN/picquad" ../examples/picture/badge.bmp badge.gfx

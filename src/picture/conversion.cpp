@@ -1,0 +1,257 @@
+#include "conversion.h"
+
+#include <cstdint>
+
+#include "block.h"
+#include "bmp_header.h"
+#include "console.h"
+#include "file.h"
+#include "gfx.h"
+#include "reduction.h"
+#include "words.h"
+
+namespace picture {
+
+namespace {
+
+using namespace suite::colour;
+
+// The picture is held in four blocks. The pixel and packed blocks are sized
+// for a picture of 64000 pixels and grow for larger ones, as far as memory
+// allows.
+constexpr std::uint32_t kPaletteBlockSize = kPaletteEntries * kPaletteEntrySize;
+constexpr std::uint32_t kPixelBlockSize = 64000;
+constexpr std::uint32_t kPackedBlockSize = kPixelBlockSize / kPixelsPerByte;
+
+// Bytes moved between a file and a block at a time; a multiple of 4, so a
+// chunk of a row always starts a group of pixels.
+constexpr std::uint32_t kChunkSize = 4096;
+
+// The one buffer every move between a file and a block goes through, and the
+// packed bytes of one chunk of pixels.
+std::uint8_t chunk[kChunkSize];
+std::uint8_t packed_chunk[kChunkSize / kPixelsPerByte];
+
+struct PictureBlocks {
+    suite::Block header;
+    suite::Block palette;
+    suite::Block pixels;
+    suite::Block packed;
+};
+
+std::uint32_t smaller(std::uint64_t a, std::uint32_t b) {
+    return a < b ? static_cast<std::uint32_t>(a) : b;
+}
+
+void show_usage(suite::Console& console) {
+    console.set_foreground(kLightRed);
+    console.line("PICQUAD v1.0");
+    console.line("Convert *.BMP file into *.GFX file");
+    console.end_line();
+    console.set_foreground(kYellow);
+    console.line("Use:  PICQUAD  file.bmp file.gfx");
+    console.end_line();
+    console.restore_starting_colour();
+    console.end_line();
+}
+
+void show_file_error(suite::Console& console, const char* message, const char* name) {
+    console.set_foreground(kLightRed);
+    console.text(message);
+    console.write_word(name);
+    console.end_line();
+    console.restore_starting_colour();
+    console.end_line();
+}
+
+const char* refusal_ending(BmpVerdict verdict) {
+    switch (verdict) {
+        case BmpVerdict::compressed:
+            return " is compressed.";
+        case BmpVerdict::bad_header:
+            return " has a bad header.";
+        case BmpVerdict::too_large:
+            return " is too large.";
+        default:
+            return " has not 256 colors.";
+    }
+}
+
+void show_refusal(suite::Console& console, const char* bmp_name, BmpVerdict verdict) {
+    console.set_foreground(kLightRed);
+    console.text("File ");
+    console.write_word(bmp_name);
+    console.line(refusal_ending(verdict));
+    console.restore_starting_colour();
+    console.end_line();
+}
+
+void read_into_block(suite::File& input, suite::Block& block, std::uint32_t count) {
+    for (std::uint32_t done = 0; done < count;) {
+        const std::uint32_t size = smaller(count - done, kChunkSize);
+        input.read_exact(chunk, size);
+        block.write(done, chunk, size);
+        done += size;
+    }
+}
+
+void skip_bytes(suite::File& input, std::uint64_t count) {
+    while (count > 0) {
+        const std::uint32_t size = smaller(count, kChunkSize);
+        input.read_exact(chunk, size);
+        count -= size;
+    }
+}
+
+bool blocks_hold(const PictureBlocks& blocks, const BmpLayout& layout) {
+    return pixel_count(layout) <= blocks.pixels.size() &&
+           gfx_row_size(layout.width) * layout.height <= blocks.packed.size();
+}
+
+bool grow_blocks(PictureBlocks& blocks, const BmpLayout& layout) {
+    return blocks.pixels.try_allocate(pixel_count(layout)) &&
+           blocks.packed.try_allocate(gfx_row_size(layout.width) * layout.height);
+}
+
+// The rest of the info header, then the colour table; entries the file does
+// not hold stay black.
+Palette read_palette(suite::File& input, const BmpLayout& layout, suite::Block& block) {
+    skip_bytes(input, layout.info_header_size - kSmallestInfoHeader);
+    const std::uint32_t size = layout.colour_entries * kPaletteEntrySize;
+    read_into_block(input, block, size);
+    Palette palette;
+    block.read(0, palette.bytes, size);
+    return palette;
+}
+
+// The rows into the pixel block, the top row of the picture first, each
+// pixel counted on the way.
+UsageCount read_pixels(suite::File& input, const BmpLayout& layout, suite::Block& pixels) {
+    UsageCount usage;
+    if (pixel_count(layout) == 0) {
+        return usage;
+    }
+    skip_bytes(input, layout.pixel_offset - colour_table_end(layout));
+    const std::uint32_t padding = bmp_row_stride(layout) - layout.width;
+    for (std::uint32_t stored = 0; stored < layout.height; ++stored) {
+        const std::uint32_t start = picture_row(layout, stored) * layout.width;
+        for (std::uint32_t done = 0; done < layout.width;) {
+            const std::uint32_t size = smaller(layout.width - done, kChunkSize);
+            input.read_exact(chunk, size);
+            count_usage(chunk, size, usage);
+            pixels.write(start + done, chunk, size);
+            done += size;
+        }
+        if (stored + 1 < layout.height) {
+            skip_bytes(input, padding);
+        }
+    }
+    return usage;
+}
+
+// Every row of the picture, top first, mapped and packed into the packed block.
+void pack_picture(const BmpLayout& layout, const ColourMap& map, const suite::Block& pixels,
+                  suite::Block& packed) {
+    const std::uint32_t row_size = gfx_row_size(layout.width);
+    for (std::uint32_t row = 0; row < layout.height; ++row) {
+        for (std::uint32_t done = 0; done < layout.width;) {
+            const std::uint32_t size = smaller(layout.width - done, kChunkSize);
+            pixels.read(row * layout.width + done, chunk, size);
+            pack_pixels(map, chunk, size, packed_chunk);
+            packed.write(row * row_size + done / kPixelsPerByte, packed_chunk,
+                         (size + kPixelsPerByte - 1) / kPixelsPerByte);
+            done += size;
+        }
+    }
+}
+
+void write_from_block(suite::File& output, const suite::Block& block, std::uint32_t count) {
+    for (std::uint32_t done = 0; done < count;) {
+        const std::uint32_t size = smaller(count - done, kChunkSize);
+        block.read(done, chunk, size);
+        output.write(chunk, size);
+        done += size;
+    }
+}
+
+}  // namespace
+
+int run_picquad(const suite::Words& words, suite::Console& console) {
+    if (words.count() != 2) {
+        show_usage(console);
+        return 0;
+    }
+    const char* bmp_name = words[0];
+    const char* gfx_name = words[1];
+
+    suite::File input;
+    if (input.open_for_reading(bmp_name) != suite::kOk) {
+        show_file_error(console, "Error by opening file : ", bmp_name);
+        return 0;
+    }
+    suite::File output;
+    if (output.create(gfx_name) != suite::kOk) {
+        show_file_error(console, "Error by creating file : ", gfx_name);
+        return 0;
+    }
+
+    PictureBlocks blocks;
+    blocks.header.allocate(kBmpHeaderSize);
+    blocks.palette.allocate(kPaletteBlockSize);
+    blocks.pixels.allocate(kPixelBlockSize);
+    blocks.packed.allocate(kPackedBlockSize);
+
+    std::uint8_t header[kBmpHeaderSize];
+    read_into_block(input, blocks.header, kBmpHeaderSize);
+    blocks.header.read(0, header, kBmpHeaderSize);
+    BmpLayout layout{};
+    BmpVerdict verdict = decode_bmp_header(header, layout);
+
+    // A larger picture is held when the file has all of it and memory
+    // allows; a file too short for it is never given the memory.
+    bool cut_short = false;
+    if (verdict == BmpVerdict::ok && !blocks_hold(blocks, layout)) {
+        if (input.size() < bmp_end_of_picture(layout)) {
+            cut_short = true;
+        } else if (!grow_blocks(blocks, layout)) {
+            verdict = BmpVerdict::too_large;
+        }
+    }
+    if (verdict != BmpVerdict::ok) {
+        // Neither a new file nor an older one of that name remains.
+        output.close();
+        suite::File::erase(gfx_name);
+        show_refusal(console, bmp_name, verdict);
+        return 0;
+    }
+
+    std::uint8_t gfx_header[kGfxHeaderSize];
+    build_gfx_header(layout.width, layout.height, gfx_header);
+    output.write(gfx_header, kGfxHeaderSize);
+    output.flush();
+    if (cut_short) {
+        suite::fail(suite::kReadFailure, suite::Operation::read);
+    }
+
+    const Palette palette = read_palette(input, layout, blocks.palette);
+    const UsageCount usage = read_pixels(input, layout, blocks.pixels);
+    const ColourMap map = reduce_to_four_colours(palette, usage);
+    pack_picture(layout, map, blocks.pixels, blocks.packed);
+    write_from_block(output, blocks.packed, gfx_row_size(layout.width) * layout.height);
+    // Every byte is on the disk before the success is shown.
+    output.flush();
+
+    blocks.header.release();
+    blocks.palette.release();
+    blocks.pixels.release();
+    blocks.packed.release();
+    console.set_foreground(kWhite);
+    console.line("OK!");
+    input.close();
+    output.close();
+    console.restore_starting_colour();
+    console.end_line();
+    return 0;
+}
+
+}  // namespace picture

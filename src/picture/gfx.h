@@ -1,0 +1,42 @@
+// The GFX picture of the ATARI: a fixed 17-byte header, then the pixels at
+// 2 bits each, four to a byte, rows from the top of the picture down.
+//
+//     offset  width  content
+//          0  3      "GFX"
+//          3  1      15
+//          4  2      width in pixels (little-endian)
+//          6  2      height in rows (little-endian)
+//          8  1      0
+//          9  1      18
+//         10  1      20
+//         11  1      22
+//         12  5      0
+//         17  ...    rows of (width + 3) / 4 bytes, nothing between them
+//
+// Within a byte the leftmost pixel takes bits 7-6, then 5-4, 3-2 and 1-0.
+// A row whose width is not a multiple of 4 ends in a group filled with
+// value 0.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "reduction.h"
+
+namespace picture {
+
+inline constexpr std::size_t kGfxHeaderSize = 17;
+inline constexpr int kPixelsPerByte = 4;
+
+void build_gfx_header(std::uint16_t width, std::uint16_t height, std::uint8_t* out);
+
+inline std::uint32_t gfx_row_size(std::uint16_t width) {
+    return (std::uint32_t{width} + kPixelsPerByte - 1) / kPixelsPerByte;
+}
+
+// Maps `count` neighbouring pixels of one row through `map` and packs them
+// into (count + 3) / 4 bytes of `out`; the first pixel must start a group.
+void pack_pixels(const ColourMap& map, const std::uint8_t* pixels, std::size_t count,
+                 std::uint8_t* out);
+
+}  // namespace picture

@@ -1,0 +1,53 @@
+#include "bmp_fixture.h"
+
+namespace picture::test {
+
+namespace {
+void put_le(std::string& out, std::uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) {
+        out.push_back(static_cast<char>(value >> (8 * i)));
+    }
+}
+}  // namespace
+
+std::string BmpFile::bytes() const {
+    const std::uint32_t pixel_offset = 14 + info_header_size + 4 * table_entries + gap;
+    std::string out = "BM";
+    put_le(out, pixel_offset + static_cast<std::uint32_t>(pixels.size()), 4);  // file size
+    put_le(out, 0, 4);                                                         // reserved
+    put_le(out, pixel_offset, 4);
+    put_le(out, info_header_size, 4);
+    put_le(out, static_cast<std::uint32_t>(width), 4);
+    put_le(out, static_cast<std::uint32_t>(height), 4);
+    put_le(out, 1, 2);  // planes
+    put_le(out, bits_per_pixel, 2);
+    put_le(out, compression, 4);
+    put_le(out, static_cast<std::uint32_t>(pixels.size()), 4);  // image size
+    put_le(out, 2835, 4);                                       // 72 dpi across
+    put_le(out, 2835, 4);                                       // and down
+    put_le(out, colour_count, 4);
+    put_le(out, 0, 4);  // important colours
+    if (info_header_size > 40) {
+        out.append(info_header_size - 40, '\0');
+    }
+    for (std::uint32_t k = 0; k < table_entries; ++k) {
+        auto it = colours.find(static_cast<int>(k));
+        Bgr c = it == colours.end() ? Bgr{0, 0, 0} : it->second;
+        out.push_back(static_cast<char>(c.blue));
+        out.push_back(static_cast<char>(c.green));
+        out.push_back(static_cast<char>(c.red));
+        out.push_back('\0');
+    }
+    out.append(gap, '\x5A');
+    return out + pixels;
+}
+
+std::string gfx_file(std::uint16_t width, std::uint16_t height, const std::string& packed) {
+    std::string out = "GFX\x0F";
+    put_le(out, width, 2);
+    put_le(out, height, 2);
+    out += std::string("\x00\x12\x14\x16\x00\x00\x00\x00\x00", 9);
+    return out + packed;
+}
+
+}  // namespace picture::test

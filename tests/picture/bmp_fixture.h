@@ -1,0 +1,39 @@
+// BMP files for the picture tests, written the way picture editors write
+// them: a 14-byte file header, an info header of 40 bytes or more, a colour
+// table of any length, the pixels wherever the file header says.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace picture::test {
+
+struct Bgr {
+    std::uint8_t blue, green, red;
+};
+
+struct BmpFile {
+    std::int32_t width = 4;
+    std::int32_t height = 2;
+    std::uint8_t bits_per_pixel = 8;
+    std::uint32_t compression = 0;
+    std::uint32_t info_header_size = 40;
+    // Bytes 46-49 as stored (0 means 256).
+    std::uint32_t colour_count = 0;
+    // Entries the colour table really holds in the file.
+    std::uint32_t table_entries = 256;
+    // Bytes between the colour table and the pixels.
+    std::uint32_t gap = 0;
+    // Entries other than black.
+    std::map<int, Bgr> colours;
+    // The pixel rows as stored, padding included.
+    std::string pixels;
+
+    std::string bytes() const;
+};
+
+// The GFX file the program must write: header and packed bytes.
+std::string gfx_file(std::uint16_t width, std::uint16_t height, const std::string& packed);
+
+}  // namespace picture::test

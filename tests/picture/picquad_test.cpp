@@ -1,0 +1,302 @@
+// PICQUAD as a whole: screens recorded in-process, files, exit codes and the
+// failure paths of the real executable.
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "bmp_fixture.h"
+#include "conversion.h"
+#include "process.h"
+#include "recording_console.h"
+#include "temp_dir.h"
+#include "words.h"
+
+namespace picture::test {
+namespace {
+
+using suite::test::file_exists;
+using suite::test::program_path;
+using suite::test::read_file;
+using suite::test::RecordingConsole;
+using suite::test::run_process;
+using suite::test::TempDir;
+using suite::test::TextRun;
+using suite::test::write_file;
+
+// Light grey on blue, so that every colour change shows.
+constexpr std::uint8_t kStart = 0x17;
+constexpr std::uint8_t kLightRed = 0x1C;
+constexpr std::uint8_t kYellow = 0x1E;
+constexpr std::uint8_t kWhite = 0x1F;
+
+const std::vector<TextRun> kOk = {{kWhite, "OK!\n"}, {kStart, "\n"}};
+
+std::vector<TextRun> run_in_process(const std::vector<std::string>& arguments) {
+    suite::Words words;
+    for (const std::string& argument : arguments) {
+        words.add(argument.c_str());
+    }
+    RecordingConsole console(kStart);
+    EXPECT_EQ(run_picquad(words, console), 0);
+    EXPECT_EQ(console.attribute(), kStart);
+    return console.runs();
+}
+
+std::vector<TextRun> refusal(const std::string& text) {
+    return {{kLightRed, text + "\n"}, {kStart, "\n"}};
+}
+
+// The 4 x 2 picture whose reduction is worked out by hand: top row 2, 1, 4, 7
+// becomes values 1, 2, 3, 0 (the byte 0x6C), bottom row 7, 7, 2, 9 becomes
+// 0, 0, 1, 1 (the byte 0x05).
+BmpFile example_bmp() {
+    BmpFile bmp;
+    bmp.colours = {{1, {2, 0, 0}}, {2, {0, 0, 100}}, {4, {0, 160, 0}}, {9, {0, 0, 50}},
+                   {3, {9, 9, 9}}, {200, {1, 2, 3}}};
+    bmp.pixels = std::string("\x07\x07\x02\x09", 4) + std::string("\x02\x01\x04\x07", 4);
+    return bmp;
+}
+
+const std::string kExampleGfx("GFX\x0F\x04\x00\x02\x00\x00\x12\x14\x16\x00\x00\x00\x00\x00\x6C\x05",
+                              19);
+
+TEST(Picquad, UsageForAnyOtherNumberOfArguments) {
+    const std::vector<TextRun> usage = {
+        {kLightRed, "PICQUAD v1.0\nConvert *.BMP file into *.GFX file\n\n"},
+        {kYellow, "Use:  PICQUAD  file.bmp file.gfx\n\n"},
+        {kStart, "\n"},
+    };
+    TempDir dir;
+    write_file(dir / "in.bmp", example_bmp().bytes());
+    for (const auto& arguments : std::vector<std::vector<std::string>>{
+             {}, {dir / "in.bmp"}, {dir / "in.bmp", dir / "out.gfx", dir / "more"}}) {
+        EXPECT_EQ(run_in_process(arguments), usage) << arguments.size();
+        EXPECT_FALSE(file_exists(dir / "out.gfx"));
+        EXPECT_FALSE(file_exists(dir / "more"));
+    }
+}
+
+TEST(Picquad, OpeningAndCreatingErrors) {
+    TempDir dir;
+    write_file(dir / "in.bmp", example_bmp().bytes());
+    EXPECT_EQ(run_in_process({dir / "none.bmp", dir / "out.gfx"}),
+              refusal("Error by opening file : " + dir / "none.bmp"));
+    EXPECT_FALSE(file_exists(dir / "out.gfx")) << "nothing created when the input is missing";
+    EXPECT_EQ(run_in_process({dir / "in.bmp", dir / "no/out.gfx"}),
+              refusal("Error by creating file : " + dir / "no/out.gfx"));
+}
+
+TEST(Picquad, WorkedExampleByteForByte) {
+    TempDir dir;
+    write_file(dir / "in.bmp", example_bmp().bytes());
+    write_file(dir / "out.gfx", std::string(100, 'x'));  // replaced whole
+    EXPECT_EQ(run_in_process({dir / "in.bmp", dir / "out.gfx"}), kOk);
+    EXPECT_EQ(read_file(dir / "out.gfx"), kExampleGfx);
+}
+
+TEST(Picquad, RealBmpLayouts) {
+    struct Case {
+        const char* what;
+        BmpFile bmp;
+        std::string gfx;
+    };
+    std::vector<Case> cases;
+
+    BmpFile top_down = example_bmp();
+    top_down.height = -2;
+    top_down.pixels = std::string("\x02\x01\x04\x07", 4) + std::string("\x07\x07\x02\x09", 4);
+    cases.push_back({"rows stored from the top", top_down, kExampleGfx});
+
+    BmpFile short_table = example_bmp();
+    short_table.colour_count = short_table.table_entries = 10;
+    short_table.info_header_size = 124;
+    short_table.gap = 6;
+    cases.push_back({"a short table, a larger info header, a gap", short_table, kExampleGfx});
+
+    // Index 9 lies past a table of 8 entries: black, as near to index 7 as
+    // can be, so the bottom row becomes 0, 0, 1, 0.
+    BmpFile past_table = example_bmp();
+    past_table.colour_count = past_table.table_entries = 8;
+    cases.push_back({"an index past the table is black", past_table,
+                     kExampleGfx.substr(0, 18) + "\x04"});
+
+    // Width 6: rows of 8 bytes in the file, 2 GFX bytes. The padding bytes
+    // (index 238, four of them) would rank among the chosen if they counted.
+    // Counts 0:1, 1:3, 2:4, 3:4 rank 2, 3, 1, 0 as values 0, 1, 2, 3.
+    BmpFile odd_width;
+    odd_width.width = 6;
+    odd_width.pixels = std::string("\x01\x01\x02\x02\x03\x03\xEE\xEE", 8) +  // bottom
+                       std::string("\x03\x02\x01\x00\x03\x02\xEE\xEE", 8);   // top
+    const std::string odd_gfx = gfx_file(6, 2, "\x4B\x40\xA0\x50");
+    cases.push_back({"a width of 6", odd_width, odd_gfx});
+    BmpFile no_last_padding = odd_width;
+    no_last_padding.pixels.resize(14);
+    cases.push_back({"a width of 6 without the last row's padding", no_last_padding, odd_gfx});
+
+    BmpFile empty;
+    empty.width = 0;
+    empty.height = 3;
+    cases.push_back({"no pixels", empty, gfx_file(0, 3, "")});
+
+    // 400 x 300 in four quadrants of 30000 pixels: indices 0 and 1 on top,
+    // 2 and 3 below; equal counts keep index order, so each index is its value.
+    BmpFile large;
+    large.width = 400;
+    large.height = 300;
+    std::string packed;
+    for (int stored = 0; stored < 300; ++stored) {
+        const bool top = stored >= 150;
+        large.pixels += std::string(200, top ? '\0' : '\2') + std::string(200, top ? '\1' : '\3');
+    }
+    for (int row = 0; row < 300; ++row) {
+        packed += row < 150 ? std::string(50, '\x00') + std::string(50, '\x55')
+                            : std::string(50, '\xAA') + std::string(50, '\xFF');
+    }
+    cases.push_back({"120000 pixels", large, gfx_file(400, 300, packed)});
+
+    for (const Case& c : cases) {
+        TempDir dir;
+        write_file(dir / "in.bmp", c.bmp.bytes());
+        EXPECT_EQ(run_in_process({dir / "in.bmp", dir / "out.gfx"}), kOk) << c.what;
+        EXPECT_EQ(read_file(dir / "out.gfx"), c.gfx) << c.what;
+    }
+}
+
+TEST(Picquad, RefusedPicturesLeaveNoOutput) {
+    struct Case {
+        const char* what;
+        BmpFile bmp;
+        const char* ending;
+    };
+    std::vector<Case> cases;
+    BmpFile bmp = example_bmp();
+    for (std::uint8_t bits : {1, 4, 16, 24, 32}) {
+        bmp.bits_per_pixel = bits;
+        cases.push_back({"not 8 bits", bmp, " has not 256 colors."});
+    }
+    bmp = example_bmp();
+    bmp.compression = 1;
+    cases.push_back({"run-length encoded", bmp, " is compressed."});
+    bmp = example_bmp();
+    bmp.info_header_size = 12;
+    cases.push_back({"an older info header", bmp, " has a bad header."});
+    bmp = example_bmp();
+    bmp.colour_count = 300;
+    cases.push_back({"too many colours", bmp, " has a bad header."});
+    bmp = example_bmp();
+    bmp.width = 70000;
+    cases.push_back({"wider than a GFX picture", bmp, " is too large."});
+
+    for (const Case& c : cases) {
+        TempDir dir;
+        write_file(dir / "in.bmp", c.bmp.bytes());
+        write_file(dir / "out.gfx", "an older picture");
+        EXPECT_EQ(run_in_process({dir / "in.bmp", dir / "out.gfx"}),
+                  refusal("File " + dir / "in.bmp" + c.ending))
+            << c.what;
+        EXPECT_FALSE(file_exists(dir / "out.gfx")) << c.what;
+    }
+}
+
+// The executable: exit codes, what stays of the output, the failure line.
+struct Outcome {
+    int exit_code;
+    std::string output;
+    bool gfx_exists;
+    std::string gfx;
+};
+
+Outcome run_picquad_process(const std::string& bmp, const std::string& gfx_name = "out.gfx") {
+    TempDir dir;
+    write_file(dir / "in.bmp", bmp);
+    auto result = run_process(program_path("picquad"), {"in.bmp", gfx_name}, dir.path());
+    const bool exists = file_exists(dir / gfx_name);
+    return {result.exit_code, result.output, exists, exists ? read_file(dir / gfx_name) : ""};
+}
+
+bool is_failure_line(const std::string& output, int error) {
+    char number[4];
+    std::snprintf(number, sizeof number, "%03d", error);
+    return std::regex_match(output,
+                            std::regex(std::string("Runtime error ") + number +
+                                       " at [0-9A-F]{4}:[0-9A-F]{4}\\.\n"));
+}
+
+TEST(PicquadProcess, SuccessAndOwnMessagesEndWithZero) {
+    Outcome ok = run_picquad_process(example_bmp().bytes());
+    EXPECT_EQ(ok.exit_code, 0);
+    EXPECT_EQ(ok.output, "OK!\n\n");
+    EXPECT_EQ(ok.gfx, kExampleGfx);
+
+    BmpFile deep = example_bmp();
+    deep.bits_per_pixel = 24;
+    Outcome refused = run_picquad_process(deep.bytes());
+    EXPECT_EQ(refused.exit_code, 0);
+    EXPECT_EQ(refused.output, "File in.bmp has not 256 colors.\n\n");
+    EXPECT_FALSE(refused.gfx_exists);
+
+    for (auto [width, height, size] : {std::array{320, 200, 16017}, std::array{160, 192, 7697}}) {
+        BmpFile bmp;
+        bmp.width = width;
+        bmp.height = height;
+        bmp.pixels = std::string(static_cast<std::size_t>(width * height), '\x05');
+        Outcome full = run_picquad_process(bmp.bytes());
+        EXPECT_EQ(full.exit_code, 0) << width;
+        EXPECT_EQ(full.gfx.size(), static_cast<std::size_t>(size)) << width;
+    }
+}
+
+TEST(PicquadProcess, TruncatedFilesEndWithError100) {
+    BmpFile large;
+    large.width = 400;
+    large.height = 300;
+    large.pixels = std::string(120000, '\x01');
+    struct {
+        const char* what;
+        std::string bmp;
+        std::size_t gfx_size;
+    } cases[] = {
+        {"no bytes", "", 0},
+        {"inside the header", example_bmp().bytes().substr(0, 53), 0},
+        {"inside the colour table", example_bmp().bytes().substr(0, 1077), 17},
+        {"inside the pixels", example_bmp().bytes().substr(0, 1085), 17},
+        {"a large picture inside its pixels", large.bytes().substr(0, 100000), 17},
+    };
+    for (const auto& c : cases) {
+        Outcome outcome = run_picquad_process(c.bmp);
+        EXPECT_EQ(outcome.exit_code, 100) << c.what;
+        EXPECT_TRUE(is_failure_line(outcome.output, 100)) << c.what << ": " << outcome.output;
+        ASSERT_TRUE(outcome.gfx_exists) << c.what;
+        EXPECT_EQ(outcome.gfx.size(), c.gfx_size) << c.what;
+        if (c.gfx_size == 17) {
+            EXPECT_EQ(outcome.gfx, kExampleGfx.substr(0, 4) + outcome.gfx.substr(4, 4) +
+                                       kExampleGfx.substr(8, 9))
+                << c.what;
+        }
+    }
+}
+
+TEST(PicquadProcess, AbsurdSizesInAShortFileTakeNoMemory) {
+    // 65535 x 65535 pixels declared, a few bytes given.
+    BmpFile huge = example_bmp();
+    huge.width = 65535;
+    huge.height = -65535;
+    Outcome outcome = run_picquad_process(huge.bytes());
+    EXPECT_EQ(outcome.exit_code, 100);
+    EXPECT_EQ(outcome.gfx, gfx_file(65535, 65535, ""));
+}
+
+TEST(PicquadProcess, FullDiskEndsWithError101) {
+    Outcome outcome = run_picquad_process(example_bmp().bytes(), "/dev/full");
+    EXPECT_EQ(outcome.exit_code, 101);
+    EXPECT_TRUE(is_failure_line(outcome.output, 101)) << outcome.output;
+}
+
+}  // namespace
+}  // namespace picture::test
