@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "byte_scan.h"
+
 namespace asmsource {
 
 namespace {
@@ -46,10 +48,14 @@ std::uint8_t* LineEmitter::put_fill(std::uint8_t* out) const {
     return put(out, kBlanks.bytes, kLineWidth - column_);
 }
 
-std::size_t LineEmitter::take(const std::uint8_t* input, std::size_t count, std::uint8_t* text) {
-    std::uint8_t* out = open_line(text);
-    const std::uint8_t* end = input + count;
-    while (input != end) {
+Emitted LineEmitter::take(const std::uint8_t* input, std::size_t count, std::uint8_t* text,
+                          std::size_t room) {
+    const std::uint8_t* const first = input;
+    const std::uint8_t* const end = input + count;
+    std::uint8_t* out = text;
+    std::uint8_t* const limit = text + room;
+    while (input != end && static_cast<std::size_t>(limit - out) >= kMostTextPerByte) {
+        out = open_line(out);
         if (pair_end_ != 0) {
             bool completes_pair = *input == pair_end_;
             pair_end_ = 0;
@@ -66,15 +72,16 @@ std::size_t LineEmitter::take(const std::uint8_t* input, std::size_t count, std:
             column_ = 0;
             continue;
         }
+        // The line's bytes, one text byte each, as far as the room goes.
+        std::size_t left = static_cast<std::size_t>(end - input);
+        std::size_t free = static_cast<std::size_t>(limit - out);
         const std::uint8_t* start = input;
-        while (input != end && !is_line_end_byte(*input)) {
-            ++input;
-        }
+        input = copy_up_to_first_of<kCr, kLf>(input, input + (left < free ? left : free), out);
         std::size_t length = static_cast<std::size_t>(input - start);
-        out = put(out, start, length);
+        out += length;
         column_ = length >= kLineWidth - column_ ? kLineWidth : column_ + length;
     }
-    return static_cast<std::size_t>(out - text);
+    return Emitted{static_cast<std::size_t>(input - first), static_cast<std::size_t>(out - text)};
 }
 
 std::size_t LineEmitter::finish(std::uint8_t* text) {

@@ -12,14 +12,14 @@
 // is copied whole, without fill. The last DB line ends with the final text
 // and no line end.
 //
-// A line end is known as soon as its first byte is seen; only whether the
-// next byte completes the pair is left over, so the emitter's state lives for
-// the whole run and the text does not depend on how the input is cut into
-// pieces.
+// A line end is known as soon as its first byte is seen; all that is left
+// over to the next byte is whether it completes the pair.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+#include "emitted.h"
 
 namespace asmsource {
 
@@ -34,9 +34,8 @@ class LineEmitter {
     // the fill and the final text.
     static constexpr std::size_t kMostEndingText = 5 + kLineWidth + 6;
 
-    // Writes the text for `count` input bytes into `text`, which has room for
-    // count * kMostTextPerByte bytes; returns the number of bytes written.
-    std::size_t take(const std::uint8_t* input, std::size_t count, std::uint8_t* text);
+    Emitted take(const std::uint8_t* input, std::size_t count, std::uint8_t* text,
+                 std::size_t room);
     // The fill of the last line and the final text.
     std::size_t finish(std::uint8_t* text);
 

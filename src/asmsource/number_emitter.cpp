@@ -1,21 +1,25 @@
 #include "number_emitter.h"
 
 #include <array>
+#include <cstring>
 
 namespace asmsource {
 
 namespace {
 
-// The decimal text of every byte value, its digits in the first bytes of a
-// four-byte cell and their count in the last one, so that a number is one
-// fixed-size copy and an add.
-struct DecimalTable {
+// Every byte value as an item of a DB line, a comma and its digits, in a
+// four-byte cell, with the item's length apart: an item is one fixed-size
+// copy and an add. The first item of a line has a blank in place of the
+// comma.
+struct ItemTable {
     std::array<std::array<std::uint8_t, 4>, 256> cells{};
+    std::array<std::uint8_t, 256> lengths{};
 
-    constexpr DecimalTable() {
+    constexpr ItemTable() {
         for (unsigned value = 0; value < 256; ++value) {
             std::array<std::uint8_t, 4>& cell = cells[value];
             unsigned length = 0;
+            cell[length++] = ',';
             if (value >= 100) {
                 cell[length++] = static_cast<std::uint8_t>('0' + value / 100);
             }
@@ -23,45 +27,46 @@ struct DecimalTable {
                 cell[length++] = static_cast<std::uint8_t>('0' + value / 10 % 10);
             }
             cell[length++] = static_cast<std::uint8_t>('0' + value % 10);
-            cell[3] = static_cast<std::uint8_t>(length);
+            lengths[value] = static_cast<std::uint8_t>(length);
         }
     }
 };
 
-constexpr DecimalTable kDecimal;
+constexpr ItemTable kItems;
 
-constexpr std::uint8_t kLineStart[] = {'\r', '\n', ' ', 'D', 'B', ' '};
-
-// Writes the number and returns the end of its digits; the cell's fourth
-// byte lands past them and is overwritten by what follows.
-inline std::uint8_t* put_number(std::uint8_t* out, std::uint8_t value) {
-    const std::array<std::uint8_t, 4>& cell = kDecimal.cells[value];
-    out[0] = cell[0];
-    out[1] = cell[1];
-    out[2] = cell[2];
-    out[3] = cell[3];
-    return out + cell[3];
-}
+// CR LF, a blank and "DB"; the blank after "DB" takes the first item's comma.
+constexpr std::uint8_t kLineStart[] = {'\r', '\n', ' ', 'D', 'B'};
 
 }  // namespace
 
-std::size_t NumberEmitter::take(const std::uint8_t* input, std::size_t count, std::uint8_t* text) {
+Emitted NumberEmitter::take(const std::uint8_t* input, std::size_t count, std::uint8_t* text,
+                            std::size_t room) {
+    std::size_t taken = room / kMostTextPerByte;
+    if (taken > count) {
+        taken = count;
+    }
+    // Kept in a local: the compiler cannot tell that the text written
+    // through `out` never changes the emitter itself.
+    std::size_t items = items_;
     std::uint8_t* out = text;
-    const std::uint8_t* end = input + count;
-    while (input != end) {
-        if (items_ == 0) {
-            for (std::uint8_t byte : kLineStart) {
-                *out++ = byte;
-            }
-        } else {
-            *out++ = ',';
+    for (std::size_t i = 0; i < taken; ++i) {
+        std::uint8_t value = input[i];
+        std::uint8_t* item = out;
+        if (items == 0) {
+            std::memcpy(out, kLineStart, sizeof kLineStart);
+            item = out + sizeof kLineStart;
         }
-        out = put_number(out, *input++);
-        if (++items_ == kItemsPerLine) {
-            items_ = 0;
+        std::memcpy(item, kItems.cells[value].data(), 4);
+        out = item + kItems.lengths[value];
+        if (items == 0) {
+            *item = ' ';
+        }
+        if (++items == kItemsPerLine) {
+            items = 0;
         }
     }
-    return static_cast<std::size_t>(out - text);
+    items_ = items;
+    return Emitted{taken, static_cast<std::size_t>(out - text)};
 }
 
 std::size_t NumberEmitter::finish(std::uint8_t* text) const {

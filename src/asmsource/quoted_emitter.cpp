@@ -1,5 +1,7 @@
 #include "quoted_emitter.h"
 
+#include "byte_scan.h"
+
 namespace asmsource {
 
 namespace {
@@ -24,10 +26,6 @@ const char* number_text(std::uint8_t byte) {
 }
 constexpr std::size_t kNumberTextLength = 3;
 
-bool is_special(std::uint8_t byte) {
-    return byte == kCr || byte == kLf || byte == kQuote;
-}
-
 std::uint8_t* put(std::uint8_t* out, const char* text, std::size_t length) {
     for (std::size_t i = 0; i < length; ++i) {
         out[i] = static_cast<std::uint8_t>(text[i]);
@@ -35,28 +33,35 @@ std::uint8_t* put(std::uint8_t* out, const char* text, std::size_t length) {
     return out + length;
 }
 
+std::size_t least(std::size_t a, std::size_t b) {
+    return a < b ? a : b;
+}
+
 }  // namespace
 
-std::size_t QuotedEmitter::take(const std::uint8_t* input, std::size_t count, std::uint8_t* text) {
+Emitted QuotedEmitter::take(const std::uint8_t* input, std::size_t count, std::uint8_t* text,
+                            std::size_t room) {
+    const std::uint8_t* const first = input;
+    const std::uint8_t* const end = input + count;
     std::uint8_t* out = text;
-    const std::uint8_t* end = input + count;
-    while (input != end) {
+    std::uint8_t* const limit = text + room;
+    while (input != end && static_cast<std::size_t>(limit - out) >= kMostTextPerByte) {
         // The common case first: ordinary bytes inside an open run, copied up
-        // to the end of the line or the next number. What stops the copy is
-        // taken by the general rules below.
+        // to the end of the line or the next number (one text byte each).
+        // A number or a new line that stops the copy is taken by the general
+        // rules below.
         if (state_ == State::inside_run && items_ != 0) {
-            std::size_t room = kItemsPerLine - items_;
-            std::size_t left = static_cast<std::size_t>(end - input);
-            const std::uint8_t* stop = input + (left < room ? left : room);
+            std::size_t length =
+                least(least(static_cast<std::size_t>(end - input), kItemsPerLine - items_),
+                      static_cast<std::size_t>(limit - out));
             const std::uint8_t* start = input;
-            while (input != stop && !is_special(*input)) {
-                *out++ = *input++;
-            }
+            input = copy_up_to_first_of<kCr, kLf, kQuote>(input, input + length, out);
+            out += input - start;
             items_ += static_cast<std::size_t>(input - start);
             if (items_ == kItemsPerLine) {
                 items_ = 0;
             }
-            if (input == end) {
+            if (input == end || static_cast<std::size_t>(limit - out) < kMostTextPerByte) {
                 break;
             }
         }
@@ -90,7 +95,7 @@ std::size_t QuotedEmitter::take(const std::uint8_t* input, std::size_t count, st
             items_ = 0;
         }
     }
-    return static_cast<std::size_t>(out - text);
+    return Emitted{static_cast<std::size_t>(input - first), static_cast<std::size_t>(out - text)};
 }
 
 std::size_t QuotedEmitter::finish(std::uint8_t* text) const {

@@ -12,29 +12,25 @@
 // number keeps its comma, also at the end of a line. A run still open when
 // the line is full is closed there and reopened on the next line. Nothing is
 // escaped: every byte other than 13, 10 and 34 is copied as it is.
-//
-// The emitter's state lives for the whole run, so the text does not depend on
-// how the input is cut into pieces.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+#include "emitted.h"
 
 namespace asmsource {
 
 class QuotedEmitter {
   public:
     static constexpr std::size_t kItemsPerLine = 74;
-    // The most text one input byte can produce: a closing quote, CR LF,
-    // " DB " and a number with its comma.
+    // A closing quote, CR LF, " DB " and a number with its comma.
     static constexpr std::size_t kMostTextPerByte = 10;
-    // The most text finish() writes.
+    // The closing quote of an open run, then CR LF.
     static constexpr std::size_t kMostEndingText = 3;
 
-    // Writes the text for `count` input bytes into `text`, which has room for
-    // count * kMostTextPerByte bytes; returns the number of bytes written.
-    std::size_t take(const std::uint8_t* input, std::size_t count, std::uint8_t* text);
-    // The end of the text: the closing quote of an open run, then CR LF.
+    Emitted take(const std::uint8_t* input, std::size_t count, std::uint8_t* text,
+                 std::size_t room);
     std::size_t finish(std::uint8_t* text) const;
 
   private:

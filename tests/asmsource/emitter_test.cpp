@@ -19,20 +19,32 @@ using test::reference_lines;
 using test::reference_numbers;
 using test::reference_quoted;
 
-// Runs a fresh emitter over `input` cut into pieces of `piece` bytes (the
-// last one shorter), each with exactly the room the emitter asks for, so the
-// sanitizer build catches any text written past it.
+// Runs a fresh emitter over `input` handed over in pieces of the given
+// lengths (the rest in one piece), each call with `room` bytes of room in a
+// buffer of exactly that size, so the sanitizer build catches any text
+// written past it.
 template <typename Emitter>
-std::string emit(const std::string& input, std::size_t piece) {
+std::string emit(const std::string& input, const std::vector<std::size_t>& pieces,
+                 std::size_t room) {
     Emitter emitter;
     std::string text;
-    for (std::size_t at = 0; at < input.size(); at += piece) {
-        std::size_t count = std::min(piece, input.size() - at);
-        std::vector<std::uint8_t> room(count * Emitter::kMostTextPerByte);
-        std::size_t length = emitter.take(reinterpret_cast<const std::uint8_t*>(input.data()) + at,
-                                          count, room.data());
-        EXPECT_LE(length, room.size());
-        text.append(room.begin(), room.begin() + static_cast<std::ptrdiff_t>(length));
+    auto* bytes = reinterpret_cast<const std::uint8_t*>(input.data());
+    std::size_t at = 0;
+    for (std::size_t piece = 0; at < input.size(); ++piece) {
+        std::size_t count =
+            std::min(piece < pieces.size() ? pieces[piece] : input.size(), input.size() - at);
+        for (std::size_t end = at + count; at < end;) {
+            std::vector<std::uint8_t> buffer(room);
+            Emitted emitted = emitter.take(bytes + at, end - at, buffer.data(), room);
+            EXPECT_GT(emitted.taken, 0u) << "enough room takes a byte";
+            EXPECT_LE(emitted.written, room);
+            if (emitted.taken == 0) {
+                return text;
+            }
+            text.append(buffer.begin(),
+                        buffer.begin() + static_cast<std::ptrdiff_t>(emitted.written));
+            at += emitted.taken;
+        }
     }
     std::vector<std::uint8_t> ending(Emitter::kMostEndingText);
     text.append(ending.begin(),
@@ -40,24 +52,28 @@ std::string emit(const std::string& input, std::size_t piece) {
     return text;
 }
 
-// The text of the whole input at once, after checking that pieces of every
-// size from 1 to 80, and two pieces cut at every point, give the same.
+template <typename Emitter>
+std::string emit_whole(const std::string& input) {
+    return emit<Emitter>(input, {}, (input.size() + 1) * Emitter::kMostTextPerByte);
+}
+
+// The text of the whole input at once, after checking that the same comes
+// out for pieces of every size from 1 to 80, for two pieces cut at every
+// point, and for text room from the least an emitter needs upwards.
 template <typename Emitter>
 std::string emit_checking_splits(const std::string& input) {
-    std::string whole = emit<Emitter>(input, input.size() + 1);
+    std::string whole = emit_whole<Emitter>(input);
+    std::size_t room = (input.size() + 1) * Emitter::kMostTextPerByte;
     for (std::size_t piece = 1; piece <= 80; ++piece) {
-        EXPECT_EQ(emit<Emitter>(input, piece), whole) << "pieces of " << piece;
+        EXPECT_EQ(emit<Emitter>(input, std::vector<std::size_t>(input.size(), piece), room), whole)
+            << "pieces of " << piece;
     }
     for (std::size_t cut = 1; cut < input.size() && input.size() < 400; ++cut) {
-        Emitter emitter;
-        std::vector<std::uint8_t> room((input.size() + 1) * Emitter::kMostTextPerByte);
-        auto* bytes = reinterpret_cast<const std::uint8_t*>(input.data());
-        std::size_t length = emitter.take(bytes, cut, room.data());
-        length += emitter.take(bytes + cut, input.size() - cut, room.data() + length);
-        length += emitter.finish(room.data() + length);
-        EXPECT_EQ(std::string(room.begin(), room.begin() + static_cast<std::ptrdiff_t>(length)),
-                  whole)
-            << "cut at " << cut;
+        EXPECT_EQ(emit<Emitter>(input, {cut}, room), whole) << "cut at " << cut;
+    }
+    constexpr std::size_t kLeast = Emitter::kMostTextPerByte;
+    for (std::size_t small : {kLeast, kLeast + 1, kLeast + 3, 2 * kLeast + 5, 3 * kLeast + 7}) {
+        EXPECT_EQ(emit<Emitter>(input, {}, small), whole) << "room of " << small;
     }
     return whole;
 }
@@ -122,7 +138,7 @@ TEST(NumberEmitter, WritesEveryByteValueInDecimal) {
     for (int value = 0; value < 256; ++value) {
         all += static_cast<char>(value);
     }
-    EXPECT_EQ(emit<NumberEmitter>(all, all.size()), reference_numbers(all));
+    EXPECT_EQ(emit_whole<NumberEmitter>(all), reference_numbers(all));
 }
 
 std::string db_line(const std::string& line) {
@@ -172,7 +188,7 @@ TEST(LineEmitter, ALoneCrOrLfEndsALineOnItsOwn) {
 
 TEST(LineEmitter, CopiesLinesLongerThanASixteenBitCountWhole) {
     std::string input = times(70000, 'q') + "\r\n" + times(40000, 'r');
-    EXPECT_EQ(emit<LineEmitter>(input, 1000),
+    EXPECT_EQ(emit<LineEmitter>(input, std::vector<std::size_t>(200, 1000), 4096),
               " DB \"" + times(70000, 'q') + kClose + " DB \"" + times(40000, 'r') + kFinal);
 }
 
