@@ -42,21 +42,23 @@ with open(sys.argv[1], "wb") as out:
         out.write(part)
         written += len(part)
 PY
-cat "$WORK/in.bin" "$WORK/in.txt" >/dev/null
+cat "$WORK/in.bin" "$WORK/in.txt" >/dev/null  # in the page cache before any run
 
 compare() {  # name, our command, peer command
-    hyperfine --style basic --warmup 1 --runs 5 --export-json "$WORK/$1.json" \
+    hyperfine --style basic --warmup 0 --runs 3 --export-json "$WORK/$1.json" \
         -n "$1" "$2" -n peer "$3" >/dev/null
     rm -f "$WORK/out" "$WORK/peer.out"
-    python3 - "$WORK/$1.json" <<'PY'
+    python3 - "$WORK/$1.json" "$SIZE_MIB" <<'PY'
 import json, sys
 ours, peer = json.load(open(sys.argv[1]))["results"]
-print(f"{ours['command']:>9}: {ours['mean']:7.3f} s  peer: {peer['mean']:7.3f} s"
+mib = int(sys.argv[2])
+print(f"{ours['command']:>9}: {ours['mean']:7.3f} s ({mib / ours['mean']:6.0f} MiB/s)"
+      f"  peer: {peer['mean']:7.3f} s ({mib / peer['mean']:6.0f} MiB/s)"
       f"  peer/ours: {peer['mean'] / ours['mean']:5.2f}x")
 PY
 }
 
-echo "== mean wall time of whole processes (5 runs; ratio > 1: ours is faster)"
+echo "== mean wall time of whole processes (3 runs; ratio > 1: ours is faster)"
 compare srcbytes "$BIN/srcbytes $WORK/in.bin $WORK/out" \
     "od -An -v -tu1 -w15 $WORK/in.bin >$WORK/peer.out"
 compare srcquote "$BIN/srcquote $WORK/in.bin $WORK/out" \

@@ -62,6 +62,16 @@ TEST(Programs, UsageForAnyOtherNumberOfArgumentsTouchesNoFile) {
     }
 }
 
+TEST(Programs, SrclinesShowsItsColoursOnATerminal) {
+    TempDir dir;
+    auto result = suite::test::run_on_terminal(program_path("srclines"), {}, dir.path());
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.output,
+              "\x1b[0;91mSRCLINES v1.0\r\nConvert *.ASM file into *.TAS file\r\n\r\n"
+              "\x1b[0;93mUse:  SRCLINES  file.asm file.tas\r\n\r\n"
+              "\x1b[0m\r\n");
+}
+
 // Sizes around the lines of 15 and 74 bytes and the input blocks of 1024.
 const std::size_t kSizes[] = {0, 1, 14, 15, 16, 73, 74, 75, 148, 1023, 1024, 1025, 2049};
 
