@@ -1,6 +1,6 @@
 // Copying a run of text up to the next byte of a small set (the line ends,
-// the quote), a machine word at a time: most bytes of a text are ordinary, and the
-// emitters copy them in runs up to the next one that needs a rule.
+// the quote), a machine word at a time: most bytes of a text are ordinary,
+// and the emitters copy them in runs up to the next one that needs a rule.
 #pragma once
 
 #include <bit>
@@ -26,8 +26,8 @@ constexpr Word first_equal_mask(Word word, std::uint8_t byte) {
 
 // Copies the bytes of [from, end) up to the first one of `kStops` to `out`
 // and returns where it stopped (that byte, or `end`). Whole words are
-// stored, so up to one word past the copied bytes may be written: `out`
-// needs room for as many bytes as [from, end) holds.
+// stored, so bytes past the copied ones may be written too, but never more
+// in all than [from, end) holds: `out` needs room for that many.
 template <std::uint8_t... kStops>
 const std::uint8_t* copy_up_to_first_of(const std::uint8_t* from, const std::uint8_t* end,
                                         std::uint8_t* out) {
