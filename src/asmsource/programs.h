@@ -1,0 +1,21 @@
+// The main sequences of the three assembler source generators:
+//
+//     SRCQUOTE  any file  -> DB lines of quoted strings and numbers, 74 bytes a line
+//     SRCLINES  a text    -> a TAS file, one DB line of 70 characters per text line
+//     SRCBYTES  any file  -> DB lines of decimal numbers, 15 bytes a line
+//
+// Each takes the command-line words and the console and returns the exit
+// code; SRCQUOTE and SRCBYTES show their plain lines on standard output and
+// leave the console alone.
+#pragma once
+
+#include "console.h"
+#include "words.h"
+
+namespace asmsource {
+
+int run_srcquote(const suite::Words& words, suite::Console& console);
+int run_srclines(const suite::Words& words, suite::Console& console);
+int run_srcbytes(const suite::Words& words, suite::Console& console);
+
+}  // namespace asmsource

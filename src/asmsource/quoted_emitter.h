@@ -1,0 +1,43 @@
+// The DB lines of SRCQUOTE: any bytes as quoted strings, with CR, LF and the
+// double quote as decimal numbers.
+//
+// Every DB line carries 74 input bytes (the last one 1 to 74), counted in
+// input bytes, not in characters written:
+//
+//     input   H  i  "  CR LF A  CR LF
+//     text     DB "Hi",34,13,10,"A",13,10,
+//
+// A run of ordinary bytes is opened with a double quote and closed by one
+// (followed by a comma when a number comes next on the same line). Every
+// number keeps its comma, also at the end of a line. A run still open when
+// the line is full is closed there and reopened on the next line. Nothing is
+// escaped: every byte other than 13, 10 and 34 is copied as it is.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "emitted.h"
+
+namespace asmsource {
+
+class QuotedEmitter {
+  public:
+    static constexpr std::size_t kItemsPerLine = 74;
+    // A closing quote, CR LF, " DB " and a number with its comma.
+    static constexpr std::size_t kMostTextPerByte = 10;
+    // The closing quote of an open run, then CR LF.
+    static constexpr std::size_t kMostEndingText = 3;
+
+    Emitted take(const std::uint8_t* input, std::size_t count, std::uint8_t* text,
+                 std::size_t room);
+    std::size_t finish(std::uint8_t* text) const;
+
+  private:
+    enum class State : std::uint8_t { nothing_written, after_number, inside_run };
+
+    State state_ = State::nothing_written;
+    std::size_t items_ = 0;  // input bytes already on the current line
+};
+
+}  // namespace asmsource

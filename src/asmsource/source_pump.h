@@ -1,0 +1,49 @@
+// Carries a whole input through one of the DB emitters into the output.
+//
+// The input is read in blocks and the text gathered in a fixed block that is
+// handed to the output whenever it is nearly full, so the memory used does
+// not grow with the input. An emitter never sees a block as such: it takes
+// what the room for text allows and keeps its state from one call to the
+// next.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "emitted.h"
+#include "file.h"
+
+namespace asmsource {
+
+inline constexpr std::size_t kInputBlockSize = 1024;
+inline constexpr std::size_t kTextBlockSize = 4096;
+
+template <typename Emitter>
+void pump_source(suite::File& input, suite::File& output, Emitter& emitter) {
+    static_assert(Emitter::kMostTextPerByte <= kTextBlockSize);
+    static_assert(Emitter::kMostEndingText <= kTextBlockSize);
+
+    static std::uint8_t block[kInputBlockSize];
+    static std::uint8_t text[kTextBlockSize];
+    std::size_t length = 0;
+    while (std::size_t got = input.read_some(block, sizeof block)) {
+        for (std::size_t at = 0; at < got;) {
+            if (kTextBlockSize - length < Emitter::kMostTextPerByte) {
+                output.write(text, length);
+                length = 0;
+            }
+            Emitted emitted =
+                emitter.take(block + at, got - at, text + length, kTextBlockSize - length);
+            at += emitted.taken;
+            length += emitted.written;
+        }
+    }
+    if (kTextBlockSize - length < Emitter::kMostEndingText) {
+        output.write(text, length);
+        length = 0;
+    }
+    length += emitter.finish(text + length);
+    output.write(text, length);
+}
+
+}  // namespace asmsource

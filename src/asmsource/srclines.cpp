@@ -1,0 +1,70 @@
+// SRCLINES: the lines of a text become the DB lines of a TAS file.
+#include "file.h"
+#include "line_emitter.h"
+#include "programs.h"
+#include "source_pump.h"
+
+namespace asmsource {
+
+namespace {
+
+using namespace suite::colour;
+
+void show_usage(suite::Console& console) {
+    console.set_foreground(kLightRed);
+    console.line("SRCLINES v1.0");
+    console.line("Convert *.ASM file into *.TAS file");
+    console.end_line();
+    console.set_foreground(kYellow);
+    console.line("Use:  SRCLINES  file.asm file.tas");
+    console.end_line();
+    console.restore_starting_colour();
+    console.end_line();
+}
+
+void show_file_error(suite::Console& console, const char* message, const char* name) {
+    console.set_foreground(kLightRed);
+    console.text(message);
+    console.write_word(name);
+    console.end_line();
+    console.restore_starting_colour();
+    console.end_line();
+}
+
+}  // namespace
+
+int run_srclines(const suite::Words& words, suite::Console& console) {
+    if (words.count() != 2) {
+        show_usage(console);
+        return 0;
+    }
+    const char* input_name = words[0];
+    const char* output_name = words[1];
+
+    suite::File input;
+    if (input.open_for_reading(input_name) != suite::kOk) {
+        show_file_error(console, "Error by opening file : ", input_name);
+        return 0;
+    }
+    suite::File output;
+    if (output.create(output_name) != suite::kOk) {
+        show_file_error(console, "Error by creating file : ", output_name);
+        return 0;
+    }
+
+    LineEmitter emitter;
+    pump_source(input, output, emitter);
+    // Everything is stored before the success is shown: a full disk ends
+    // the run without it.
+    output.flush();
+
+    console.set_foreground(kGreen);
+    console.line("Convert: O.K.");
+    console.restore_starting_colour();
+    console.end_line();
+    input.close();
+    output.close();
+    return 0;
+}
+
+}  // namespace asmsource

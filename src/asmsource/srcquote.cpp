@@ -1,0 +1,59 @@
+// SRCQUOTE: any file becomes assembler source of quoted DB lines.
+#include "file.h"
+#include "programs.h"
+#include "quoted_emitter.h"
+#include "source_pump.h"
+#include "standard_output.h"
+
+namespace asmsource {
+
+namespace {
+
+constexpr char kHeaderStart[] = ";(*----- File created with SRCQUOTE from file ";
+constexpr char kHeaderEnd[] = ". -----*)\r\n\r\n";
+
+void show_usage(suite::StandardOutput& screen) {
+    screen.line("Binary file to ASM/TP ASM source converter by Quorrin.");
+    screen.line("   Usage: SRCQUOTE <infile> <outfile>");
+}
+
+}  // namespace
+
+int run_srcquote(const suite::Words& words, suite::Console&) {
+    suite::StandardOutput screen;
+    if (words.count() != 2) {
+        show_usage(screen);
+        return 0;
+    }
+    const char* input_name = words[0];
+    const char* output_name = words[1];
+
+    suite::File output;
+    if (suite::DosError error = output.create(output_name); error != suite::kOk) {
+        suite::fail(error, suite::Operation::create);
+    }
+    // The header waits until the input is open, so that a missing input
+    // leaves the output empty.
+    suite::File input;
+    if (input.open_for_reading(input_name) != suite::kOk) {
+        screen.text("File ");
+        screen.text(input_name);
+        screen.line(" not found");
+        return 0;
+    }
+    output.write(kHeaderStart);
+    output.write(input_name);
+    output.write(kHeaderEnd);
+
+    screen.text("File size in bytes: ");
+    screen.number(input.size());
+    screen.end_line();
+
+    QuotedEmitter emitter;
+    pump_source(input, output, emitter);
+    input.close();
+    output.close();
+    return 0;
+}
+
+}  // namespace asmsource

@@ -1,0 +1,191 @@
+// The three executables end to end: files, standard output and exit codes.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "process.h"
+#include "reference_text.h"
+#include "temp_dir.h"
+
+namespace asmsource {
+namespace {
+
+using suite::test::file_exists;
+using suite::test::program_path;
+using suite::test::read_file;
+using suite::test::run_process;
+using suite::test::TempDir;
+using suite::test::write_file;
+
+const std::string kQuoteHeader = ";(*----- File created with SRCQUOTE from file ";
+const std::string kBytesHeader = "; (*----- File created with SRCBYTES from file ";
+const std::string kHeaderEnd = ". -----*)\r\n";
+
+bool is_empty_directory(const std::string& path) {
+    return run_process("/bin/ls", {"-A", path}, "/").output.empty();
+}
+
+// "Runtime error NNN at XXXX:XXXX." and its line end.
+void expect_failure_line(const std::string& output, const std::string& number,
+                         const std::string& before = "") {
+    EXPECT_TRUE(std::regex_match(output, std::regex(before + "Runtime error " + number +
+                                                    " at [0-9A-F]{4}:[0-9A-F]{4}\\.\n")))
+        << output;
+}
+
+TEST(Programs, UsageForAnyOtherNumberOfArgumentsTouchesNoFile) {
+    const std::string quote_usage =
+        "Binary file to ASM/TP ASM source converter by Quorrin.\n"
+        "   Usage: SRCQUOTE <infile> <outfile>\n";
+    const std::string bytes_usage =
+        "Binary file to ASM/TP BASM source converter bye Zelmot.\n"
+        "   Usage: SRCBYTES <infile> <outfile>\n";
+    const std::string lines_usage =
+        "SRCLINES v1.0\nConvert *.ASM file into *.TAS file\n\n"
+        "Use:  SRCLINES  file.asm file.tas\n\n\n";
+    struct Case {
+        const char* program;
+        const std::string& usage;
+    } cases[] = {{"srcquote", quote_usage}, {"srcbytes", bytes_usage}, {"srclines", lines_usage}};
+    for (const Case& c : cases) {
+        for (const std::vector<std::string>& arguments :
+             {std::vector<std::string>{}, {"in"}, {"in", "out", "more"}}) {
+            TempDir dir;
+            auto result = run_process(program_path(c.program), arguments, dir.path());
+            EXPECT_EQ(result.exit_code, 0) << c.program;
+            EXPECT_EQ(result.output, c.usage) << c.program;
+            EXPECT_TRUE(is_empty_directory(dir.path())) << c.program;
+        }
+    }
+}
+
+TEST(Programs, SrclinesShowsItsColoursOnATerminal) {
+    TempDir dir;
+    auto result = suite::test::run_on_terminal(program_path("srclines"), {}, dir.path());
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.output,
+              "\x1b[0;91mSRCLINES v1.0\r\nConvert *.ASM file into *.TAS file\r\n\r\n"
+              "\x1b[0;93mUse:  SRCLINES  file.asm file.tas\r\n\r\n"
+              "\x1b[0m\r\n");
+}
+
+// Sizes around the lines of 15 and 74 bytes and the input blocks of 1024.
+const std::size_t kSizes[] = {0, 1, 14, 15, 16, 73, 74, 75, 148, 1023, 1024, 1025, 2049};
+
+TEST(Programs, SrcquoteConvertsEveryByteAcrossBlockBoundaries) {
+    for (std::size_t size : kSizes) {
+        TempDir dir;
+        std::string input = test::mixed_bytes(size, static_cast<unsigned>(size));
+        write_file(dir / "IN.BIN", input);
+        write_file(dir / "out.asm", std::string(5000, 'z'));  // emptied first
+        auto result = run_process(program_path("srcquote"), {"IN.BIN", "out.asm"}, dir.path());
+        EXPECT_EQ(result.exit_code, 0) << size;
+        EXPECT_EQ(result.output, "File size in bytes: " + std::to_string(size) + "\n");
+        EXPECT_EQ(read_file(dir / "out.asm"),
+                  kQuoteHeader + "IN.BIN" + kHeaderEnd + "\r\n" + test::reference_quoted(input))
+            << size;
+    }
+}
+
+TEST(Programs, SrcbytesConvertsEveryByteAcrossBlockBoundaries) {
+    for (std::size_t size : kSizes) {
+        TempDir dir;
+        std::string input = test::mixed_bytes(size, static_cast<unsigned>(size));
+        write_file(dir / "in.bin", input);
+        write_file(dir / "out.asm", std::string(5000, 'z'));
+        auto result = run_process(program_path("srcbytes"), {"./in.bin", "out.asm"}, dir.path());
+        EXPECT_EQ(result.exit_code, 0) << size;
+        EXPECT_EQ(result.output, "") << "nothing is shown on success";
+        EXPECT_EQ(read_file(dir / "out.asm"),
+                  kBytesHeader + "./in.bin" + kHeaderEnd + test::reference_numbers(input))
+            << size;
+    }
+}
+
+TEST(Programs, SrclinesConvertsEveryLineAcrossBlockBoundaries) {
+    for (std::size_t size : kSizes) {
+        TempDir dir;
+        std::string input = test::mixed_bytes(size, static_cast<unsigned>(size));
+        write_file(dir / "in.asm", input);
+        write_file(dir / "out.tas", std::string(500000, 'z'));
+        auto result = run_process(program_path("srclines"), {"in.asm", "out.tas"}, dir.path());
+        EXPECT_EQ(result.exit_code, 0) << size;
+        EXPECT_EQ(result.output, "Convert: O.K.\n\n");
+        EXPECT_EQ(read_file(dir / "out.tas"), test::reference_lines(input)) << size;
+    }
+}
+
+TEST(Programs, MissingInputLeavesTheOutputEmpty) {
+    // A name long enough that its header would not fit a small buffer.
+    const std::string long_name = std::string(200, 'n') + ".bin";
+    for (const std::string& name : {std::string("missing.bin"), long_name}) {
+        TempDir dir;
+        auto quote = run_process(program_path("srcquote"), {name, "q.asm"}, dir.path());
+        EXPECT_EQ(quote.exit_code, 0);
+        EXPECT_EQ(quote.output, "File " + name + " not found\n");
+        EXPECT_EQ(read_file(dir / "q.asm"), "");
+
+        auto bytes = run_process(program_path("srcbytes"), {name, "b.asm"}, dir.path());
+        EXPECT_EQ(bytes.exit_code, 2);
+        expect_failure_line(bytes.output, "002");
+        EXPECT_EQ(read_file(dir / "b.asm"), "");
+
+        auto lines = run_process(program_path("srclines"), {name, "l.tas"}, dir.path());
+        EXPECT_EQ(lines.exit_code, 0);
+        EXPECT_EQ(lines.output, "Error by opening file : " + name + "\n\n");
+        EXPECT_FALSE(file_exists(dir / "l.tas"));
+    }
+}
+
+TEST(Programs, InputInAMissingDirectoryIsPathNotFoundForSrcbytes) {
+    TempDir dir;
+    auto result = run_process(program_path("srcbytes"), {"no/in.bin", "b.asm"}, dir.path());
+    EXPECT_EQ(result.exit_code, 3);
+    expect_failure_line(result.output, "003");
+    EXPECT_EQ(read_file(dir / "b.asm"), "");
+}
+
+TEST(Programs, OutputInAMissingDirectory) {
+    TempDir dir;
+    write_file(dir / "in.bin", "abc\r\n");
+    for (const char* program : {"srcquote", "srcbytes"}) {
+        auto result = run_process(program_path(program), {"in.bin", "no/out.asm"}, dir.path());
+        EXPECT_EQ(result.exit_code, 3) << program;
+        expect_failure_line(result.output, "003");
+    }
+    auto lines = run_process(program_path("srclines"), {"in.bin", "no/out.tas"}, dir.path());
+    EXPECT_EQ(lines.exit_code, 0);
+    EXPECT_EQ(lines.output, "Error by creating file : no/out.tas\n\n");
+}
+
+TEST(Programs, FullDiskEndsWithError101) {
+    TempDir dir;
+    write_file(dir / "in.bin", "Hi\"\r\nA\r\n");
+    auto quote = run_process(program_path("srcquote"), {"in.bin", "/dev/full"}, dir.path());
+    EXPECT_EQ(quote.exit_code, 101);
+    expect_failure_line(quote.output, "101", "File size in bytes: 8\n");
+
+    auto bytes = run_process(program_path("srcbytes"), {"in.bin", "/dev/full"}, dir.path());
+    EXPECT_EQ(bytes.exit_code, 101);
+    expect_failure_line(bytes.output, "101");
+
+    auto lines = run_process(program_path("srclines"), {"in.bin", "/dev/full"}, dir.path());
+    EXPECT_EQ(lines.exit_code, 101);
+    expect_failure_line(lines.output, "101");  // and no "Convert: O.K."
+}
+
+TEST(Programs, InputThatIsADirectoryCannotBeOpened) {
+    TempDir dir;
+    ::mkdir((dir / "folder").c_str(), 0755);
+    auto quote = run_process(program_path("srcquote"), {"folder", "q.asm"}, dir.path());
+    EXPECT_EQ(quote.output, "File folder not found\n");
+    auto bytes = run_process(program_path("srcbytes"), {"folder", "b.asm"}, dir.path());
+    EXPECT_EQ(bytes.exit_code, 5);
+    expect_failure_line(bytes.output, "005");
+}
+
+}  // namespace
+}  // namespace asmsource

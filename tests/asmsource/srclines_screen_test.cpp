@@ -1,0 +1,72 @@
+// SRCLINES' screens, run in-process on a recording console.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "programs.h"
+#include "recording_console.h"
+#include "temp_dir.h"
+#include "words.h"
+
+namespace asmsource {
+namespace {
+
+using suite::test::RecordingConsole;
+using suite::test::TempDir;
+using suite::test::TextRun;
+
+// White on blue, so that every colour change shows in the attributes.
+constexpr std::uint8_t kStart = 0x1F;
+constexpr std::uint8_t kLightRed = 0x1C;
+constexpr std::uint8_t kYellow = 0x1E;
+constexpr std::uint8_t kGreen = 0x12;
+
+std::vector<TextRun> screen_of(const std::vector<std::string>& arguments) {
+    suite::Words words;
+    for (const std::string& argument : arguments) {
+        words.add(argument.c_str());
+    }
+    RecordingConsole console(kStart);
+    EXPECT_EQ(run_srclines(words, console), 0);
+    EXPECT_EQ(console.attribute(), kStart) << "the starting colour is set again";
+    return console.runs();
+}
+
+TEST(SrclinesScreen, UsageForAnyOtherNumberOfArguments) {
+    const std::vector<TextRun> usage = {
+        {kLightRed, "SRCLINES v1.0\nConvert *.ASM file into *.TAS file\n\n"},
+        {kYellow, "Use:  SRCLINES  file.asm file.tas\n\n"},
+        {kStart, "\n"},
+    };
+    EXPECT_EQ(screen_of({}), usage);
+    EXPECT_EQ(screen_of({"one"}), usage);
+    EXPECT_EQ(screen_of({"a.asm", "b.tas", "c"}), usage);
+}
+
+TEST(SrclinesScreen, OpeningAndCreatingErrorsNameTheFile) {
+    TempDir dir;
+    suite::test::write_file(dir / "in.asm", "x\r\n");
+    std::string missing = dir / "Missing.ASM";
+    std::string unreachable = dir / "no/such/out.tas";
+
+    EXPECT_EQ(screen_of({missing, dir / "out.tas"}),
+              (std::vector<TextRun>{{kLightRed, "Error by opening file : " + missing + "\n"},
+                                    {kStart, "\n"}}));
+    EXPECT_FALSE(suite::test::file_exists(dir / "out.tas")) << "nothing is created";
+
+    EXPECT_EQ(screen_of({dir / "in.asm", unreachable}),
+              (std::vector<TextRun>{{kLightRed, "Error by creating file : " + unreachable + "\n"},
+                                    {kStart, "\n"}}));
+}
+
+TEST(SrclinesScreen, ConversionDoneInGreen) {
+    TempDir dir;
+    suite::test::write_file(dir / "in.asm", "");
+    EXPECT_EQ(screen_of({dir / "in.asm", dir / "out.tas"}),
+              (std::vector<TextRun>{{kGreen, "Convert: O.K.\n"}, {kStart, "\n"}}));
+    EXPECT_EQ(suite::test::read_file(dir / "out.tas"), " DB \"" + std::string(70, ' ') + "eol\"  ");
+}
+
+}  // namespace
+}  // namespace asmsource
