@@ -42,6 +42,16 @@ public:
         }
         size_ = size;
     }
+    // Takes a block of `size` bytes; false, and no block, when the system
+    // has no memory for it.
+    bool try_allocate(std::uint32_t size) {
+        release();
+        if (platform::allocate_block(size, handle_) != kOk) {
+            return false;
+        }
+        size_ = size;
+        return true;
+    }
     void release() {
         if (size_ != 0) {
             platform::free_block(handle_);
