@@ -70,11 +70,13 @@ std::uint8_t SimulatedSender::read_status() {
 }
 
 void SimulatedSender::write_data(std::uint8_t value) {
-    if ((data_ & kAcknowledgeLine) != 0 && (value & kAcknowledgeLine) == 0) {
-        acknowledges_.push_back(status_reads_);
+    if (keep_records_) {
+        if ((data_ & kAcknowledgeLine) != 0 && (value & kAcknowledgeLine) == 0) {
+            acknowledges_.push_back(status_reads_);
+        }
+        data_writes_.push_back(value);
     }
     data_ = value;
-    data_writes_.push_back(value);
     if (state_ == State::answered && d4_high()) {
         ++groups_done_;
         state_ = State::idle;

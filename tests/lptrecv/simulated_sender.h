@@ -37,6 +37,8 @@ public:
     void stop_in_handshake(std::uint8_t value = 0);
     // Random levels on the status bits that carry nothing (0 to 2 and 7).
     void add_noise(std::uint32_t seed) { noise_ = seed == 0 ? 1 : seed; }
+    // Without records the sender runs long transfers faster.
+    void keep_records(bool keep) { keep_records_ = keep; }
 
     std::uint8_t read_status() override;
     std::uint8_t read_data() override { return data_; }
@@ -70,6 +72,7 @@ private:
     std::vector<std::uint8_t> data_writes_;
     std::vector<std::uint64_t> acknowledges_;
     unsigned groups_done_ = 0;
+    bool keep_records_ = true;
 };
 
 // Keys that wait from a given status read of the sender on. A key pressed
