@@ -7,8 +7,10 @@
 set(SUITE_WARNINGS -Wall -Wextra -Wpedantic -Werror)
 
 if(SUITE_SANITIZE)
-    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all
-                        -fno-omit-frame-pointer)
+    # The vptr check needs run-time type information, which the portable
+    # code is built without; the tests that call into it are built with it.
+    add_compile_options(-fsanitize=address,undefined -fno-sanitize=vptr
+                        -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
