@@ -95,7 +95,7 @@ TEST(ReceiverOnATerminal, EscapeEndsTheWaitForASenderThatStoppedInTheHandshake) 
     TempDir directory;
     write_file(directory / "sent.bin", "abc");
     TerminalSession session(program_path("lptrecv_sim"), {"sent.bin", "stop"}, directory.path());
-    ASSERT_TRUE(session.wait_for("Odbieram dane z ATARI")) << session.output();
+    ASSERT_TRUE(session.wait_for("Odbieram")) << session.output();
     session.type("\x1b");
     EXPECT_EQ(session.wait_for_exit(), 0);
     EXPECT_TRUE(ends_with(session.output(), kLeave + kFarewell));

@@ -46,6 +46,7 @@ constexpr std::int64_t kFrameInterval = 20 * kNanosecondsPerMillisecond;
 // cost one look at a counter.
 constexpr std::int64_t kInputInterval = kNanosecondsPerMillisecond;
 constexpr unsigned kPollsPerClockLook = 64;
+constexpr unsigned kChangesPerClockLook = 64;
 // A lone ESC is the ESC key once nothing followed it for this long.
 constexpr std::int64_t kEscapeGap = 40 * kNanosecondsPerMillisecond;
 // How long one key-available test may wait when no key is there, so that a
@@ -197,6 +198,7 @@ private:
     Drawn drawn_[kScreenRows][kScreenColumns] {};
     bool drawn_valid_ = false;
     bool dirty_ = false;
+    unsigned changes_ = 0;
     int cursor_shown_ = -1;  // unknown
     std::int64_t last_frame_ = 0;
     char out_[16384];
@@ -315,10 +317,15 @@ void HostConsole::end_plain_line() {
     write_all(output_, utf8, length);
 }
 
+// A look at the clock costs about as much as a change of the model, so it
+// is taken every few changes; the polls of the keyboard look as well.
 void HostConsole::changed() {
     if (full_ && active_) {
         dirty_ = true;
-        render_if_due(now());
+        if (++changes_ >= kChangesPerClockLook) {
+            changes_ = 0;
+            render_if_due(now());
+        }
     }
 }
 
