@@ -115,17 +115,6 @@ ColourEntry TextScreen::background_of(Cell cell) const {
     return colours_[entry_of(static_cast<std::uint8_t>((cell.attribute & kBackgroundMask) >> 4))];
 }
 
-void ModelScreen::read_text(unsigned column, unsigned row, unsigned length, char* out) const {
-    for (unsigned i = 0; i < length; ++i) {
-        unsigned at = row * kScreenColumns + column + i;
-        if (at >= kScreenRows * kScreenColumns) {
-            out[i] = ' ';
-            continue;
-        }
-        out[i] = static_cast<char>(model_.cell(at % kScreenColumns, at / kScreenColumns).character);
-    }
-}
-
 void ModelScreen::put_begin() {
     model_.set_text_mode();
     changed();

@@ -76,9 +76,6 @@ public:
     ~ModelScreen() = default;
 
     const TextScreen& model() const { return model_; }
-    // The text of `length` cells from (column, row), as code page 852 bytes
-    // into `out` (no terminator); for tests and plain output.
-    void read_text(unsigned column, unsigned row, unsigned length, char* out) const;
 
 protected:
     void put_begin() override;
