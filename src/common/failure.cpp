@@ -28,6 +28,7 @@ unsigned put_hex4(char* out, unsigned at, unsigned value) {
 // The console of the running program, so that a failure can leave it as it
 // was found before the line is written.
 Console* running_console = nullptr;
+Console* screen_console = nullptr;
 
 }  // namespace
 
@@ -46,6 +47,9 @@ unsigned format_failure_line(DosError error, Operation operation, unsigned line,
 
 void fail(DosError error, Operation operation, unsigned line) {
     File::flush_all_outputs_quietly();
+    if (screen_console != nullptr) {
+        screen_console->release();
+    }
     if (running_console != nullptr) {
         running_console->release();
     }
@@ -54,6 +58,8 @@ void fail(DosError error, Operation operation, unsigned line) {
     platform::write_standard_output(text, length);
     platform::exit_process(error);
 }
+
+void set_screen_console(Console* console) { screen_console = console; }
 
 int run_program(int argc, char** argv, Program program) {
     static Words words;

@@ -30,6 +30,11 @@ using Program = int (*)(const Words& words, Console& console);
 // fail().
 int run_program(int argc, char** argv, Program program);
 
+// A console that holds the whole screen (null when none does). A failure
+// leaves it first, before the program's own console, so that the failure
+// line appears on the normal screen.
+void set_screen_console(Console* console);
+
 // Formats the failure line (with its line end) into `out`; returns its length.
 // Exposed for tests; `out` needs room for 40 characters.
 unsigned format_failure_line(DosError error, Operation operation, unsigned line, char* out);

@@ -1,0 +1,74 @@
+#include "receiver.h"
+
+#include "failure.h"
+#include "receive_protocol.h"
+#include "receiver_screen.h"
+#include "saving.h"
+
+namespace lptrecv {
+
+namespace {
+
+constexpr char kFarewell[] = "Do zobaczenia...";
+
+// Every completed byte is stored and flashes the colour.
+class Reception final : public StreamListener {
+public:
+    Reception(suite::FullScreen& screen, suite::RandomSource& random, ReceiveStore& store)
+        : screen_(screen), random_(random), store_(store) {}
+    ~Reception() = default;
+
+    void first_group_arrived() override { show_receiving(screen_); }
+    void byte_received(std::uint8_t byte) override {
+        if (!store_.add(byte) && !told_full_) {
+            show_store_full(screen_);
+            told_full_ = true;
+        }
+        flash_colour(screen_, random_);
+    }
+
+private:
+    suite::FullScreen& screen_;
+    suite::RandomSource& random_;
+    ReceiveStore& store_;
+    bool told_full_ = false;
+};
+
+// Text mode 3 again, and the farewell on the normal screen.
+void leave_screen(suite::FullScreen& screen, suite::Console& console) {
+    screen.end();
+    suite::set_screen_console(nullptr);
+    console.line(kFarewell);
+}
+
+}  // namespace
+
+int run_receiver(Port& port, suite::FullScreen& screen, suite::Keyboard& keyboard,
+                 suite::RandomSource& random, suite::Console& console, ReceiveStore& store) {
+    open_port(port);
+    screen.begin();
+    suite::set_screen_console(&screen);
+    draw_fixed_screen(screen);
+
+    Reception reception(screen, random, store);
+    if (receive_stream(port, keyboard, reception) == StreamEnd::cancelled) {
+        leave_screen(screen, console);
+        return 0;
+    }
+
+    show_report(screen, store.received(), store.dropped());
+    FileName name;
+    bool saved = save_transfer(store, name);
+    if (saved) {
+        show_saved_name(screen, name);
+    } else {
+        show_no_free_name(screen);
+    }
+    show_any_key_hint(screen);
+    while (!keyboard.key_available()) {
+    }
+    leave_screen(screen, console);
+    return saved ? 0 : kNoFreeNameExit;
+}
+
+}  // namespace lptrecv

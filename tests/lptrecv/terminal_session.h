@@ -1,0 +1,56 @@
+// A program of the suite running on a pseudo-terminal of 80 x 25 that a
+// test reads, types into and signals, for end-to-end runs of the
+// full-screen console.
+#pragma once
+
+#include <sys/resource.h>
+#include <sys/types.h>
+#include <termios.h>
+
+#include <string>
+#include <vector>
+
+namespace lptrecv::test {
+
+class TerminalSession {
+public:
+    // Starts `program` in `directory`; a file size limit above 0 is set for
+    // it (with SIGXFSZ ignored), so that its writes fall short there.
+    TerminalSession(const std::string& program, const std::vector<std::string>& arguments,
+                    const std::string& directory, rlim_t file_size_limit = 0);
+    ~TerminalSession();
+    TerminalSession(const TerminalSession&) = delete;
+    TerminalSession& operator=(const TerminalSession&) = delete;
+
+    // Reads what the program writes until `text` has come (true) or the
+    // time is up (false).
+    bool wait_for(const std::string& text, int timeout_milliseconds = 10000);
+    void type(const std::string& bytes);
+    void send_signal(int number);
+    // The exit code, 128 + the signal's number for a program a signal ended,
+    // -1 when it did not end in time.
+    int wait_for_exit(int timeout_milliseconds = 10000);
+    // True while the program runs.
+    bool running();
+
+    const std::string& output() const { return output_; }
+    // The terminal's modes as they stand now.
+    struct termios modes() const;
+    // Bytes typed that nobody has read.
+    std::string unread_input();
+    // The processor time the program used (valid after it ended).
+    const struct rusage& usage() const { return usage_; }
+
+private:
+    void read_available(int timeout_milliseconds);
+
+    int master_ = -1;
+    int slave_ = -1;
+    pid_t child_ = -1;
+    int status_ = 0;
+    bool ended_ = false;
+    struct rusage usage_ {};
+    std::string output_;
+};
+
+}  // namespace lptrecv::test

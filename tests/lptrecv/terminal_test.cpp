@@ -1,0 +1,177 @@
+// End-to-end runs: the receiver with a simulated sender on a real
+// pseudo-terminal, with plain output, and the real program without a port.
+#include <signal.h>
+#include <sys/stat.h>
+#include <termios.h>
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <regex>
+#include <string>
+
+#include "process.h"
+#include "temp_dir.h"
+#include "terminal_session.h"
+
+namespace lptrecv {
+namespace {
+
+using suite::test::file_exists;
+using suite::test::program_path;
+using suite::test::read_file;
+using suite::test::TempDir;
+using suite::test::write_file;
+using test::TerminalSession;
+
+const std::string kLeave = "\x1b[0m\x1b[?25h\x1b[?1049l";
+const std::string kFarewell = "Do zobaczenia...\r\n";
+
+std::string some_bytes(std::size_t count) {
+    std::string bytes(count, 0);
+    std::mt19937 generator(11);
+    for (char& byte : bytes) {
+        byte = static_cast<char>(generator());
+    }
+    return bytes;
+}
+
+bool raw(const struct termios& modes) { return (modes.c_lflag & (ICANON | ECHO)) == 0; }
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+bool ends_with(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+TEST(ReceiverOnATerminal, DrawsTheScreenInTheAlternateScreenAndPutsTheTerminalBack) {
+    TempDir directory;
+    const std::string bytes = some_bytes(3000);
+    write_file(directory / "sent.bin", bytes);
+    TerminalSession session(program_path("lptrecv_sim"), {"sent.bin"}, directory.path());
+    const bool was_raw = raw(session.modes());
+    ASSERT_TRUE(session.wait_for("Dowolny Klawisz")) << session.output();
+    EXPECT_FALSE(was_raw);
+    EXPECT_TRUE(raw(session.modes()));
+    session.type("x");
+    EXPECT_EQ(session.wait_for_exit(), 0);
+    EXPECT_EQ(read_file(directory / "atari.000"), bytes);
+
+    const std::string& output = session.output();
+    EXPECT_EQ(output.rfind("\x1b[?1049h", 0), 0u);
+    EXPECT_NE(output.find("\x1b[?25l"), std::string::npos);
+    // Yellow on brown, from the colour table, and the count.
+    EXPECT_NE(output.find("\x1b[0;38;2;255;255;85;48;2;170;85;0m"), std::string::npos);
+    EXPECT_NE(output.find("Odebrałem bajtów: 3000"), std::string::npos);
+    EXPECT_EQ(occurrences(output, kLeave), 1u);
+    EXPECT_TRUE(ends_with(output, kLeave + kFarewell));
+    EXPECT_FALSE(raw(session.modes()));
+    // The key that ended the wait is still there for the next program.
+    EXPECT_EQ(session.unread_input(), "x");
+}
+
+TEST(ReceiverOnATerminal, EscapeEndsTheWaitButAnArrowKeyDoesNot) {
+    TempDir directory;
+    TerminalSession session(program_path("lptrecv_sim"), {}, directory.path());
+    ASSERT_TRUE(session.wait_for("Czekam na rozpocz")) << session.output();
+    session.type("\x1b[A");
+    session.type("a");
+    EXPECT_FALSE(session.wait_for(kLeave, 300));
+    EXPECT_TRUE(session.running());
+    session.type("\x1b");
+    EXPECT_EQ(session.wait_for_exit(), 0);
+    EXPECT_TRUE(ends_with(session.output(), kLeave + kFarewell));
+    EXPECT_FALSE(raw(session.modes()));
+    EXPECT_FALSE(file_exists(directory / "atari.000"));
+}
+
+TEST(ReceiverOnATerminal, EscapeEndsTheWaitForASenderThatStoppedInTheHandshake) {
+    TempDir directory;
+    write_file(directory / "sent.bin", "abc");
+    TerminalSession session(program_path("lptrecv_sim"), {"sent.bin", "stop"}, directory.path());
+    ASSERT_TRUE(session.wait_for("Odbieram")) << session.output();
+    session.type("\x1b");
+    EXPECT_EQ(session.wait_for_exit(), 0);
+    EXPECT_TRUE(ends_with(session.output(), kLeave + kFarewell));
+    EXPECT_FALSE(file_exists(directory / "atari.000"));
+}
+
+TEST(ReceiverOnATerminal, ASignalPutsTheTerminalBackBeforeTheProgramEnds) {
+    struct Case {
+        const char* what;
+        int signal;
+        bool typed;  // Ctrl-C on the keyboard rather than kill
+    };
+    for (const Case& c : {Case{"SIGTERM", SIGTERM, false}, Case{"SIGHUP", SIGHUP, false},
+                          Case{"Ctrl-C", SIGINT, true}}) {
+        TempDir directory;
+        TerminalSession session(program_path("lptrecv_sim"), {}, directory.path());
+        ASSERT_TRUE(session.wait_for("Czekam na rozpocz")) << c.what;
+        if (c.typed) {
+            session.type("\x03");
+        } else {
+            session.send_signal(c.signal);
+        }
+        EXPECT_EQ(session.wait_for_exit(), 128 + c.signal) << c.what;
+        EXPECT_TRUE(ends_with(session.output(), kLeave)) << c.what;
+        EXPECT_FALSE(raw(session.modes())) << c.what;
+    }
+}
+
+TEST(ReceiverOnATerminal, AFailedWriteLeavesFullScreenBeforeTheRuntimeErrorLine) {
+    TempDir directory;
+    write_file(directory / "sent.bin", some_bytes(5000));
+    TerminalSession session(program_path("lptrecv_sim"), {"sent.bin"}, directory.path(), 1000);
+    EXPECT_EQ(session.wait_for_exit(), 101);
+    const std::string& output = session.output();
+    std::size_t leave = output.rfind(kLeave);
+    ASSERT_NE(leave, std::string::npos);
+    EXPECT_TRUE(std::regex_match(output.substr(leave + kLeave.size()),
+                                 std::regex("Runtime error 101 at 0004:[0-9A-F]{4}\\.\r\n")))
+        << output.substr(leave);
+    EXPECT_FALSE(raw(session.modes()));
+    EXPECT_EQ(read_file(directory / "atari.000").size(), 1000u);
+}
+
+TEST(ReceiverWithoutATerminal, WritesItsTextsAsPlainLinesAndReceivesAllTheSame) {
+    TempDir directory;
+    write_file(directory / "sent.bin", "ABCD");
+    auto result = suite::test::run_process(program_path("lptrecv_sim"), {"sent.bin"},
+                                           directory.path());
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.output,
+              "Program odbioru transmisji z ATARI przez port LPT1 v1.0\n"
+              "Naciśnij >>ESC<< Aby Wyjść\n"
+              "Czekam na rozpoczęcie transmisji ze strony ATARI...\n"
+              "Odbieram dane z ATARI...\n"
+              "Koniec transmisji!\n"
+              "Odebrałem bajtów: 4\n"
+              "Plik zapisałem jako <atari.000>\n"
+              "Naciśnij Dowolny Klawisz Aby Wyjść\n"
+              "Do zobaczenia...\n");
+    EXPECT_EQ(read_file(directory / "atari.000"), "ABCD");
+}
+
+TEST(ReceiverWithoutAPort, SaysWhichDeviceAndWhyInOneLineAndLeavesTheTerminalAlone) {
+    struct stat status {};
+    if (::stat("/dev/parport0", &status) == 0) {
+        GTEST_SKIP() << "this machine has /dev/parport0";
+    }
+    TempDir directory;
+    const std::string line = "lptrecv: cannot open /dev/parport0: No such file or directory";
+    auto on_terminal = suite::test::run_on_terminal(program_path("lptrecv"), {}, directory.path());
+    EXPECT_EQ(on_terminal.exit_code, 1);
+    EXPECT_EQ(on_terminal.output, line + "\r\n");
+    auto piped = suite::test::run_process(program_path("lptrecv"), {"any", "words"}, directory.path());
+    EXPECT_EQ(piped.exit_code, 1);
+    EXPECT_EQ(piped.output, line + "\n");
+}
+
+}  // namespace
+}  // namespace lptrecv
