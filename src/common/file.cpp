@@ -43,7 +43,12 @@ DosError File::adopt(DosError error, const char* name, platform::Handle handle, 
     if (error != kOk) {
         return error;
     }
-    name_ = name;
+    std::size_t length = std::strlen(name);
+    if (length < sizeof name_) {
+        std::memcpy(name_, name, length + 1);
+    } else {
+        name_[0] = 0;
+    }
     handle_ = handle;
     open_ = true;
     output_ = output;
@@ -54,7 +59,8 @@ DosError File::adopt(DosError error, const char* name, platform::Handle handle, 
 
 bool File::is_open_elsewhere(const char* name) const {
     for (const File* file : open_files) {
-        if (file != nullptr && file != this && platform::same_file(file->name_, name)) {
+        if (file != nullptr && file != this && file->name_[0] != 0 &&
+            platform::same_file(file->name_, name)) {
             return true;
         }
     }

@@ -27,9 +27,6 @@ public:
     // A file still open is closed (checked).
     ~File();
 
-    // Names given to the functions below must live as long as the file is
-    // open (command-line words and fixed names do).
-    //
     // Opens an existing file for reading only. On failure the file stays
     // closed and the DOS error number is returned.
     DosError open_for_reading(const char* name);
@@ -92,7 +89,7 @@ private:
     [[noreturn]] void fail_with(DosError error, Operation operation, unsigned line);
     DosError write_out_buffer();
 
-    const char* name_ = nullptr;  // as given when opened; lives for the whole run
+    char name_[kFileNameRoom] = {};  // as given when opened; empty if too long
     platform::Handle handle_ = -1;
     bool open_ = false;
     bool output_ = false;
