@@ -1,0 +1,12 @@
+// Sizes that depend on the target: on DOS code, data and stack share one
+// 64 KB segment, and file buffers live on the stack with their files.
+#pragma once
+
+#include <cstddef>
+
+namespace suite {
+
+// Bytes buffered by every open file.
+inline constexpr std::size_t kFileBufferSize = 1024;
+
+}  // namespace suite

@@ -1,0 +1,113 @@
+// TXTSNAP: the test harness's hands on the DOS text screen.
+//
+//     TXTSNAP S file       saves the 80 x 25 cells of text memory (character,
+//                          attribute; 4000 bytes) and then the cursor's row
+//                          and column, one byte each
+//     TXTSNAP C aa row     fills the screen with blanks of attribute aa (hex)
+//                          and puts the cursor at the start of row (decimal)
+//     TXTSNAP M nn         sets video mode nn (hex)
+//     TXTSNAP K file       writes READY.TXT, waits for a key and saves its
+//                          ASCII and scan codes in file, one byte each
+//     TXTSNAP X code       ends with exit code `code` (decimal)
+//
+// Exit code 0 (or the one asked for), 1 for a command it does not know.
+#include <cstdint>
+
+#include "far_dos.h"
+#include "keyboard_dos.h"
+#include "file.h"
+#include "platform.h"
+#include "video_dos.h"
+#include "words.h"
+
+namespace {
+
+using namespace suite;
+
+constexpr std::uint16_t kCells = 80 * 25;
+
+unsigned parse(const char* text, unsigned base) {
+    unsigned value = 0;
+    for (; *text != 0; ++text) {
+        char c = *text;
+        unsigned digit = c >= '0' && c <= '9'   ? static_cast<unsigned>(c - '0')
+                         : c >= 'A' && c <= 'F' ? static_cast<unsigned>(c - 'A' + 10)
+                         : c >= 'a' && c <= 'f' ? static_cast<unsigned>(c - 'a' + 10)
+                                                : base;
+        if (digit >= base) {
+            break;
+        }
+        value = value * base + digit;
+    }
+    return value;
+}
+
+std::uint16_t page_offset() { return dos::far_get16(dos::kBiosData, dos::kBiosPageOffset); }
+
+int save(const char* name) {
+    File file;
+    if (file.create(name) != kOk) {
+        return 1;
+    }
+    std::uint8_t row[160];
+    for (std::uint16_t line = 0; line < 25; ++line) {
+        dos::far_read(dos::kTextMemory, static_cast<std::uint16_t>(page_offset() + line * 160), row,
+                      sizeof row);
+        file.write(row, sizeof row);
+    }
+    dos::CursorPosition at = dos::cursor_position(dos::video_state().page);
+    file.put(at.row);
+    file.put(at.column);
+    file.close();
+    return 0;
+}
+
+int clear(unsigned attribute, unsigned row) {
+    dos::far_fill16(dos::kTextMemory, page_offset(), static_cast<std::uint16_t>(attribute << 8 | ' '),
+                    kCells);
+    dos::set_cursor_position(dos::video_state().page,
+                             dos::CursorPosition{static_cast<std::uint8_t>(row), 0});
+    return 0;
+}
+
+int save_key(const char* name) {
+    File ready;
+    if (ready.create("READY.TXT") != kOk) {
+        return 1;
+    }
+    ready.close();
+    dos::Key key = dos::read_key();
+    File file;
+    if (file.create(name) != kOk) {
+        return 1;
+    }
+    file.put(key.ascii);
+    file.put(key.scan);
+    file.close();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    static Words words;
+    platform::command_line_words(argc, argv, words);
+    const char* verb = words.count() > 0 ? words[0] : "";
+    if (verb[0] == 'S' && words.count() == 2) {
+        return save(words[1]);
+    }
+    if (verb[0] == 'C' && words.count() == 3) {
+        return clear(parse(words[1], 16), parse(words[2], 10));
+    }
+    if (verb[0] == 'M' && words.count() == 2) {
+        dos::set_video_mode(static_cast<std::uint8_t>(parse(words[1], 16)));
+        return 0;
+    }
+    if (verb[0] == 'K' && words.count() == 2) {
+        return save_key(words[1]);
+    }
+    if (verb[0] == 'X' && words.count() == 2) {
+        return static_cast<int>(parse(words[1], 10));
+    }
+    return 1;
+}
