@@ -18,9 +18,10 @@ if(NOT SUITE_TARGET)
 endif()
 
 if(SUITE_SANITIZE AND SUITE_TARGET STREQUAL host)
-    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all
+    # The vptr check needs RTTI, which the suite is built without.
+    add_compile_options(-fsanitize=address,undefined -fno-sanitize=vptr -fno-sanitize-recover=all
                         -fno-omit-frame-pointer)
-    add_link_options(-fsanitize=address,undefined)
+    add_link_options(-fsanitize=address,undefined -fno-sanitize=vptr)
 endif()
 
 if(SUITE_TARGET STREQUAL dos)

@@ -26,7 +26,6 @@ void split_command_tail(const char* tail, std::size_t length, char* storage, Wor
         storage[out++] = 0;
         words.add(word);
     }
-    storage[out] = 0;
 }
 
 }  // namespace suite

@@ -1,5 +1,5 @@
-// The harness itself: exit codes, screens and files come back from DOSBox
-// as DOS left them.
+// The harness itself: exit codes, screens and key presses reach the test as
+// DOS saw them.
 #include <gtest/gtest.h>
 
 #include "dos_machine.h"
@@ -7,26 +7,46 @@
 namespace suite::test {
 namespace {
 
-TEST(DosMachine, Explore) {
+TEST(DosMachine, ExitCodesComeBackExactly) {
+    const int codes[] = {0, 1, 2, 99, 100, 101, 203, 254, 255};
     DosMachine dos;
-    dos.clear_screen(0x17, 24);
-    int usage = dos.run("SNDPACK.EXE", "");
-    dos.clear_screen(0x9E, 0);
-    dos.put_file("CHIRP.WAV", read_file(std::string(SUITE_SOURCE_DIR) + "/examples/sound/chirp.wav"));
-    int report = dos.run("SNDPACK.EXE", "chirp.wav OUT.SMP");
-    dos.start();
-    for (int step : {usage, report}) {
-        TextScreen screen = dos.screen(step);
-        std::cout << "exit " << dos.exit_code(step) << " cursor " << screen.cursor_row() << ","
-                  << screen.cursor_column() << "\n";
-        for (int row = 0; row < 25; ++row) {
-            std::cout << row << ":";
-            for (const TextRun& run : screen.runs(row)) {
-                std::cout << " [" << std::hex << int(run.attribute) << std::dec << "]" << run.text;
-            }
-            std::cout << "  (end attr " << std::hex << int(screen.attribute(row, 79)) << std::dec << ")\n";
-        }
+    std::vector<int> steps;
+    for (int code : codes) {
+        steps.push_back(dos.run("TXTSNAP.COM", "X " + std::to_string(code),
+                                DosMachine::RunOptions{false, false}));
     }
+    dos.start();
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        EXPECT_EQ(dos.exit_code(steps[i]), codes[i]);
+    }
+}
+
+TEST(DosMachine, ScreenHoldsEveryCellAndTheCursor) {
+    DosMachine dos;
+    dos.clear_screen(0x4E, 7);
+    int step = dos.run("TXTSNAP.COM", "X 0");
+    dos.start();
+    TextScreen screen = dos.screen(step);
+    for (int row = 0; row < TextScreen::kRows; ++row) {
+        EXPECT_EQ(screen.text(row), "") << row;
+        EXPECT_EQ(screen.attribute(row, 0), 0x4E) << row;
+        EXPECT_EQ(screen.attribute(row, 79), 0x4E) << row;
+    }
+    EXPECT_EQ(screen.cursor_row(), 7);
+    EXPECT_EQ(screen.cursor_column(), 0);
+}
+
+TEST(DosMachine, KeyboardScriptTypesIntoDosbox) {
+    DosMachine dos;
+    int step = dos.run("TXTSNAP.COM", "K KEY.BIN", DosMachine::RunOptions{false, false});
+    dos.set_keyboard_script([](KeyboardSession& keyboard) {
+        ASSERT_TRUE(keyboard.wait_for_file("READY.TXT"));
+        keyboard.press_key("grave");
+    });
+    dos.start();
+    EXPECT_EQ(dos.exit_code(step), 0);
+    // The back-quote key: ASCII 0x60, scan code 0x29.
+    EXPECT_EQ(dos.file("KEY.BIN"), "\x60\x29");
 }
 
 }  // namespace

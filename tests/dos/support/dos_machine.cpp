@@ -255,6 +255,10 @@ DosMachine::DosMachine() : drive_(root_ / "C") {
 
 DosMachine::~DosMachine() = default;
 
+void DosMachine::make_folder(const std::string& name) {
+    std::filesystem::create_directories(host_path(name));
+}
+
 void DosMachine::put_file(const std::string& name, const std::string& bytes) {
     write_file(host_path(name), bytes);
 }

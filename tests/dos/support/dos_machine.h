@@ -96,7 +96,9 @@ public:
 
     // The folder that DOS sees as C:\.
     const std::string& drive() const { return drive_; }
-    // A file on drive C:, by its DOS name (8.3, upper case).
+    // A folder on drive C: ("SOUNDS", "SOUNDS/DRUMS").
+    void make_folder(const std::string& name);
+    // A file on drive C:, by its DOS name (8.3, upper case; "SOUNDS/A.WAV").
     void put_file(const std::string& name, const std::string& bytes);
     // Copies a program (or helper) from the DOS build onto drive C:.
     void put_program(const std::string& file_name);
