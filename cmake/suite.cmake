@@ -12,16 +12,16 @@
 
 set(SUITE_WARNINGS -Wall -Wextra -Wpedantic -Werror)
 
-# The target this build is for: "host" (Linux) or "dos".
-if(NOT SUITE_TARGET)
-    set(SUITE_TARGET host)
-endif()
-
-if(SUITE_SANITIZE AND SUITE_TARGET STREQUAL host)
+if(SUITE_SANITIZE)
     # The vptr check needs RTTI, which the suite is built without.
     add_compile_options(-fsanitize=address,undefined -fno-sanitize=vptr -fno-sanitize-recover=all
                         -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined -fno-sanitize=vptr)
+endif()
+
+# The target this build is for: "host" (Linux) or "dos".
+if(NOT SUITE_TARGET)
+    set(SUITE_TARGET host)
 endif()
 
 if(SUITE_TARGET STREQUAL dos)
