@@ -34,6 +34,8 @@ DosError close(Handle handle);
 DosError erase(const char* name);
 // True when the name is taken by any directory entry (file, directory, ...).
 bool entry_exists(const char* name);
+// True when both names lead to the same existing file.
+bool same_file(const char* first, const char* second);
 
 // Plain standard output.
 void write_standard_output(const char* text, std::size_t length);

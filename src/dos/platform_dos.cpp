@@ -24,6 +24,10 @@ constexpr std::uint8_t kMovePointer = 0x42;
 constexpr std::uint8_t kAttributes = 0x43;
 constexpr std::uint8_t kExit = 0x4C;
 constexpr std::uint8_t kCreateNew = 0x5B;
+constexpr std::uint8_t kFullName = 0x60;
+
+// The longest full name DOS gives ("C:\DIR\...\NAME.EXT" and its zero).
+constexpr std::size_t kFullNameMax = 128;
 
 constexpr std::uint8_t kReadAccess = 0x00;
 constexpr std::uint8_t kFromStart = 0x00;
@@ -68,6 +72,27 @@ DosError move_pointer(Handle handle, std::uint8_t method, std::uint32_t distance
     }
     position = static_cast<std::uint32_t>(r.dx) << 16 | r.ax;
     return kOk;
+}
+
+// The full name of `name` as DOS resolves it: drive, every folder from the
+// root, upper case.
+bool full_name(const char* name, char (&out)[kFullNameMax]) {
+    std::uint16_t ax = kFullName << 8;
+    bool carry;
+    asm volatile("int $0x21"
+                 : "=@ccc"(carry), "+a"(ax)
+                 : "S"(near_offset(name)), "D"(near_offset(out))
+                 : "memory");
+    return !carry;
+}
+
+bool same_text(const char* a, const char* b) {
+    for (; *a == *b; ++a, ++b) {
+        if (*a == 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -161,6 +186,13 @@ bool entry_exists(const char* name) {
     DosRegisters r = function(kAttributes, 0x00);  // get the attributes
     r.dx = near_offset(name);
     return !dos_call(r);
+}
+
+bool same_file(const char* first, const char* second) {
+    char first_name[kFullNameMax];
+    char second_name[kFullNameMax];
+    return entry_exists(first) && full_name(first, first_name) &&
+           full_name(second, second_name) && same_text(first_name, second_name);
 }
 
 void write_standard_output(const char* text, std::size_t length) {
