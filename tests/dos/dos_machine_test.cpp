@@ -49,5 +49,20 @@ TEST(DosMachine, KeyboardScriptTypesIntoDosbox) {
     EXPECT_EQ(dos.file("KEY.BIN"), "\x60\x29");
 }
 
+// Blocks from DOS memory, reached through far access, in a .COM and an .EXE.
+TEST(DosMachine, BlocksHoldWhatIsWrittenAcrossSegments) {
+    DosMachine dos;
+    DosMachine::RunOptions capture{true, false};
+    int com = dos.run("BLKCOM.COM", "200", capture);
+    int exe = dos.run("BLKEXE.EXE", "200", capture);
+    int too_large = dos.run("BLKEXE.EXE", "400", capture);
+    dos.start();
+    EXPECT_EQ(dos.exit_code(com), 0);
+    EXPECT_EQ(dos.exit_code(exe), 0);
+    // The second block of 400 KB does not fit in conventional memory.
+    EXPECT_EQ(dos.exit_code(too_large), 203);
+    EXPECT_EQ(dos.output(too_large).substr(0, 25), "Runtime error 203 at 0009");
+}
+
 }  // namespace
 }  // namespace suite::test
