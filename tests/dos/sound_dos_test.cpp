@@ -275,5 +275,26 @@ TEST(SoundOnDos, FileErrorsAndTheFailureLine) {
     EXPECT_EQ(dos.file("SHORT.DIG"), "");
 }
 
+TEST(SoundOnDos, FullDiskEndsWithWriteFailureAndKeepsWhatWasWritten) {
+    const std::string input = wav(1, 8000, 3000, noise(3000));
+    HostRun host = run_on_host("sndpack", "IN.WAV", input, "OUT.SMP");
+    ASSERT_EQ(host.output_file.size(), 1520u);
+
+    DosMachine dos;
+    dos.put_file("IN.WAV", input);
+    dos.mount_floppy('A', 1);
+    DosMachine::RunOptions capture;
+    capture.capture_output = true;
+    int run = dos.run("SNDPACK.EXE", "IN.WAV A:\\OUT.SMP", capture);
+    dos.command("COPY A:\\OUT.SMP C:\\FULL.SMP >NUL");
+    dos.start();
+
+    EXPECT_EQ(dos.exit_code(run), 101);
+    EXPECT_EQ(dos.output(run).substr(0, 25), "Runtime error 101 at 0004");
+    EXPECT_EQ(dos.output(run).substr(30), ".\r\n");
+    // The one free cluster holds the first 512 bytes of the file.
+    EXPECT_EQ(dos.file("FULL.SMP"), host.output_file.substr(0, 512));
+}
+
 }  // namespace
 }  // namespace suite::test

@@ -117,6 +117,61 @@ std::string exit_code_batch() {
     return text.str();
 }
 
+// A 1.44 MB FAT12 floppy image whose clusters are all marked bad but the
+// first `free_clusters`: DOS sees that much free space and no more.
+//
+//     sector  0      boot sector with the BIOS parameter block
+//             1-9    first FAT, 10-18 its copy
+//             19-32  root folder, 224 entries
+//             33-    data, one sector per cluster, clusters 2 to 2848
+std::string floppy_image(int free_clusters) {
+    constexpr int kSectorSize = 512;
+    constexpr int kSectors = 2880;
+    constexpr int kFatSectors = 9;
+    constexpr int kFirstFat = 1;
+    constexpr int kDataStart = 33;
+    constexpr int kClusters = kSectors - kDataStart;
+    constexpr std::uint16_t kBadCluster = 0xFF7;
+    std::string image(kSectors * kSectorSize, '\0');
+    auto put16 = [&image](std::size_t offset, std::uint16_t value) {
+        image[offset] = static_cast<char>(value);
+        image[offset + 1] = static_cast<char>(value >> 8);
+    };
+    image.replace(0, 11, "\xEB\x3C\x90SUITE   ");
+    put16(0x0B, kSectorSize);
+    image[0x0D] = 1;  // sectors per cluster
+    put16(0x0E, 1);   // reserved sectors
+    image[0x10] = 2;  // FATs
+    put16(0x11, 224);
+    put16(0x13, kSectors);
+    image[0x15] = static_cast<char>(0xF0);  // media: 1.44 MB floppy
+    put16(0x16, kFatSectors);
+    put16(0x18, 18);  // sectors per track
+    put16(0x1A, 2);   // heads
+    put16(0x1FE, 0xAA55);
+
+    std::string fat(kFatSectors * kSectorSize, '\0');
+    auto set_entry = [&fat](int cluster, std::uint16_t value) {
+        std::size_t at = static_cast<std::size_t>(cluster) * 3 / 2;
+        auto* bytes = reinterpret_cast<std::uint8_t*>(fat.data());
+        if (cluster % 2 == 0) {
+            bytes[at] = static_cast<std::uint8_t>(value);
+            bytes[at + 1] = static_cast<std::uint8_t>((bytes[at + 1] & 0xF0) | (value >> 8));
+        } else {
+            bytes[at] = static_cast<std::uint8_t>((bytes[at] & 0x0F) | (value << 4));
+            bytes[at + 1] = static_cast<std::uint8_t>(value >> 4);
+        }
+    };
+    set_entry(0, 0xFF0);
+    set_entry(1, 0xFFF);
+    for (int cluster = 2 + free_clusters; cluster < 2 + kClusters; ++cluster) {
+        set_entry(cluster, kBadCluster);
+    }
+    image.replace(kFirstFat * kSectorSize, fat.size(), fat);
+    image.replace((kFirstFat + kFatSectors) * kSectorSize, fat.size(), fat);
+    return image;
+}
+
 std::string hex_byte(std::uint8_t value) {
     const char* digits = "0123456789ABCDEF";
     return std::string{digits[value >> 4], digits[value & 0xF]};
@@ -273,6 +328,12 @@ void DosMachine::put_program(const std::string& file_name) {
         }
     }
     throw std::runtime_error("no DOS program " + file_name + " in " + dos_program_dir());
+}
+
+void DosMachine::mount_floppy(char letter, int free_clusters) {
+    std::string image = std::string("FLOPPY") + letter + ".IMG";
+    put_file(image, floppy_image(free_clusters));
+    batch_.push_back(std::string("IMGMOUNT ") + letter + " C:\\" + image + " -t floppy >NUL");
 }
 
 void DosMachine::command(const std::string& line) { batch_.push_back(line); }

@@ -103,6 +103,11 @@ public:
     // Copies a program (or helper) from the DOS build onto drive C:.
     void put_program(const std::string& file_name);
 
+    // Mounts a new 1.44 MB floppy as drive `letter` (A or B) at this point of
+    // the batch, with only `free_clusters` clusters of 512 bytes free: a full
+    // disk on demand. Files on it are read back by copying them to C: with
+    // command("COPY A:\\NAME C:\\NAME").
+    void mount_floppy(char letter, int free_clusters);
     // A batch file line, as is.
     void command(const std::string& line);
     // Fills the screen with blanks of `attribute` and puts the cursor at the
