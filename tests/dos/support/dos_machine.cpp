@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -461,6 +463,10 @@ void DosMachine::run_on_display(std::chrono::seconds limit) {
                          environment, root_ / "dosbox.log");
     DisplayKeyboard keyboard(drive_, display.name(), root_ / "xvfb.log");
     keyboard_script_(keyboard);
+    if (::testing::Test::HasFatalFailure()) {
+        // The script gave up: nothing will press the keys DOS waits for.
+        ::kill(dosbox, SIGTERM);
+    }
     if (wait_for(dosbox) == kTimedOut) {
         throw std::runtime_error("DOSBox ran out of time; its log:\n" + log());
     }
