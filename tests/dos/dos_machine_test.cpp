@@ -38,15 +38,21 @@ TEST(DosMachine, ScreenHoldsEveryCellAndTheCursor) {
 
 TEST(DosMachine, KeyboardScriptTypesIntoDosbox) {
     DosMachine dos;
-    int step = dos.run("TXTSNAP.COM", "K KEY.BIN", DosMachine::RunOptions{false, false});
+    DosMachine::RunOptions no_screen{false, false};
+    int bios = dos.run("TXTSNAP.COM", "K BIOS", no_screen);
+    int direct = dos.run("TXTSNAP.COM", "D DIRECT", no_screen);
     dos.set_keyboard_script([](KeyboardSession& keyboard) {
-        ASSERT_TRUE(keyboard.wait_for_file("READY.TXT"));
+        ASSERT_TRUE(keyboard.wait_for_file("BIOS.RDY"));
         keyboard.press_key("grave");
+        ASSERT_TRUE(keyboard.wait_for_file("DIRECT.RDY"));
+        keyboard.press_key("Escape");
     });
     dos.start();
-    EXPECT_EQ(dos.exit_code(step), 0);
-    // The back-quote key: ASCII 0x60, scan code 0x29.
-    EXPECT_EQ(dos.file("KEY.BIN"), "\x60\x29");
+    EXPECT_EQ(dos.exit_code(bios), 0);
+    EXPECT_EQ(dos.exit_code(direct), 0);
+    // The back-quote key from the BIOS: ASCII 0x60, scan code 0x29; ESC from DOS.
+    EXPECT_EQ(dos.file("BIOS.KEY"), "\x60\x29");
+    EXPECT_EQ(dos.file("DIRECT.KEY"), "\x1B");
 }
 
 // Blocks from DOS memory, reached through far access, in a .COM and an .EXE.

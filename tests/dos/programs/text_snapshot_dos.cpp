@@ -6,8 +6,10 @@
 //     TXTSNAP C aa row     fills the screen with blanks of attribute aa (hex)
 //                          and puts the cursor at the start of row (decimal)
 //     TXTSNAP M nn         sets video mode nn (hex)
-//     TXTSNAP K file       writes READY.TXT, waits for a key and saves its
-//                          ASCII and scan codes in file, one byte each
+//     TXTSNAP K name       writes name.RDY, waits for a key (BIOS: int 16h)
+//                          and saves its ASCII and scan codes in name.KEY
+//     TXTSNAP D name       the same through DOS's direct console input
+//                          (int 21h function 06h): the character in name.KEY
 //     TXTSNAP X code       ends with exit code `code` (decimal)
 //
 // Exit code 0 (or the one asked for), 1 for a command it does not know.
@@ -70,19 +72,46 @@ int clear(unsigned attribute, unsigned row) {
     return 0;
 }
 
-int save_key(const char* name) {
+// `name` with `extension` (".RDY") behind it, in `out`.
+const char* with_extension(const char* name, const char* extension, char (&out)[16]) {
+    unsigned at = 0;
+    for (; *name != 0 && at < 8; ++name) {
+        out[at++] = *name;
+    }
+    for (; *extension != 0; ++extension) {
+        out[at++] = *extension;
+    }
+    out[at] = 0;
+    return out;
+}
+
+// Tells the harness that the program now waits for a key, takes the key
+// and saves what it got.
+int save_key(const char* name, bool through_dos) {
+    char file_name[16];
     File ready;
-    if (ready.create("READY.TXT") != kOk) {
+    if (ready.create(with_extension(name, ".RDY", file_name)) != kOk) {
         return 1;
     }
     ready.close();
-    dos::Key key = dos::read_key();
+    std::uint8_t bytes[2] = {};
+    unsigned count = 1;
+    if (through_dos) {
+        while (!dos::direct_console_input(bytes[0])) {
+        }
+    } else {
+        while (!dos::key_waiting()) {
+        }
+        dos::Key key = dos::read_key();
+        bytes[0] = key.ascii;
+        bytes[1] = key.scan;
+        count = 2;
+    }
     File file;
-    if (file.create(name) != kOk) {
+    if (file.create(with_extension(name, ".KEY", file_name)) != kOk) {
         return 1;
     }
-    file.put(key.ascii);
-    file.put(key.scan);
+    file.write(bytes, count);
     file.close();
     return 0;
 }
@@ -103,8 +132,8 @@ int main(int argc, char** argv) {
         dos::set_video_mode(static_cast<std::uint8_t>(parse(words[1], 16)));
         return 0;
     }
-    if (verb[0] == 'K' && words.count() == 2) {
-        return save_key(words[1]);
+    if ((verb[0] == 'K' || verb[0] == 'D') && words.count() == 2) {
+        return save_key(words[1], verb[0] == 'D');
     }
     if (verb[0] == 'X' && words.count() == 2) {
         return static_cast<int>(parse(words[1], 10));
