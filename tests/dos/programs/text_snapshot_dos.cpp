@@ -8,6 +8,7 @@
 //     TXTSNAP M nn         sets video mode nn (hex)
 //     TXTSNAP K name       writes name.RDY, waits for a key (BIOS: int 16h)
 //                          and saves its ASCII and scan codes in name.KEY
+//                          (other keys waiting behind it are dropped)
 //     TXTSNAP D name       the same through DOS's direct console input
 //                          (int 21h function 06h): the character in name.KEY
 //     TXTSNAP X code       ends with exit code `code` (decimal)
@@ -106,6 +107,10 @@ int save_key(const char* name, bool through_dos) {
         bytes[0] = key.ascii;
         bytes[1] = key.scan;
         count = 2;
+        // A press repeated by the harness leaves nothing behind.
+        while (dos::key_waiting()) {
+            dos::read_key();
+        }
     }
     File file;
     if (file.create(with_extension(name, ".KEY", file_name)) != kOk) {

@@ -179,6 +179,11 @@ std::string hex_byte(std::uint8_t value) {
     return std::string{digits[value >> 4], digits[value & 0xF]};
 }
 
+// The keyboard check at the start of a run with keys (see warm_up()).
+const char kWarmUpCommand[] = "TXTSNAP.COM K WARMUP";
+const char kWarmUpReady[] = "WARMUP.RDY";
+const char kWarmUpKey[] = "WARMUP.KEY";
+
 // X displays for DOSBox when a keyboard script runs: a private Xvfb.
 class VirtualDisplay {
 public:
@@ -234,13 +239,24 @@ public:
         return true;
     }
 
-    void press_key(const std::string& key_name, std::chrono::milliseconds hold) override {
-        if (!focused_) {
-            // Keys go to the focused window; there is no window manager.
-            run_tool({"xdotool", "search", "--sync", "--class", "dosbox", "windowfocus"},
-                     environment_, log_path_);
-            focused_ = true;
+    // DOSBox drops the keys of its first moments on a display. The batch
+    // starts with a helper that waits for one key; it is pressed (again,
+    // after a pause long enough for a press to arrive) until the helper has
+    // seen it, so the script's own keys all arrive.
+    void warm_up() {
+        if (!wait_for_file(kWarmUpReady, std::chrono::seconds(20))) {
+            throw std::runtime_error("DOSBox did not start the keyboard check");
         }
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            press_key("space", std::chrono::milliseconds(100));
+            if (wait_for_file(kWarmUpKey, std::chrono::seconds(1))) {
+                return;
+            }
+        }
+        throw std::runtime_error("no key reached DOSBox");
+    }
+
+    void press_key(const std::string& key_name, std::chrono::milliseconds hold) override {
         run_tool({"xdotool", "keydown", key_name}, environment_, log_path_);
         std::this_thread::sleep_for(hold);
         run_tool({"xdotool", "keyup", key_name}, environment_, log_path_);
@@ -250,7 +266,6 @@ private:
     std::string drive_;
     std::vector<std::string> environment_;
     std::string log_path_;
-    bool focused_ = false;
 };
 
 }  // namespace
@@ -387,12 +402,16 @@ int DosMachine::run(const std::string& program, const std::string& tail, RunOpti
 
 void DosMachine::set_keyboard_script(std::function<void(KeyboardSession&)> script) {
     keyboard_script_ = std::move(script);
+    ensure_staged("TXTSNAP.COM");
 }
 
 void DosMachine::write_batch_files() const {
     std::string batch;
     for (const std::string& line : batch_) {
         batch += line + "\r\n";
+        if (keyboard_script_ && &line == &batch_.front()) {
+            batch += std::string(kWarmUpCommand) + "\r\n";
+        }
     }
     batch += "ECHO done >DONE.TXT\r\n";
     write_file(host_path("RUN.BAT"), batch);
@@ -462,6 +481,7 @@ void DosMachine::run_on_display(std::chrono::seconds limit) {
                           root_ / "dosbox.conf", "-noconsole"},
                          environment, root_ / "dosbox.log");
     DisplayKeyboard keyboard(drive_, display.name(), root_ / "xvfb.log");
+    keyboard.warm_up();
     keyboard_script_(keyboard);
     if (::testing::Test::HasFatalFailure()) {
         // The script gave up: nothing will press the keys DOS waits for.
