@@ -73,8 +73,7 @@ inline void far_read(Segment segment, std::uint16_t offset, void* out, std::uint
 }
 
 // `count` bytes from the program's memory to the far address.
-inline void far_write(Segment segment, std::uint16_t offset, const void* in,
-                      std::uint16_t count) {
+inline void far_write(Segment segment, std::uint16_t offset, const void* in, std::uint16_t count) {
     std::uint32_t destination = offset;
     std::uint32_t length = count;
     asm volatile("pushw %%es\n\tmovw %w3, %%es\n\trep movsb\n\tpopw %%es"

@@ -191,8 +191,8 @@ bool entry_exists(const char* name) {
 bool same_file(const char* first, const char* second) {
     char first_name[kFullNameMax];
     char second_name[kFullNameMax];
-    return entry_exists(first) && full_name(first, first_name) &&
-           full_name(second, second_name) && same_text(first_name, second_name);
+    return entry_exists(first) && full_name(first, first_name) && full_name(second, second_name) &&
+           same_text(first_name, second_name);
 }
 
 void write_standard_output(const char* text, std::size_t length) {
@@ -200,7 +200,9 @@ void write_standard_output(const char* text, std::size_t length) {
     write(kStandardOutput, reinterpret_cast<const std::uint8_t*>(text), length, written);
 }
 
-const char* standard_line_end() { return "\r\n"; }
+const char* standard_line_end() {
+    return "\r\n";
+}
 
 void command_line_words(int, char**, Words& words) {
     // The PSP holds the command tail at offset 0x81, its length at 0x80.

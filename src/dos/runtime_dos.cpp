@@ -21,7 +21,9 @@ constexpr int kMaxExitFunctions = 8;
 void (*exit_functions[kMaxExitFunctions])();
 int exit_function_count = 0;
 
-[[noreturn]] void divided_by_zero() { suite::fail(kDivisionByZero, suite::Operation::arithmetic); }
+[[noreturn]] void divided_by_zero() {
+    suite::fail(kDivisionByZero, suite::Operation::arithmetic);
+}
 
 }  // namespace
 
@@ -133,7 +135,8 @@ std::int64_t __moddi3(std::int64_t dividend, std::int64_t divisor) {
     return remainder;
 }
 
-std::uint64_t __udivmoddi4(std::uint64_t dividend, std::uint64_t divisor, std::uint64_t* remainder) {
+std::uint64_t __udivmoddi4(std::uint64_t dividend, std::uint64_t divisor,
+                           std::uint64_t* remainder) {
     if (divisor == 0) {
         divided_by_zero();
     }
@@ -165,7 +168,9 @@ int __popcountsi2(unsigned value) {
     return count;
 }
 
-void __cxa_pure_virtual() { suite::fail(kAbstractCall, suite::Operation::arithmetic); }
+void __cxa_pure_virtual() {
+    suite::fail(kAbstractCall, suite::Operation::arithmetic);
+}
 
 }  // extern "C"
 

@@ -16,7 +16,7 @@ constexpr std::uint8_t kStandardRows = 25;
 constexpr std::uint8_t kMaxRows = 50;
 
 class ScreenConsole final : public Console {
-public:
+  public:
     ScreenConsole() : Console(colour::kLightGrey) {
         dos::VideoState state = dos::video_state();
         if (state.mode != dos::kTextMode80x25 && state.mode != dos::kGreyTextMode80x25) {
@@ -36,7 +36,7 @@ public:
         note_starting_attribute(dos::attribute_at_cursor(page_) & ~kBlinkBit);
     }
 
-private:
+  private:
     void put_attribute() override {}
 
     void put_text(const char* cp852, std::size_t length) override {
@@ -93,9 +93,7 @@ private:
         dos::far_fill16(dos::kTextMemory, offset_of(rows_ - 1, 0), cell(kBlank), columns_);
     }
 
-    void place_cursor() {
-        dos::set_cursor_position(page_, dos::CursorPosition{row_, column_});
-    }
+    void place_cursor() { dos::set_cursor_position(page_, dos::CursorPosition{row_, column_}); }
 
     std::uint8_t page_ = 0;
     std::uint8_t columns_ = 80;

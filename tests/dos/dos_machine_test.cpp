@@ -1,8 +1,8 @@
 // The harness itself: exit codes, screens and key presses reach the test as
 // DOS saw them.
-#include <gtest/gtest.h>
-
 #include "dos_machine.h"
+
+#include <gtest/gtest.h>
 
 namespace suite::test {
 namespace {

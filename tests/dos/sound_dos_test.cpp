@@ -82,7 +82,8 @@ HostRun run_on_host(const std::string& program, const std::string& typed_name,
                     const std::string& input, const std::string& output_name) {
     TempDir dir;
     write_file(dir / typed_name, input);
-    ProcessResult result = run_process(program_path(program), {typed_name, output_name}, dir.path());
+    ProcessResult result =
+        run_process(program_path(program), {typed_name, output_name}, dir.path());
     std::string output =
         file_exists(dir / output_name) ? read_file(dir / output_name) : std::string("(none)");
     return HostRun{result, output};
@@ -203,14 +204,17 @@ TEST(SoundOnDos, ReportInItsColoursOnTheStartingBackground) {
     TextScreen screen = dos.screen(run);
     using Runs = std::vector<TextRun>;
     EXPECT_EQ(screen.text(0), "");
-    EXPECT_EQ(screen.runs(1), (Runs{{kLightBlueOnBlue, "File          : "}, {kWhiteOnBlue, "DRUM.WAV"}}));
-    EXPECT_EQ(screen.runs(2), (Runs{{kLightBlueOnBlue, "Typ           : "}, {kWhiteOnBlue, "MONO"}}));
+    EXPECT_EQ(screen.runs(1),
+              (Runs{{kLightBlueOnBlue, "File          : "}, {kWhiteOnBlue, "DRUM.WAV"}}));
+    EXPECT_EQ(screen.runs(2),
+              (Runs{{kLightBlueOnBlue, "Typ           : "}, {kWhiteOnBlue, "MONO"}}));
     // "Częstotliwość" and "Ilość bajtów" as code page 852 bytes.
-    EXPECT_EQ(screen.runs(3), (Runs{{kLightBlueOnBlue, "Cz\xA9stotliwo\x98\x86 : "},
-                                    {kWhiteOnBlue, "43 kHz"}}));
+    EXPECT_EQ(screen.runs(3),
+              (Runs{{kLightBlueOnBlue, "Cz\xA9stotliwo\x98\x86 : "}, {kWhiteOnBlue, "43 kHz"}}));
     EXPECT_EQ(screen.runs(4),
               (Runs{{kLightBlueOnBlue, "Ilo\x98\x86 bajt\xA2w  : "}, {kWhiteOnBlue, "100000"}}));
-    EXPECT_EQ(screen.runs(5), (Runs{{kLightBlueOnBlue, "Czas [s]      :"}, {kWhiteOnBlue, " 2.27"}}));
+    EXPECT_EQ(screen.runs(5),
+              (Runs{{kLightBlueOnBlue, "Czas [s]      :"}, {kWhiteOnBlue, " 2.27"}}));
     EXPECT_EQ(screen.text(6), "");
     EXPECT_EQ(screen.text(7), "");
     EXPECT_EQ(screen.runs(8), (Runs{{kGreenOnBlue, "Convert: O.K."}}));
@@ -254,9 +258,9 @@ TEST(SoundOnDos, FileErrorsAndTheFailureLine) {
     EXPECT_FALSE(dos.has_file("OUT.SMP"));
 
     EXPECT_EQ(dos.exit_code(no_folder), 0);
-    EXPECT_EQ(dos.screen(no_folder).runs(0),
-              (std::vector<TextRun>{
-                  {kLightRedOnBlack, "Error by creating file : NODIR\\OUT.DIG"}}));
+    EXPECT_EQ(
+        dos.screen(no_folder).runs(0),
+        (std::vector<TextRun>{{kLightRedOnBlack, "Error by creating file : NODIR\\OUT.DIG"}}));
 
     // The header cannot be read: the failure line on standard output with CR
     // LF, exit code 100, nothing on the screen and an empty output.

@@ -17,8 +17,8 @@
 #include <cstdint>
 
 #include "far_dos.h"
-#include "keyboard_dos.h"
 #include "file.h"
+#include "keyboard_dos.h"
 #include "platform.h"
 #include "video_dos.h"
 #include "words.h"
@@ -45,7 +45,9 @@ unsigned parse(const char* text, unsigned base) {
     return value;
 }
 
-std::uint16_t page_offset() { return dos::far_get16(dos::kBiosData, dos::kBiosPageOffset); }
+std::uint16_t page_offset() {
+    return dos::far_get16(dos::kBiosData, dos::kBiosPageOffset);
+}
 
 int save(const char* name) {
     File file;
@@ -66,8 +68,8 @@ int save(const char* name) {
 }
 
 int clear(unsigned attribute, unsigned row) {
-    dos::far_fill16(dos::kTextMemory, page_offset(), static_cast<std::uint16_t>(attribute << 8 | ' '),
-                    kCells);
+    dos::far_fill16(dos::kTextMemory, page_offset(),
+                    static_cast<std::uint16_t>(attribute << 8 | ' '), kCells);
     dos::set_cursor_position(dos::video_state().page,
                              dos::CursorPosition{static_cast<std::uint8_t>(row), 0});
     return 0;

@@ -1,12 +1,11 @@
 #include "dos_machine.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>
@@ -186,15 +185,15 @@ const char kWarmUpKey[] = "WARMUP.KEY";
 
 // X displays for DOSBox when a keyboard script runs: a private Xvfb.
 class VirtualDisplay {
-public:
+  public:
     explicit VirtualDisplay(const std::string& log_path) {
         int ends[2];
         if (::pipe(ends) != 0) {
             throw std::runtime_error("pipe");
         }
-        server_ = spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten",
-                         "tcp"},
-                        environment_with({}), log_path, ends[1]);
+        server_ =
+            spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
+                  environment_with({}), log_path, ends[1]);
         ::close(ends[1]);
         // Xvfb writes the number of the display it took once it is ready.
         std::string number;
@@ -216,16 +215,17 @@ public:
     }
     const std::string& name() const { return name_; }
 
-private:
+  private:
     pid_t server_ = -1;
     std::string name_;
 };
 
 class DisplayKeyboard final : public KeyboardSession {
-public:
+  public:
     DisplayKeyboard(const std::string& drive, const std::string& display,
                     const std::string& log_path)
-        : drive_(drive), environment_(environment_with({"DISPLAY=" + display})),
+        : drive_(drive),
+          environment_(environment_with({"DISPLAY=" + display})),
           log_path_(log_path) {}
 
     bool wait_for_file(const std::string& name, std::chrono::milliseconds limit) override {
@@ -262,7 +262,7 @@ public:
         run_tool({"xdotool", "keyup", key_name}, environment_, log_path_);
     }
 
-private:
+  private:
     std::string drive_;
     std::vector<std::string> environment_;
     std::string log_path_;
@@ -270,7 +270,9 @@ private:
 
 }  // namespace
 
-std::string dos_program_dir() { return SUITE_DOS_DIR; }
+std::string dos_program_dir() {
+    return SUITE_DOS_DIR;
+}
 
 TextScreen::TextScreen(std::string snapshot) : cells_(std::move(snapshot)) {
     if (cells_.size() != kCellBytes + 2) {
@@ -308,8 +310,12 @@ std::vector<TextRun> TextScreen::runs(int row) const {
     return result;
 }
 
-int TextScreen::cursor_row() const { return static_cast<std::uint8_t>(cells_[kCellBytes]); }
-int TextScreen::cursor_column() const { return static_cast<std::uint8_t>(cells_[kCellBytes + 1]); }
+int TextScreen::cursor_row() const {
+    return static_cast<std::uint8_t>(cells_[kCellBytes]);
+}
+int TextScreen::cursor_column() const {
+    return static_cast<std::uint8_t>(cells_[kCellBytes + 1]);
+}
 
 std::string TextScreen::dump() const {
     std::string all;
@@ -353,7 +359,9 @@ void DosMachine::mount_floppy(char letter, int free_clusters) {
     batch_.push_back(std::string("IMGMOUNT ") + letter + " C:\\" + image + " -t floppy >NUL");
 }
 
-void DosMachine::command(const std::string& line) { batch_.push_back(line); }
+void DosMachine::command(const std::string& line) {
+    batch_.push_back(line);
+}
 
 void DosMachine::clear_screen(std::uint8_t attribute, int cursor_row) {
     run("TXTSNAP.COM", "C " + hex_byte(attribute) + " " + std::to_string(cursor_row),
@@ -461,10 +469,9 @@ void DosMachine::start(std::chrono::seconds limit) {
 }
 
 void DosMachine::run_headless(std::chrono::seconds limit) {
-    std::vector<std::string> environment =
-        environment_with({"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "HOME=" + root_ / "home",
-                          "DISPLAY"});
-    int code = run_tool({"timeout", "-k", "5", std::to_string(limit.count()), "dosbox", "-conf",
+    std::vector<std::string> environment = environment_with(
+        {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "HOME=" + root_ / "home", "DISPLAY"});
+    int code = run_tool({"timeout", "-k", "5", std::to_string(limit.count()), SUITE_DOSBOX, "-conf",
                          root_ / "dosbox.conf", "-noconsole"},
                         environment, root_ / "dosbox.log");
     if (code == kTimedOut) {
@@ -474,11 +481,11 @@ void DosMachine::run_headless(std::chrono::seconds limit) {
 
 void DosMachine::run_on_display(std::chrono::seconds limit) {
     VirtualDisplay display(root_ / "xvfb.log");
-    std::vector<std::string> environment = environment_with(
-        {"SDL_VIDEODRIVER", "SDL_AUDIODRIVER=dummy", "HOME=" + root_ / "home",
-         "DISPLAY=" + display.name()});
-    pid_t dosbox = spawn({"timeout", "-k", "5", std::to_string(limit.count()), "dosbox", "-conf",
-                          root_ / "dosbox.conf", "-noconsole"},
+    std::vector<std::string> environment =
+        environment_with({"SDL_VIDEODRIVER", "SDL_AUDIODRIVER=dummy", "HOME=" + root_ / "home",
+                          "DISPLAY=" + display.name()});
+    pid_t dosbox = spawn({"timeout", "-k", "5", std::to_string(limit.count()), SUITE_DOSBOX,
+                          "-conf", root_ / "dosbox.conf", "-noconsole"},
                          environment, root_ / "dosbox.log");
     DisplayKeyboard keyboard(drive_, display.name(), root_ / "xvfb.log");
     keyboard.warm_up();
@@ -500,14 +507,24 @@ int DosMachine::exit_code(int step) const {
     return std::stoi(file(name));
 }
 
-std::string DosMachine::output(int step) const { return file(step_file('O', step, ".TXT")); }
+std::string DosMachine::output(int step) const {
+    return file(step_file('O', step, ".TXT"));
+}
 
-TextScreen DosMachine::screen(int step) const { return TextScreen(file(step_file('S', step, ".BIN"))); }
+TextScreen DosMachine::screen(int step) const {
+    return TextScreen(file(step_file('S', step, ".BIN")));
+}
 
-std::string DosMachine::file(const std::string& name) const { return read_file(host_path(name)); }
+std::string DosMachine::file(const std::string& name) const {
+    return read_file(host_path(name));
+}
 
-bool DosMachine::has_file(const std::string& name) const { return file_exists(host_path(name)); }
+bool DosMachine::has_file(const std::string& name) const {
+    return file_exists(host_path(name));
+}
 
-std::string DosMachine::log() const { return read_file(root_ / "dosbox.log"); }
+std::string DosMachine::log() const {
+    return read_file(root_ / "dosbox.log");
+}
 
 }  // namespace suite::test
