@@ -346,7 +346,6 @@ void DosMachine::put_program(const std::string& file_name) {
         std::string source = folder + "/" + file_name;
         if (file_exists(source)) {
             put_file(file_name, read_file(source));
-            staged_programs_.push_back(file_name);
             return;
         }
     }
@@ -377,11 +376,6 @@ int DosMachine::run(const std::string& program, const std::string& tail) {
 }
 
 void DosMachine::ensure_staged(const std::string& program) {
-    for (const std::string& name : staged_programs_) {
-        if (name == program) {
-            return;
-        }
-    }
     if (!has_file(program)) {
         put_program(program);
     }

@@ -147,7 +147,6 @@ class DosMachine {
     TempDir root_;
     std::string drive_;
     std::vector<std::string> batch_;
-    std::vector<std::string> staged_programs_;
     int steps_ = 0;
     std::function<void(KeyboardSession&)> keyboard_script_;
 };
