@@ -55,11 +55,17 @@ endfunction()
 # A program of the suite: build/bin/<name> on the host, installed on the PATH;
 # build/dos/<NAME>.EXE for DOS (.COM with COM; DOS_NAME gives another 8.3
 # name than the upper-case <name>). SOURCES are portable; HOST_SOURCES and
-# DOS_SOURCES are the backend files of one target only.
+# DOS_SOURCES are the backend files of one target only. A program with
+# HOST_SOURCES is built for DOS once it also names its DOS_SOURCES.
 function(suite_program name)
     cmake_parse_arguments(ARG "HOST_ONLY;DOS_ONLY;COM" "DOS_NAME"
         "SOURCES;HOST_SOURCES;DOS_SOURCES;LIBRARIES;HOST_LIBRARIES;DOS_LIBRARIES" ${ARGN})
     if(SUITE_TARGET STREQUAL dos)
+        if(ARG_HOST_SOURCES AND NOT ARG_DOS_SOURCES AND NOT ARG_HOST_ONLY)
+            # Its host backend has no DOS counterpart yet.
+            message(STATUS "${name} is not built for DOS: HOST_SOURCES without DOS_SOURCES")
+            return()
+        endif()
         if(NOT ARG_HOST_ONLY)
             if(NOT ARG_DOS_NAME)
                 string(TOUPPER ${name} ARG_DOS_NAME)

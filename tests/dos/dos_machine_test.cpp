@@ -70,5 +70,54 @@ TEST(DosMachine, BlocksHoldWhatIsWrittenAcrossSegments) {
     EXPECT_EQ(dos.output(too_large).substr(0, 25), "Runtime error 203 at 0009");
 }
 
+TEST(DosMachine, FullScreenDrawsIntoTextMemory) {
+    DosMachine dos;
+    dos.set_video_mode(0x13);
+    int step = dos.run("FSCHECK.COM", "S");
+    dos.start();
+    ASSERT_EQ(dos.exit_code(step), 0);
+    TextScreen screen = dos.screen(step);
+    EXPECT_EQ(screen.runs(3),
+              (std::vector<TextRun>{{0x07, "          "}, {0x0E, "yellow at 10,3"}}));
+    EXPECT_EQ(screen.runs(24), (std::vector<TextRun>{{0x1F, "\xDB\xDB\xDB"}}));
+    EXPECT_EQ(screen.attribute(24, 3), 0x07);
+    EXPECT_EQ(screen.cursor_row(), 24);
+    EXPECT_EQ(screen.cursor_column(), 3);
+    // Colour-table entry 1 as the VGA reads it back, and the hidden cursor.
+    EXPECT_EQ(dos.file("SCREEN.BIN"), std::string("\x3F\x20\x01\x20\x00", 5));
+}
+
+TEST(DosMachine, KeyboardTakesKeysUntilEscape) {
+    DosMachine dos;
+    int step = dos.run("FSCHECK.COM", "K", DosMachine::RunOptions{false, false});
+    dos.set_keyboard_script([](KeyboardSession& keyboard) {
+        ASSERT_TRUE(keyboard.wait_for_file("KEYS.RDY"));
+        for (const char* key : {"a", "Left", "b", "Escape"}) {
+            keyboard.press_key(key, std::chrono::milliseconds(100));
+        }
+    });
+    dos.start();
+    EXPECT_EQ(dos.exit_code(step), 0);
+    // An arrow key has no character: one key with code 0.
+    EXPECT_EQ(dos.file("KEYS.BIN"), std::string("a\0b\x1B", 4));
+}
+
+TEST(DosMachine, RandomNumbersStayBelowTheLimitAndTakeEveryValue) {
+    DosMachine dos;
+    int step = dos.run("FSCHECK.COM", "R", DosMachine::RunOptions{false, false});
+    dos.start();
+    ASSERT_EQ(dos.exit_code(step), 0);
+    std::string numbers = dos.file("RANDOM.BIN");
+    ASSERT_EQ(numbers.size(), 2000u);
+    int seen[10] = {};
+    for (char number : numbers) {
+        ASSERT_LT(static_cast<unsigned char>(number), 10);
+        ++seen[static_cast<unsigned char>(number)];
+    }
+    for (int count : seen) {
+        EXPECT_GT(count, 100);
+    }
+}
+
 }  // namespace
 }  // namespace suite::test
