@@ -7,8 +7,8 @@
 # The same src/*/CMakeLists.txt files are read twice: once for the host
 # (SUITE_TARGET=host) and once, in a build of its own under build/dos-build,
 # for DOS (SUITE_TARGET=dos, cmake/dos-toolchain.cmake). Backend files are
-# picked by their names: *_dos.cpp only for DOS; *_posix.cpp, *_ppdev.cpp and
-# *_sim.cpp only for the host.
+# picked by their names: *_dos.cpp only for DOS; *_posix.cpp, *_ppdev.cpp,
+# *_sim.cpp and *_host.cpp only for the host.
 
 set(SUITE_WARNINGS -Wall -Wextra -Wpedantic -Werror)
 
@@ -25,7 +25,7 @@ if(NOT SUITE_TARGET)
 endif()
 
 if(SUITE_TARGET STREQUAL dos)
-    set(SUITE_FOREIGN_BACKEND "_(posix|ppdev|sim)\\.cpp$")
+    set(SUITE_FOREIGN_BACKEND "_(posix|ppdev|sim|host)\\.cpp$")
 else()
     set(SUITE_FOREIGN_BACKEND "_dos\\.cpp$")
 endif()

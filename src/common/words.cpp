@@ -26,6 +26,11 @@ void split_command_tail(const char* tail, std::size_t length, char* storage, Wor
         storage[out++] = 0;
         words.add(word);
     }
+    // Every word already ends in a zero; an empty tail still leaves an empty
+    // string (writing past the last word's zero would leave the storage).
+    if (out == 0) {
+        storage[0] = 0;
+    }
 }
 
 }  // namespace suite
