@@ -9,4 +9,7 @@ namespace suite {
 // Bytes buffered by every open file.
 inline constexpr std::size_t kFileBufferSize = 1024;
 
+// Room for the name an open file keeps: DOS's longest full name and its zero.
+inline constexpr std::size_t kFileNameRoom = 128;
+
 }  // namespace suite
