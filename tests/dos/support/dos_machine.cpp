@@ -243,17 +243,18 @@ class DisplayKeyboard final : public KeyboardSession {
     // starts with a helper that waits for one key; it is pressed (again,
     // after a pause long enough for a press to arrive) until the helper has
     // seen it, so the script's own keys all arrive.
-    void warm_up() {
+    // Empty when a key got through; otherwise what went wrong.
+    std::string warm_up() {
         if (!wait_for_file(kWarmUpReady, std::chrono::seconds(20))) {
-            throw std::runtime_error("DOSBox did not start the keyboard check");
+            return "DOSBox did not start the keyboard check";
         }
         for (int attempt = 0; attempt < 10; ++attempt) {
             press_key("space", std::chrono::milliseconds(100));
             if (wait_for_file(kWarmUpKey, std::chrono::seconds(1))) {
-                return;
+                return "";
             }
         }
-        throw std::runtime_error("no key reached DOSBox");
+        return "no key reached DOSBox";
     }
 
     void press_key(const std::string& key_name, std::chrono::milliseconds hold) override {
@@ -482,13 +483,20 @@ void DosMachine::run_on_display(std::chrono::seconds limit) {
                           "-conf", root_ / "dosbox.conf", "-noconsole"},
                          environment, root_ / "dosbox.log");
     DisplayKeyboard keyboard(drive_, display.name(), root_ / "xvfb.log");
-    keyboard.warm_up();
-    keyboard_script_(keyboard);
-    if (::testing::Test::HasFatalFailure()) {
-        // The script gave up: nothing will press the keys DOS waits for.
+    std::string problem = keyboard.warm_up();
+    if (problem.empty()) {
+        keyboard_script_(keyboard);
+    }
+    if (!problem.empty() || ::testing::Test::HasFatalFailure()) {
+        // Nothing will press the keys DOS waits for.
         ::kill(dosbox, SIGTERM);
     }
-    if (wait_for(dosbox) == kTimedOut) {
+    int code = wait_for(dosbox);
+    if (!problem.empty()) {
+        throw std::runtime_error(problem + "; DOSBox's log:\n" + log() + "\nthe display's log:\n" +
+                                 read_file(root_ / "xvfb.log"));
+    }
+    if (code == kTimedOut) {
         throw std::runtime_error("DOSBox ran out of time; its log:\n" + log());
     }
 }
