@@ -84,6 +84,13 @@ pid_t spawn(std::vector<std::string> arguments, std::vector<std::string> environ
     return child;
 }
 
+// True when `child` has ended; it is left to wait_for().
+bool has_ended(pid_t child) {
+    siginfo_t info{};
+    return ::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+           info.si_pid != 0;
+}
+
 int wait_for(pid_t child) {
     int status = 0;
     while (::waitpid(child, &status, 0) < 0) {
@@ -239,22 +246,28 @@ class DisplayKeyboard final : public KeyboardSession {
         return true;
     }
 
+    enum class WarmUp { ready, not_started, no_key };
+
     // DOSBox drops the keys of its first moments on a display. The batch
     // starts with a helper that waits for one key; it is pressed (again,
     // after a pause long enough for a press to arrive) until the helper has
-    // seen it, so the script's own keys all arrive.
-    // Empty when a key got through; otherwise what went wrong.
-    std::string warm_up() {
-        if (!wait_for_file(kWarmUpReady, std::chrono::seconds(20))) {
-            return "DOSBox did not start the keyboard check";
+    // seen it, so the script's own keys all arrive. `dosbox` is the process
+    // running DOSBox: when it ends before the helper starts, it never will.
+    WarmUp warm_up(pid_t dosbox) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!file_exists(drive_ + "/" + kWarmUpReady)) {
+            if (std::chrono::steady_clock::now() > end || has_ended(dosbox)) {
+                return WarmUp::not_started;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         for (int attempt = 0; attempt < 10; ++attempt) {
             press_key("space", std::chrono::milliseconds(100));
             if (wait_for_file(kWarmUpKey, std::chrono::seconds(1))) {
-                return "";
+                return WarmUp::ready;
             }
         }
-        return "no key reached DOSBox";
+        return WarmUp::no_key;
     }
 
     void press_key(const std::string& key_name, std::chrono::milliseconds hold) override {
@@ -475,29 +488,41 @@ void DosMachine::run_headless(std::chrono::seconds limit) {
 }
 
 void DosMachine::run_on_display(std::chrono::seconds limit) {
-    VirtualDisplay display(root_ / "xvfb.log");
-    std::vector<std::string> environment =
-        environment_with({"SDL_VIDEODRIVER", "SDL_AUDIODRIVER=dummy", "HOME=" + root_ / "home",
-                          "DISPLAY=" + display.name()});
-    pid_t dosbox = spawn({"timeout", "-k", "5", std::to_string(limit.count()), SUITE_DOSBOX,
-                          "-conf", root_ / "dosbox.conf", "-noconsole"},
-                         environment, root_ / "dosbox.log");
-    DisplayKeyboard keyboard(drive_, display.name(), root_ / "xvfb.log");
-    std::string problem = keyboard.warm_up();
-    if (problem.empty()) {
-        keyboard_script_(keyboard);
-    }
-    if (!problem.empty() || ::testing::Test::HasFatalFailure()) {
-        // Nothing will press the keys DOS waits for.
-        ::kill(dosbox, SIGTERM);
-    }
-    int code = wait_for(dosbox);
-    if (!problem.empty()) {
-        throw std::runtime_error(problem + "; DOSBox's log:\n" + log() + "\nthe display's log:\n" +
-                                 read_file(root_ / "xvfb.log"));
-    }
-    if (code == kTimedOut) {
-        throw std::runtime_error("DOSBox ran out of time; its log:\n" + log());
+    // A virtual display that DOSBox cannot open (seen now and then when many
+    // start at once) is replaced by a new one; nothing of the batch has run.
+    constexpr int kStarts = 3;
+    for (int start = 1;; ++start) {
+        VirtualDisplay display(root_ / "xvfb.log");
+        std::vector<std::string> environment =
+            environment_with({"SDL_VIDEODRIVER", "SDL_AUDIODRIVER=dummy", "HOME=" + root_ / "home",
+                              "DISPLAY=" + display.name()});
+        pid_t dosbox = spawn({"timeout", "-k", "5", std::to_string(limit.count()), SUITE_DOSBOX,
+                              "-conf", root_ / "dosbox.conf", "-noconsole"},
+                             environment, root_ / "dosbox.log");
+        DisplayKeyboard keyboard(drive_, display.name(), root_ / "xvfb.log");
+        DisplayKeyboard::WarmUp warm_up = keyboard.warm_up(dosbox);
+        if (warm_up == DisplayKeyboard::WarmUp::ready) {
+            keyboard_script_(keyboard);
+        }
+        if (warm_up != DisplayKeyboard::WarmUp::ready || ::testing::Test::HasFatalFailure()) {
+            // Nothing will press the keys DOS waits for.
+            ::kill(dosbox, SIGTERM);
+        }
+        int code = wait_for(dosbox);
+        if (warm_up == DisplayKeyboard::WarmUp::not_started && start < kStarts) {
+            continue;
+        }
+        if (warm_up != DisplayKeyboard::WarmUp::ready) {
+            throw std::runtime_error(std::string(warm_up == DisplayKeyboard::WarmUp::not_started
+                                                     ? "DOSBox did not start the keyboard check"
+                                                     : "no key reached DOSBox") +
+                                     "; DOSBox's log:\n" + log() + "\nthe display's log:\n" +
+                                     read_file(root_ / "xvfb.log"));
+        }
+        if (code == kTimedOut) {
+            throw std::runtime_error("DOSBox ran out of time; its log:\n" + log());
+        }
+        return;
     }
 }
 
