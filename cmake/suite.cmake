@@ -3,6 +3,12 @@
 # Every source of the suite, programs and logic alike, is compiled without
 # exceptions and RTTI so that the host build and the DOS build see the same
 # language. Tests are the one exception: they may use the whole host library.
+#
+# The same src/*/CMakeLists.txt files are read twice: once for the host
+# (SUITE_TARGET=host) and once, in a build of its own under build/dos-build,
+# for DOS (SUITE_TARGET=dos, cmake/dos-toolchain.cmake). Backend files are
+# picked by their names: *_dos.cpp only for DOS; *_posix.cpp, *_ppdev.cpp,
+# *_sim.cpp and *_host.cpp only for the host.
 
 set(SUITE_WARNINGS -Wall -Wextra -Wpedantic -Werror)
 
@@ -13,25 +19,90 @@ if(SUITE_SANITIZE)
     add_link_options(-fsanitize=address,undefined -fno-sanitize=vptr)
 endif()
 
-# suite_portable(<target>): flags for code that must also build for DOS.
-function(suite_portable target)
-    target_compile_options(${target} PRIVATE ${SUITE_WARNINGS} -fno-exceptions -fno-rtti)
-endfunction()
-
 # The target this build is for: "host" (Linux) or "dos".
 if(NOT SUITE_TARGET)
     set(SUITE_TARGET host)
 endif()
 
+if(SUITE_TARGET STREQUAL dos)
+    set(SUITE_FOREIGN_BACKEND "_(posix|ppdev|sim|host)\\.cpp$")
+else()
+    set(SUITE_FOREIGN_BACKEND "_dos\\.cpp$")
+endif()
+
+# Drops the backend files of the other target from a target's sources.
+function(suite_drop_foreign_backends target)
+    get_target_property(sources ${target} SOURCES)
+    set(kept "")
+    foreach(source ${sources})
+        if(NOT source MATCHES "${SUITE_FOREIGN_BACKEND}")
+            list(APPEND kept ${source})
+        endif()
+    endforeach()
+    set_property(TARGET ${target} PROPERTY SOURCES ${kept})
+endfunction()
+
+# suite_portable(<target>): flags for code that must also build for DOS.
+function(suite_portable target)
+    target_compile_options(${target} PRIVATE ${SUITE_WARNINGS} -fno-exceptions -fno-rtti)
+    suite_drop_foreign_backends(${target})
+endfunction()
+
 # suite_program(<name> SOURCES <files...> [HOST_SOURCES <files...>]
-#               [DOS_SOURCES <files...>] [LIBRARIES <libs...>])
-# A program of the suite: build/bin/<name> on the host, installed on the PATH.
-# SOURCES are portable; HOST_SOURCES and DOS_SOURCES are the backend files
-# of one target only.
+#               [DOS_SOURCES <files...>] [LIBRARIES <libs...>]
+#               [HOST_LIBRARIES <libs...>] [DOS_LIBRARIES <libs...>]
+#               [HOST_ONLY | DOS_ONLY] [COM] [DOS_NAME <name>])
+# A program of the suite: build/bin/<name> on the host, installed on the PATH;
+# build/dos/<NAME>.EXE for DOS (.COM with COM; DOS_NAME gives another 8.3
+# name than the upper-case <name>). SOURCES are portable; HOST_SOURCES and
+# DOS_SOURCES are the backend files of one target only. A program with
+# HOST_SOURCES is built for DOS once it also names its DOS_SOURCES.
 function(suite_program name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;HOST_SOURCES;DOS_SOURCES;LIBRARIES" ${ARGN})
+    cmake_parse_arguments(ARG "HOST_ONLY;DOS_ONLY;COM" "DOS_NAME"
+        "SOURCES;HOST_SOURCES;DOS_SOURCES;LIBRARIES;HOST_LIBRARIES;DOS_LIBRARIES" ${ARGN})
+    if(SUITE_TARGET STREQUAL dos)
+        if(ARG_HOST_SOURCES AND NOT ARG_DOS_SOURCES AND NOT ARG_HOST_ONLY)
+            # Its host backend has no DOS counterpart yet.
+            message(STATUS "${name} is not built for DOS: HOST_SOURCES without DOS_SOURCES")
+            return()
+        endif()
+        if(NOT ARG_HOST_ONLY)
+            if(NOT ARG_DOS_NAME)
+                string(TOUPPER ${name} ARG_DOS_NAME)
+            endif()
+            set(kind EXE)
+            if(ARG_COM)
+                set(kind COM)
+            endif()
+            suite_dos_program(${name} ${ARG_DOS_NAME} ${kind}
+                SOURCES ${ARG_SOURCES} ${ARG_DOS_SOURCES}
+                LIBRARIES ${ARG_LIBRARIES} ${ARG_DOS_LIBRARIES})
+        endif()
+        return()
+    endif()
+    if(ARG_DOS_ONLY)
+        return()
+    endif()
     add_executable(${name} ${ARG_SOURCES} ${ARG_HOST_SOURCES})
     suite_portable(${name})
-    target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} suite_common)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} ${ARG_HOST_LIBRARIES} suite_common)
     install(TARGETS ${name} RUNTIME DESTINATION bin)
+endfunction()
+
+# suite_dos_test(<name> SOURCES <files...> [LIBRARIES <libs...>] [PROGRAMS <targets...>])
+# A host test that runs DOS programs of build/dos/ in DOSBox (see
+# tests/dos/support/dos_machine.h); PROGRAMS are host programs it also runs,
+# to compare. Its cases carry the label "dos", so
+# `ctest -L dos` runs them alone and `ctest -LE dos` leaves them out. Without
+# the DOS build or DOSBox it is not built.
+function(suite_dos_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES;PROGRAMS" ${ARGN})
+    if(NOT SUITE_DOS_TESTS)
+        return()
+    endif()
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} suite_dos_harness GTest::gtest_main)
+    target_compile_options(${name} PRIVATE ${SUITE_WARNINGS})
+    add_dependencies(${name} suite_dos ${ARG_PROGRAMS})
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30 PROPERTIES LABELS dos TIMEOUT 120)
 endfunction()

@@ -1,5 +1,6 @@
 #!/bin/sh
-# Builds the suite into build/ (programs in build/bin/).
+# Builds the suite into build/: the Linux programs in build/bin/, the DOS
+# programs (SNDPACK.EXE, ...) in build/dos/.
 set -eu
 cd "$(dirname "$0")/.."
 scripts/setup.sh

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Builds everything and runs every test: the normal build, then the
-# sanitizer build (address, undefined).
+# sanitizer build (address, undefined). Both include the DOS programs and
+# their runs in DOSBox (the tests labelled "dos": ctest -L dos).
 set -eu
 cd "$(dirname "$0")/.."
 scripts/setup.sh

@@ -1,0 +1,52 @@
+# The entry of every DOS program of the suite.
+#
+# DOS enters a .COM with CS = DS = ES = SS = the PSP's segment, and our .EXE
+# header asks for the same. The start code keeps exactly 64 KB (a .COM is
+# given all free memory, which blocks taken later need), puts the stack at
+# the top of the segment, zeroes .bss and hands over to C++.
+#
+# The compiled code is 16-bit code with 32-bit operands: it addresses the
+# stack through ESP and returns with a 32-bit ret, so the top half of ESP is
+# cleared and C++ is entered with calll.
+
+        .code16
+        .section .text.start, "ax", @progbits
+        .globl  _start
+_start:
+        cld
+        movw    %cs, %ax
+        movw    %ax, %ds
+        movw    %ax, %es
+        cli
+        movw    %ax, %ss
+        movl    $__stack_top, %esp
+        sti
+
+        # Keep 64 KB (0x1000 paragraphs) from the PSP on.
+        movb    $0x4A, %ah
+        movw    $0x1000, %bx
+        int     $0x21
+        jc      .Lno_memory
+
+        movw    $__bss_start, %di
+        movw    $__bss_end, %cx
+        subw    %di, %cx
+        xorb    %al, %al
+        rep stosb
+
+        xorl    %ebp, %ebp
+        calll   suite_dos_start
+        # suite_dos_start never returns.
+
+.Lno_memory:
+        movb    $0x09, %ah
+        movw    $.Lno_memory_line, %dx
+        int     $0x21
+        movw    $0x4CCB, %ax            # exit code 203: not enough memory
+        int     $0x21
+
+        .section .rodata.start, "a", @progbits
+.Lno_memory_line:
+        .ascii  "Runtime error 203 at 0009:0000.\r\n$"
+
+        .section .note.GNU-stack, "", @progbits
