@@ -1,5 +1,6 @@
 // SRCLINES: the lines of a text become the DB lines of a TAS file.
 #include "file.h"
+#include "messages.h"
 #include "line_emitter.h"
 #include "programs.h"
 #include "source_pump.h"
@@ -22,15 +23,6 @@ void show_usage(suite::Console& console) {
     console.end_line();
 }
 
-void show_file_error(suite::Console& console, const char* message, const char* name) {
-    console.set_foreground(kLightRed);
-    console.text(message);
-    console.write_word(name);
-    console.end_line();
-    console.restore_starting_colour();
-    console.end_line();
-}
-
 }  // namespace
 
 int run_srclines(const suite::Words& words, suite::Console& console) {
@@ -43,12 +35,12 @@ int run_srclines(const suite::Words& words, suite::Console& console) {
 
     suite::File input;
     if (input.open_for_reading(input_name) != suite::kOk) {
-        show_file_error(console, "Error by opening file : ", input_name);
+        suite::show_file_error(console, "Error by opening file : ", input_name);
         return 0;
     }
     suite::File output;
     if (output.create(output_name) != suite::kOk) {
-        show_file_error(console, "Error by creating file : ", output_name);
+        suite::show_file_error(console, "Error by creating file : ", output_name);
         return 0;
     }
 

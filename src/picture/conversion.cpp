@@ -6,6 +6,7 @@
 #include "bmp_header.h"
 #include "console.h"
 #include "file.h"
+#include "messages.h"
 #include "gfx.h"
 #include "reduction.h"
 #include "words.h"
@@ -50,15 +51,6 @@ void show_usage(suite::Console& console) {
     console.end_line();
     console.set_foreground(kYellow);
     console.line("Use:  PICQUAD  file.bmp file.gfx");
-    console.end_line();
-    console.restore_starting_colour();
-    console.end_line();
-}
-
-void show_file_error(suite::Console& console, const char* message, const char* name) {
-    console.set_foreground(kLightRed);
-    console.text(message);
-    console.write_word(name);
     console.end_line();
     console.restore_starting_colour();
     console.end_line();
@@ -186,12 +178,12 @@ int run_picquad(const suite::Words& words, suite::Console& console) {
 
     suite::File input;
     if (input.open_for_reading(bmp_name) != suite::kOk) {
-        show_file_error(console, "Error by opening file : ", bmp_name);
+        suite::show_file_error(console, "Error by opening file : ", bmp_name);
         return 0;
     }
     suite::File output;
     if (output.create(gfx_name) != suite::kOk) {
-        show_file_error(console, "Error by creating file : ", gfx_name);
+        suite::show_file_error(console, "Error by creating file : ", gfx_name);
         return 0;
     }
 

@@ -4,6 +4,7 @@
 
 #include "console.h"
 #include "file.h"
+#include "messages.h"
 #include "report.h"
 #include "wav_header.h"
 #include "words.h"
@@ -34,15 +35,6 @@ void show_usage(const SampleFormat& format, suite::Console& console) {
     if (format.yellow_empty_line_after_usage) {
         console.end_line();
     }
-    console.restore_starting_colour();
-    console.end_line();
-}
-
-void show_file_error(suite::Console& console, const char* message, const char* name) {
-    console.set_foreground(kLightRed);
-    console.text(message);
-    console.write_word(name);
-    console.end_line();
     console.restore_starting_colour();
     console.end_line();
 }
@@ -112,12 +104,12 @@ int run_conversion(const SampleFormat& format, const suite::Words& words,
 
     suite::File input;
     if (input.open_for_reading(wav_name) != suite::kOk) {
-        show_file_error(console, "Error by opening file : ", wav_name);
+        suite::show_file_error(console, "Error by opening file : ", wav_name);
         return 0;
     }
     suite::File output;
     if (output.create(output_name) != suite::kOk) {
-        show_file_error(console, "Error by creating file : ", output_name);
+        suite::show_file_error(console, "Error by creating file : ", output_name);
         return 0;
     }
 
