@@ -138,5 +138,65 @@ TEST_F(ReceiverOnDos, EscapeBeforeTheFirstGroupSavesNothingAndSaysFarewell) {
     }
 }
 
+// The pattern LPTSAVE stores at `offset`.
+std::string saved_pattern(std::size_t count) {
+    std::string bytes(count, '\0');
+    for (std::size_t at = 0; at < count; ++at) {
+        bytes[at] = static_cast<char>(at ^ (at >> 8) ^ (at >> 16));
+    }
+    return bytes;
+}
+
+// The receiver's store and saving with DOS's own memory and files: LPTSAVE
+// fills a store as the receiver does and saves it.
+TEST(ReceiverSavingOnDos, TakesTheFirstFreeNameAndSavesMoreThan64KbWhole) {
+    DosMachine dos;
+    for (int number = 0; number < 5; ++number) {
+        dos.put_file("ATARI.00" + std::to_string(number), "old " + std::to_string(number));
+    }
+    dos.make_folder("ATARI.005");
+    DosMachine::RunOptions output{true, false};
+    int large = dos.run("LPTSAVE.EXE", "70000", output);
+    int beyond_memory = dos.run("LPTSAVE.EXE", "1000000", output);
+    dos.start();
+
+    EXPECT_EQ(dos.exit_code(large), 0);
+    EXPECT_EQ(dos.output(large), "70000 0 atari.006");
+    EXPECT_TRUE(dos.file("ATARI.006") == saved_pattern(70000));
+    for (int number = 0; number < 5; ++number) {
+        EXPECT_EQ(dos.file("ATARI.00" + std::to_string(number)), "old " + std::to_string(number));
+    }
+
+    // DOS runs out of memory long before a megabyte: what the store holds is
+    // saved, and the rest is counted.
+    EXPECT_EQ(dos.exit_code(beyond_memory), 0);
+    unsigned long stored = 0;
+    unsigned long dropped = 0;
+    char name[16] = {};
+    ASSERT_EQ(std::sscanf(dos.output(beyond_memory).c_str(), "%lu %lu %15s", &stored, &dropped,
+                          name),
+              3)
+        << dos.output(beyond_memory);
+    EXPECT_STREQ(name, "atari.007");
+    EXPECT_GT(stored, 300000u);
+    EXPECT_LT(stored, 1000000u);
+    EXPECT_EQ(stored + dropped, 1000000u);
+    EXPECT_TRUE(dos.file("ATARI.007") == saved_pattern(stored));
+}
+
+TEST(ReceiverSavingOnDos, WithEveryNameTakenNothingIsWritten) {
+    DosMachine dos;
+    for (int number = 0; number < 1000; ++number) {
+        char name[16];
+        std::snprintf(name, sizeof name, "ATARI.%03d", number);
+        dos.put_file(name, "");
+    }
+    int run = dos.run("LPTSAVE.EXE", "10", DosMachine::RunOptions{true, false});
+    dos.start();
+    EXPECT_EQ(dos.exit_code(run), 3);
+    EXPECT_EQ(dos.output(run), "10 0 -");
+    EXPECT_EQ(dos.file("ATARI.999"), "");
+}
+
 }  // namespace
 }  // namespace suite::test
