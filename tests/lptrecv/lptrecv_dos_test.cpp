@@ -1,7 +1,8 @@
 // LPTRECV.EXE in DOSBox. DOSBox's parallel port cannot be fed, so the
 // transfer itself is checked on the host against the simulated sender; here
 // the DOS side shows what it draws into text memory, how it sets the VGA,
-// and how ESC ends a wait that no sender ever answers.
+// how ESC ends a wait that no sender ever answers, and how the store and the
+// saving fare with DOS's own memory and files.
 #include <gtest/gtest.h>
 
 #include <cstdint>
