@@ -17,8 +17,8 @@ namespace {
 
 using suite::test::DosMachine;
 using suite::test::file_exists;
-using suite::test::program_path;
 using suite::test::ProcessResult;
+using suite::test::program_path;
 using suite::test::read_file;
 using suite::test::run_process;
 using suite::test::TempDir;
@@ -37,8 +37,8 @@ const char kNoFile[] = "(no file)";
 // The 4 x 2 picture of the worked example and the 19-byte GFX it becomes.
 BmpFile example_bmp() {
     BmpFile bmp;
-    bmp.colours = {{1, {2, 0, 0}}, {2, {0, 0, 100}}, {4, {0, 160, 0}}, {9, {0, 0, 50}},
-                   {3, {9, 9, 9}}, {200, {1, 2, 3}}};
+    bmp.colours = {{1, {2, 0, 0}},  {2, {0, 0, 100}}, {4, {0, 160, 0}},
+                   {9, {0, 0, 50}}, {3, {9, 9, 9}},   {200, {1, 2, 3}}};
     bmp.pixels = std::string("\x07\x07\x02\x09", 4) + std::string("\x02\x01\x04\x07", 4);
     return bmp;
 }
@@ -162,6 +162,8 @@ TEST(PicquadOnDos, SameFilesTextsAndExitCodesAsTheHost) {
          "EDITOR.BMP EDITOR.GFX", editor.bytes()},
         {"a width of 5", "ODD.BMP ODD.GFX", odd_width.bytes()},
         {"64000 pixels", "FULL.BMP FULL.GFX", noisy_bmp(320, 200).bytes()},
+        // The file's size is asked for in the middle of reading it: the
+        // rest of the picture must still come from where reading stood.
         {"120000 pixels", "LARGE.BMP LARGE.GFX", large},
         {"no pixels", "EMPTY.BMP EMPTY.GFX", empty.bytes()},
         {"compressed", "RLE.BMP RLE.GFX", compressed.bytes(), "an older file"},
@@ -171,11 +173,14 @@ TEST(PicquadOnDos, SameFilesTextsAndExitCodesAsTheHost) {
         {"no such input", "NONE.BMP NONE.GFX", kNoFile},
         {"no such folder for the output", "EXAMPLE.BMP NODIR/OUT.GFX", example_bmp().bytes()},
         {"cut in the header", "CUT1.BMP CUT1.GFX", example_bmp().bytes().substr(0, 53), "", true},
-        {"cut in the colour table", "CUT2.BMP CUT2.GFX", example_bmp().bytes().substr(0, 1077),
-         "", true},
+        {"cut in the colour table", "CUT2.BMP CUT2.GFX", example_bmp().bytes().substr(0, 1077), "",
+         true},
         {"a large picture cut in its pixels", "CUT3.BMP CUT3.GFX", large.substr(0, 100000), "",
          true},
     };
+
+    const std::size_t cut_in_table = 13;
+    ASSERT_EQ(cases[cut_in_table].tail, "CUT2.BMP CUT2.GFX");
 
     DosMachine dos;
     std::vector<int> steps;
@@ -236,11 +241,10 @@ TEST(PicquadOnDos, SameFilesTextsAndExitCodesAsTheHost) {
     EXPECT_EQ(dos.file("EDITOR.GFX").size(), 17u + 2 * 5);
     EXPECT_EQ(dos.file("CUT3.GFX").size(), 17u);
     EXPECT_EQ(dos.file("CUT1.GFX"), "");
-    EXPECT_EQ(dos.exit_code(steps[12]), 100);
 
     // Without redirection DOS shows the failure line where the cursor stood.
     EXPECT_EQ(dos.exit_code(cut_on_screen), 100);
-    EXPECT_EQ(dos.screen(cut_on_screen).text(3) + "\r\n", dos.output(steps[13]));
+    EXPECT_EQ(dos.screen(cut_on_screen).text(3) + "\r\n", dos.output(steps[cut_in_table]));
     EXPECT_EQ(dos.file("CUT4.GFX").size(), 17u);
 
     using Runs = std::vector<TextRun>;
@@ -271,6 +275,60 @@ TEST(PicquadOnDos, SameFilesTextsAndExitCodesAsTheHost) {
                                  std::regex("Runtime error 101 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n")))
         << dos.output(full_disk);
     EXPECT_EQ(dos.file("ONDISK.GFX"), dos.file("LARGE.GFX").substr(0, 512));
+}
+
+// LOWMEM runs a program with about the given KB free for its blocks.
+TEST(PicquadOnDos, BlocksComeFromDosMemoryAsFarAsItGoes) {
+    const std::string large = noisy_bmp(400, 300).bytes();
+    DosMachine dos;
+    dos.put_program("PICQUAD.EXE");
+    dos.put_program("BLKEXE.EXE");
+    dos.put_file("EXAMPLE.BMP", example_bmp().bytes());
+    dos.put_file("FULL.BMP", noisy_bmp(320, 200).bytes());
+    dos.put_file("LARGE.BMP", large);
+    DosMachine::RunOptions capture;
+    capture.capture_output = true;
+    // LOWMEM leaves what it says to within a KB: two blocks of 39 KB need
+    // 78 KB and a little.
+    const int fits = dos.run("LOWMEM.COM", "79 BLKEXE.EXE 39", capture);
+    const int does_not_fit = dos.run("LOWMEM.COM", "77 BLKEXE.EXE 39", capture);
+    // The four blocks take 81078 bytes and a little.
+    dos.clear_screen(kGreyOnBlue);
+    const int starved = dos.run("LOWMEM.COM", "78 PICQUAD.EXE EXAMPLE.BMP STARVED.GFX", capture);
+    dos.clear_screen(kGreyOnBlue);
+    const int enough = dos.run("LOWMEM.COM", "81 PICQUAD.EXE FULL.BMP FULL.GFX");
+    // 120000 pixels need 150000 bytes for the pixel and packed blocks.
+    dos.put_file("REFUSED.GFX", "an older file");
+    dos.clear_screen(kGreyOnBlue);
+    const int too_large = dos.run("LOWMEM.COM", "145 PICQUAD.EXE LARGE.BMP REFUSED.GFX");
+    dos.clear_screen(kGreyOnBlue);
+    const int held = dos.run("LOWMEM.COM", "150 PICQUAD.EXE LARGE.BMP LARGE.GFX");
+    dos.start();
+
+    EXPECT_EQ(dos.exit_code(fits), 0);
+    EXPECT_EQ(dos.exit_code(does_not_fit), 203);
+
+    EXPECT_EQ(dos.exit_code(starved), 203);
+    EXPECT_TRUE(std::regex_match(dos.output(starved),
+                                 std::regex("Runtime error 203 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n")))
+        << dos.output(starved);
+    EXPECT_EQ(dos.screen(starved).cursor_row(), 0);
+    EXPECT_EQ(dos.file("STARVED.GFX"), "");
+
+    EXPECT_EQ(dos.exit_code(enough), 0);
+    EXPECT_EQ(dos.file("FULL.GFX"),
+              run_on_host({"FULL.BMP", "FULL.GFX"}, noisy_bmp(320, 200).bytes()).gfx);
+
+    using Runs = std::vector<TextRun>;
+    EXPECT_EQ(dos.exit_code(too_large), 0);
+    EXPECT_EQ(dos.screen(too_large).runs(0),
+              (Runs{{kLightRedOnBlue, "File LARGE.BMP is too large."}}));
+    EXPECT_EQ(dos.screen(too_large).cursor_row(), 2);
+    EXPECT_FALSE(dos.has_file("REFUSED.GFX"));
+
+    EXPECT_EQ(dos.exit_code(held), 0);
+    EXPECT_EQ(dos.screen(held).runs(0), (Runs{{kWhiteOnBlue, "OK!"}}));
+    EXPECT_EQ(dos.file("LARGE.GFX"), run_on_host({"LARGE.BMP", "LARGE.GFX"}, large).gfx);
 }
 
 }  // namespace

@@ -111,8 +111,10 @@ struct [[gnu::packed]] ExecBlock {
 bool execute(const char* name, const std::uint8_t* tail) {
     static ExecBlock block;
     const std::uint16_t segment = own_segment();
-    block = ExecBlock{0,    static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(tail)),
-                      segment, 0x5C, segment, 0x6C, segment};
+    block = ExecBlock{0,       static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(tail)),
+                      segment, 0x5C,
+                      segment, 0x6C,
+                      segment};
     exec_failed = 0;
     asm volatile(
         "pushal\n\t"
@@ -152,11 +154,12 @@ int main(int argc, char** argv) {
     }
 
     // The program's command tail: the words after its name.
-    static std::uint8_t tail[128];
+    constexpr std::uint8_t kLongestTail = 126;
+    static std::uint8_t tail[1 + kLongestTail + 1];
     std::uint8_t length = 0;
-    for (int i = 2; i < words.count(); ++i) {
+    for (int i = 2; i < words.count() && length < kLongestTail; ++i) {
         tail[1 + length++] = ' ';
-        for (const char* c = words[i]; *c != '\0' && length < 125; ++c) {
+        for (const char* c = words[i]; *c != '\0' && length < kLongestTail; ++c) {
             tail[1 + length++] = static_cast<std::uint8_t>(*c);
         }
     }
