@@ -297,7 +297,8 @@ TEST(PicquadOnDos, BlocksComeFromDosMemoryAsFarAsItGoes) {
     const int starved = dos.run("LOWMEM.COM", "78 PICQUAD.EXE EXAMPLE.BMP STARVED.GFX", capture);
     dos.clear_screen(kGreyOnBlue);
     const int enough = dos.run("LOWMEM.COM", "81 PICQUAD.EXE FULL.BMP FULL.GFX");
-    // 120000 pixels need 150000 bytes for the pixel and packed blocks.
+    // 120000 pixels need 150000 bytes for the pixel and packed blocks and
+    // 1078 for the other two: 150 KB hold them, 145 KB do not.
     dos.put_file("REFUSED.GFX", "an older file");
     dos.clear_screen(kGreyOnBlue);
     const int too_large = dos.run("LOWMEM.COM", "145 PICQUAD.EXE LARGE.BMP REFUSED.GFX");
