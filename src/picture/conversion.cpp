@@ -100,7 +100,12 @@ bool blocks_hold(const PictureBlocks& blocks, const BmpLayout& layout) {
            gfx_row_size(layout.width) * layout.height <= blocks.packed.size();
 }
 
+// Both smaller blocks are given back first, so that the larger ones can take
+// their room: one at a time, the larger pixel block would have to lie beyond
+// the packed block and leave a hole that only the packed block could use.
 bool grow_blocks(PictureBlocks& blocks, const BmpLayout& layout) {
+    blocks.pixels.release();
+    blocks.packed.release();
     return blocks.pixels.try_allocate(pixel_count(layout)) &&
            blocks.packed.try_allocate(gfx_row_size(layout.width) * layout.height);
 }

@@ -1,0 +1,184 @@
+// LOWMEM: runs a program on a machine with little free memory.
+//
+//     LOWMEM kb PROGRAM.EXE [arguments]
+//
+// takes all free memory from DOS but what PROGRAM.EXE needs to be loaded
+// (its copy of the environment and the one 64 KB block a program of the
+// suite keeps) and `kb` KB, runs the program, and ends with its exit code.
+// The program then finds about `kb` KB for the blocks it takes itself. The
+// block taken here lies below the program, so the program's own memory and
+// what it leaves free are one stretch up to the end of memory.
+//
+// Exit code 250 when LOWMEM cannot set this up: bad arguments, too little
+// memory to begin with, or a program DOS cannot start.
+#include <cstdint>
+
+#include "dos_call.h"
+#include "far_dos.h"
+#include "platform.h"
+#include "words.h"
+
+namespace {
+
+using namespace suite;
+
+constexpr std::uint8_t kSetupFailed = 250;
+
+constexpr std::uint8_t kAllocate = 0x48;
+constexpr std::uint8_t kFree = 0x49;
+constexpr std::uint16_t kExecute = 0x4B00;
+constexpr std::uint8_t kExitCodeOfChild = 0x4D;
+
+// What the program to be run takes before it asks for blocks, in
+// paragraphs: the 64 KB from its PSP on, its environment (ours with its own
+// name) and the memory control blocks in front of the two and of the stretch
+// left free.
+constexpr std::uint16_t kProgramParagraphs = 0x1000;
+constexpr std::uint16_t kControlBlocks = 3;
+constexpr std::uint16_t kEnvironmentOffset = 0x2C;
+constexpr std::uint16_t kNameRoom = 80;  // its full name, and room DOS keeps free
+
+// The stack pointer across EXEC (DOS need not keep a caller's registers),
+// and whether EXEC failed.
+[[gnu::used]] std::uint32_t saved_stack asm("lowmem_saved_stack");
+std::uint8_t exec_failed asm("lowmem_exec_failed");
+
+std::uint32_t parse_decimal(const char* text) {
+    std::uint32_t value = 0;
+    for (; *text >= '0' && *text <= '9'; ++text) {
+        value = value * 10 + static_cast<std::uint32_t>(*text - '0');
+    }
+    return value;
+}
+
+std::uint16_t own_segment() {
+    std::uint16_t segment;
+    asm volatile("movw %%ds, %0" : "=r"(segment));
+    return segment;
+}
+
+// Bytes of our environment: its strings up to the empty one.
+std::uint16_t environment_bytes() {
+    dos::Segment environment = dos::far_get16(own_segment(), kEnvironmentOffset);
+    std::uint16_t at = 0;
+    while (at < 0x7FFF && dos::far_get16(environment, at) != 0) {
+        ++at;
+    }
+    return static_cast<std::uint16_t>(at + 2);
+}
+
+// The largest block DOS could give, in paragraphs.
+std::uint16_t largest_free() {
+    dos::DosRegisters r;
+    r.ax = kAllocate << 8;
+    r.bx = 0xFFFF;
+    dos::dos_call(r);
+    return r.bx;
+}
+
+bool allocate(std::uint16_t paragraphs, std::uint16_t& segment) {
+    dos::DosRegisters r;
+    r.ax = kAllocate << 8;
+    r.bx = paragraphs;
+    if (dos::dos_call(r)) {
+        return false;
+    }
+    segment = r.ax;
+    return true;
+}
+
+void release(std::uint16_t segment) {
+    std::uint16_t ax = kFree << 8;
+    asm volatile("pushw %%es\n\tmovw %w1, %%es\n\tint $0x21\n\tpopw %%es"
+                 : "+a"(ax)
+                 : "r"(segment)
+                 : "memory", "cc");
+}
+
+// The EXEC parameter block: environment 0 (a copy of ours), the command
+// tail, and the two FCBs of our own PSP.
+struct [[gnu::packed]] ExecBlock {
+    std::uint16_t environment;
+    std::uint16_t tail_offset;
+    std::uint16_t tail_segment;
+    std::uint16_t fcb1_offset;
+    std::uint16_t fcb1_segment;
+    std::uint16_t fcb2_offset;
+    std::uint16_t fcb2_segment;
+};
+
+// Runs `name` with `tail` (length byte, text, CR); false when DOS cannot.
+bool execute(const char* name, const std::uint8_t* tail) {
+    static ExecBlock block;
+    const std::uint16_t segment = own_segment();
+    block = ExecBlock{0,       static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(tail)),
+                      segment, 0x5C,
+                      segment, 0x6C,
+                      segment};
+    exec_failed = 0;
+    asm volatile(
+        "pushal\n\t"
+        "pushw %%ds\n\t"
+        "pushw %%es\n\t"
+        "movl %%esp, %%cs:lowmem_saved_stack\n\t"
+        "int $0x21\n\t"
+        "setc %%cs:lowmem_exec_failed\n\t"
+        "cli\n\t"
+        "movw %%cs, %%ax\n\t"
+        "movw %%ax, %%ss\n\t"
+        "movl %%cs:lowmem_saved_stack, %%esp\n\t"
+        "sti\n\t"
+        "popw %%es\n\t"
+        "popw %%ds\n\t"
+        "popal"
+        :
+        : "a"(kExecute), "d"(name), "b"(&block)
+        : "memory", "cc");
+    return exec_failed == 0;
+}
+
+std::uint8_t child_exit_code() {
+    dos::DosRegisters r;
+    r.ax = kExitCodeOfChild << 8;
+    dos::dos_call(r);
+    return static_cast<std::uint8_t>(r.ax);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    static Words words;
+    platform::command_line_words(argc, argv, words);
+    if (words.count() < 2) {
+        return kSetupFailed;
+    }
+
+    // The program's command tail: the words after its name.
+    constexpr std::uint8_t kLongestTail = 126;
+    static std::uint8_t tail[1 + kLongestTail + 1];
+    std::uint8_t length = 0;
+    for (int i = 2; i < words.count() && length < kLongestTail; ++i) {
+        tail[1 + length++] = ' ';
+        for (const char* c = words[i]; *c != '\0' && length < kLongestTail; ++c) {
+            tail[1 + length++] = static_cast<std::uint8_t>(*c);
+        }
+    }
+    tail[0] = length;
+    tail[1 + length] = '\r';
+
+    const std::uint32_t left = parse_decimal(words[0]) * 64;
+    const std::uint32_t environment = (environment_bytes() + 2u + kNameRoom + 15u) / 16u;
+    const std::uint32_t needed = left + environment + kProgramParagraphs + kControlBlocks;
+    const std::uint16_t largest = largest_free();
+    std::uint16_t taken = 0;
+    if (largest <= needed || !allocate(static_cast<std::uint16_t>(largest - needed), taken)) {
+        return kSetupFailed;
+    }
+    if (!execute(words[1], tail)) {
+        release(taken);
+        return kSetupFailed;
+    }
+    const std::uint8_t code = child_exit_code();
+    release(taken);
+    return code;
+}
