@@ -30,8 +30,8 @@ constexpr char kAtari = '\x9b';
 // Text of short lines with every kind of line end, 155s and other bytes in
 // it, `size` bytes long.
 std::string mixed_text(std::size_t size, std::uint32_t seed) {
-    static const char* const kPieces[] = {"\r\n", "\n\r", "\r", "\n", "\r\r\n", "\x9b",
-                                          "\x00\xff", "abc", "de", "f"};
+    static const char* const kPieces[] = {"\r\n", "\n\r",     "\r",  "\n", "\r\r\n",
+                                          "\x9b", "\x00\xff", "abc", "de", "f"};
     std::string text;
     while (text.size() < size) {
         seed = seed * 1103515245u + 12345u;
@@ -165,10 +165,14 @@ TEST(LineEndsOnDos, ConvertsEveryInputLikeTheHost) {
 TEST(LineEndsOnDos, ScreensAndFailures) {
     DosMachine dos;
     dos.put_file("IN.TXT", "A\r\nB\n\rC");
-    // Larger than a file buffer on either target, so that both fail in the
-    // same write.
-    const std::string big = mixed_text(100000, 5);
-    dos.put_file("BIG.TXT", big);
+    // For the full disk: more than a file buffer holds on either target, so
+    // that both fail in the same write, and less, so that both fail when the
+    // output is closed.
+    const Input full_inputs[] = {{"BIG.TXT", mixed_text(100000, 5)},
+                                 {"SMALL.TXT", mixed_text(900, 6)}};
+    for (const Input& input : full_inputs) {
+        dos.put_file(input.what, input.bytes);
+    }
     DosMachine::RunOptions capture;
     capture.capture_output = true;
 
@@ -192,17 +196,19 @@ TEST(LineEndsOnDos, ScreensAndFailures) {
 
     dos.clear_screen(kGreyOnBlack);
     int no_folder[2];
-    int full[2];
+    std::vector<int> full;
     for (int i = 0; i < 2; ++i) {
         no_folder[i] = dos.run(kPrograms[i].dos, "IN.TXT NODIR\\OUT.TXT", capture);
     }
-    // One free cluster of 512 bytes on each floppy.
-    for (int i = 0; i < 2; ++i) {
-        const char drive = i == 0 ? 'A' : 'B';
-        dos.mount_floppy(drive, 1);
-        dos.clear_screen(kGreyOnBlack);
-        full[i] = dos.run(kPrograms[i].dos, std::string("BIG.TXT ") + drive + ":\\OUT.TXT", capture);
-        dos.command(std::string("COPY ") + drive + ":\\OUT.TXT C:\\FULL" + drive + ".TXT >NUL");
+    // One free cluster of 512 bytes, emptied again after each run.
+    dos.mount_floppy('A', 1);
+    for (const Program& program : kPrograms) {
+        for (const Input& input : full_inputs) {
+            dos.clear_screen(kGreyOnBlack);
+            full.push_back(dos.run(program.dos, std::string(input.what) + " A:\\OUT.TXT", capture));
+            dos.command("COPY A:\\OUT.TXT C:\\FULL" + std::to_string(full.size()) + ".TXT >NUL");
+            dos.command("DEL A:\\OUT.TXT");
+        }
     }
     dos.start();
 
@@ -241,9 +247,10 @@ TEST(LineEndsOnDos, ScreensAndFailures) {
         EXPECT_EQ(screen.attribute(24, 0), kGreyOnBlue);
         EXPECT_EQ(screen.cursor_row(), 24);
     }
-    EXPECT_EQ(dos.file("OUT.TXT"), "A\x9b"
-                                   "B\x9b"
-                                   "C\x9b");
+    EXPECT_EQ(dos.file("OUT.TXT"),
+              "A\x9b"
+              "B\x9b"
+              "C\x9b");
     EXPECT_EQ(dos.file("BACK.TXT"), "A\r\nB\r\nC\r\n");
 
     ASSERT_EQ(dos.exit_code(missing), 0);
@@ -261,17 +268,25 @@ TEST(LineEndsOnDos, ScreensAndFailures) {
         EXPECT_EQ(dos.exit_code(no_folder[i]), 3);
         EXPECT_EQ(dos.output(no_folder[i]), crlf(host.result.output));
         EXPECT_EQ(dos.screen(no_folder[i]).cursor_row(), 0);
+    }
 
-        HostRun whole = run_on_host(kPrograms[i].host, {"IN.TXT", "OUT.TXT"}, big);
-        HostRun host_full = run_on_host(kPrograms[i].host, {"IN.TXT", "/dev/full"}, big);
-        ASSERT_EQ(host_full.result.exit_code, 101);
-        EXPECT_EQ(dos.exit_code(full[i]), 101);
-        EXPECT_EQ(dos.output(full[i]), crlf(host_full.result.output));
-        EXPECT_EQ(dos.screen(full[i]).text(0), "") << "no report";
-        EXPECT_EQ(dos.screen(full[i]).cursor_row(), 0);
-        // What fitted stays: the first 512 bytes of the converted text.
-        EXPECT_EQ(dos.file(std::string("FULL") + (i == 0 ? 'A' : 'B') + ".TXT"),
-                  whole.output_file.substr(0, 512));
+    std::size_t next = 0;
+    for (const Program& program : kPrograms) {
+        for (const Input& input : full_inputs) {
+            SCOPED_TRACE(std::string(program.dos) + " " + input.what + " on a full disk");
+            int step = full[next++];
+            HostRun whole = run_on_host(program.host, {"IN.TXT", "OUT.TXT"}, input.bytes);
+            HostRun host_full = run_on_host(program.host, {"IN.TXT", "/dev/full"}, input.bytes);
+            ASSERT_EQ(host_full.result.exit_code, 101);
+            ASSERT_GT(whole.output_file.size(), 512u);
+            EXPECT_EQ(dos.exit_code(step), 101);
+            EXPECT_EQ(dos.output(step), crlf(host_full.result.output));
+            EXPECT_EQ(dos.screen(step).text(0), "") << "no report";
+            EXPECT_EQ(dos.screen(step).cursor_row(), 0);
+            // What fitted stays: the first 512 bytes of the converted text.
+            EXPECT_EQ(dos.file("FULL" + std::to_string(next) + ".TXT"),
+                      whole.output_file.substr(0, 512));
+        }
     }
 }
 
