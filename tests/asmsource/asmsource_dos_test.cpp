@@ -209,6 +209,14 @@ TEST(AsmSourceOnDos, ScreensAndFailures) {
     dos.clear_screen(kGreyOnBlack);
     int lines_no_folder = dos.run("SRCLINES.EXE", "IN.BIN NODIR\\L.TAS");
 
+    // An output that names the input, spelled another way.
+    const std::string same = "Hi\"\r\nA\r\n";
+    dos.put_file("SAME.BIN", same);
+    int quote_same = dos.run("SRCQUOTE.EXE", "same.bin C:\\SAME.BIN", capture);
+    int bytes_same = dos.run("SRCBYTES.EXE", "SAME.BIN .\\same.bin", capture);
+    dos.clear_screen(kGreyOnBlack);
+    int lines_same = dos.run("SRCLINES.EXE", "same.bin C:\\Same.Bin");
+
     // A full disk: one free cluster of 512 bytes, emptied again after each.
     dos.mount_floppy('A', 1);
     for (FullDisk& run : full_disk) {
@@ -321,6 +329,25 @@ TEST(AsmSourceOnDos, ScreensAndFailures) {
     EXPECT_EQ(dos.screen(lines_no_folder).runs(0),
               (Runs{{kLightRedOnBlack, "Error by creating file : NODIR\\L.TAS"}}));
     EXPECT_EQ(dos.screen(lines_no_folder).cursor_row(), 2);
+
+    {
+        TempDir dir;
+        write_file(dir / "SAME.BIN", same);
+        ProcessResult quote =
+            run_process(program_path("srcquote"), {"SAME.BIN", "./SAME.BIN"}, dir.path());
+        ProcessResult bytes =
+            run_process(program_path("srcbytes"), {"SAME.BIN", "./SAME.BIN"}, dir.path());
+        ASSERT_EQ(quote.exit_code, 5);
+        ASSERT_EQ(bytes.exit_code, 5);
+        EXPECT_EQ(dos.exit_code(quote_same), 5);
+        EXPECT_EQ(dos.output(quote_same), crlf(quote.output));
+        EXPECT_EQ(dos.exit_code(bytes_same), 5);
+        EXPECT_EQ(dos.output(bytes_same), crlf(bytes.output));
+        EXPECT_EQ(dos.exit_code(lines_same), 0);
+        EXPECT_EQ(dos.screen(lines_same).runs(0),
+                  (Runs{{kLightRedOnBlack, "Error by creating file : C:\\Same.Bin"}}));
+        EXPECT_EQ(dos.file("SAME.BIN"), same);
+    }
 
     for (const FullDisk& run : full_disk) {
         SCOPED_TRACE(std::string(run.program.dos) + " " + run.name + " on a full disk");

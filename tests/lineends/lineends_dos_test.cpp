@@ -200,6 +200,11 @@ TEST(LineEndsOnDos, ScreensAndFailures) {
     for (int i = 0; i < 2; ++i) {
         no_folder[i] = dos.run(kPrograms[i].dos, "IN.TXT NODIR\\OUT.TXT", capture);
     }
+    // An output that names the input, spelled another way: refused before
+    // the input is emptied.
+    int same[2];
+    same[0] = dos.run("TO9B.EXE", "in.txt C:\\IN.TXT", capture);
+    same[1] = dos.run("FROM9B.EXE", "IN.TXT .\\in.txt", capture);
     // One free cluster of 512 bytes, emptied again after each run.
     dos.mount_floppy('A', 1);
     for (const Program& program : kPrograms) {
@@ -269,6 +274,15 @@ TEST(LineEndsOnDos, ScreensAndFailures) {
         EXPECT_EQ(dos.output(no_folder[i]), crlf(host.result.output));
         EXPECT_EQ(dos.screen(no_folder[i]).cursor_row(), 0);
     }
+
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(std::string(kPrograms[i].dos) + " onto its input");
+        HostRun host = run_on_host(kPrograms[i].host, {"IN.TXT", "./IN.TXT"}, "A\r\n");
+        ASSERT_EQ(host.result.exit_code, 5);
+        EXPECT_EQ(dos.exit_code(same[i]), 5);
+        EXPECT_EQ(dos.output(same[i]), crlf(host.result.output));
+    }
+    EXPECT_EQ(dos.file("IN.TXT"), "A\r\nB\n\rC");
 
     std::size_t next = 0;
     for (const Program& program : kPrograms) {
