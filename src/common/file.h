@@ -77,6 +77,10 @@ public:
 
     // Deletes a (closed) file by name; a failure ends the program.
     static void erase(const char* name, unsigned line = __builtin_LINE());
+    // True when both names lead to the same existing file, however spelled.
+    static bool same_file(const char* first, const char* second) {
+        return platform::same_file(first, second);
+    }
 
     // Writes out every open output file's buffer, ignoring further failures.
     // Only the failure wrapper calls this.

@@ -177,6 +177,21 @@ TEST(Programs, FullDiskEndsWithError101) {
     expect_failure_line(lines.output, "101");  // and no "Convert: O.K."
 }
 
+TEST(Programs, OutputNamingTheInputLeavesTheInputWhole) {
+    TempDir dir;
+    const std::string input = "Hi\"\r\nA\r\n";
+    write_file(dir / "in.bin", input);
+    for (const char* program : {"srcquote", "srcbytes"}) {
+        auto result = run_process(program_path(program), {"in.bin", "./in.bin"}, dir.path());
+        EXPECT_EQ(result.exit_code, 5) << program;
+        expect_failure_line(result.output, "005");
+        EXPECT_EQ(read_file(dir / "in.bin"), input) << program;
+    }
+    auto lines = run_process(program_path("srclines"), {"in.bin", "./in.bin"}, dir.path());
+    EXPECT_EQ(lines.output, "Error by creating file : ./in.bin\n\n");
+    EXPECT_EQ(read_file(dir / "in.bin"), input);
+}
+
 TEST(Programs, InputThatIsADirectoryCannotBeOpened) {
     TempDir dir;
     ::mkdir((dir / "folder").c_str(), 0755);
