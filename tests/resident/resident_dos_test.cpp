@@ -98,11 +98,14 @@ void expect_installed_small(const DosMachine& dos, const Steps& steps) {
     EXPECT_EQ(banner.attribute(2, 0), kGreyOnBlue);
     EXPECT_EQ(banner.cursor_row(), 3);
     EXPECT_EQ(banner.cursor_column(), 0);
-    // VGAREGS writes nothing at all.
+    // VGAREGS writes nothing at all: the screen stays as it was cleared.
     TextScreen after_registers = dos.screen(steps.registers);
-    EXPECT_EQ(after_registers.dump(), banner.dump());
-    EXPECT_EQ(after_registers.cursor_row(), banner.cursor_row());
-    EXPECT_EQ(after_registers.cursor_column(), banner.cursor_column());
+    for (int row = 0; row < TextScreen::kRows; ++row) {
+        EXPECT_EQ(after_registers.runs(row), std::vector<TextRun>{}) << row;
+    }
+    EXPECT_EQ(after_registers.attribute(0, 0), kGreyOnBlue);
+    EXPECT_EQ(after_registers.cursor_row(), 0);
+    EXPECT_EQ(after_registers.cursor_column(), 0);
 
     // Both together keep well under the two 64 KB segments they ran in.
     int kept = le16(dos.file("FREE0.BIN")) - le16(dos.file("FREE1.BIN"));
@@ -114,7 +117,10 @@ void expect_foreground_undisturbed(const DosMachine& dos, const Steps& steps) {
     EXPECT_EQ(dos.exit_code(steps.pictures), 0);
     EXPECT_TRUE(dos.has_file("AFTER.TXT"));
     // Every back-quote reached the program, once per press.
-    EXPECT_EQ(dos.file("KEYS.BIN"), std::string("\x60\x29\x60\x29\x60\x29"));
+    EXPECT_EQ(dos.file("KEYS.BIN"), std::string("\x60\x29\x60\x29\x60\x29\x60\x29"));
+    // On the nearly full disk the picture was given up and left no file,
+    // and dump.txt, made after it, fitted in the room it gave back.
+    EXPECT_EQ(dos.file("FULL.BIN"), std::string("\0\1", 2));
     // The register and DAC indexes it had selected are as it left them.
     std::string selections(reinterpret_cast<const char*>(kSelections), sizeof kSelections);
     for (const char* name : {"SEL1.BIN", "SEL2.BIN", "SEL3.BIN"}) {
@@ -153,20 +159,24 @@ void expect_pictures_byte_for_byte(const DosMachine& dos) {
     EXPECT_FALSE(dos.has_file("00000004.BMP")) << "one picture per key press";
 }
 
-// One DOSBox start: both tools installed, then three presses of the hot
-// key while VGAPIC shows picture 1 and 2 in mode 13h and then text mode 3.
+// One DOSBox start: both tools installed, then four presses of the hot
+// key while VGAPIC shows picture 1 and 2 in mode 13h, then text mode 3, and
+// last with a full disk as the current drive.
 TEST(ResidentToolsInDosbox, HotKeyDumpsWhatTheVgaHoldsAndTheProgramRunsOn) {
     DosMachine dos;
     dos.clear_screen(kGreyOnBlue, 0);
     DosMachine::RunOptions quiet{false, false};
     dos.run("VGAPIC.COM", "F FREE0.BIN", quiet);
     Steps steps{};
-    steps.snapshot = dos.run("SCRSNAP.COM", "any words");
+    // SCRSNAP goes in last, so its handler comes first on every tick.
     steps.registers = dos.run("VGAREGS.COM", "");
+    steps.snapshot = dos.run("SCRSNAP.COM", "any words");
     dos.run("VGAPIC.COM", "F FREE1.BIN", quiet);
+    // Room for dump.txt (1007 bytes) on A:, not for a picture.
+    dos.mount_floppy('A', 2);
     steps.pictures = dos.run("VGAPIC.COM", "P", quiet);
     dos.set_keyboard_script([](KeyboardSession& keyboard) {
-        for (const char* ready : {"READY1.TXT", "READY2.TXT", "READY3.TXT"}) {
+        for (const char* ready : {"READY1.TXT", "READY2.TXT", "READY3.TXT", "READY4.TXT"}) {
             ASSERT_TRUE(keyboard.wait_for_file(ready)) << ready;
             keyboard.press_key("grave");
         }

@@ -8,7 +8,11 @@
 //                          vga_picture.h; REGS1.BIN gets the registers
 //                       2  picture 2
 //                       3  text mode 3; REGS3.BIN gets the registers
+//                       4  with the nearly full disk A: current;
+//                          FULL.BIN gets whether 00000001.bmp and dump.txt
+//                          exist there afterwards (1 each) or not (0)
 //                     Each round selects the registers of kSelections,
+//                     In rounds 1 to 3 it
 //                     idles with HLT until dump.txt and the round's picture
 //                     (0000000n.bmp) exist, saves the selections as it then
 //                     finds them in SELn.BIN and renames dump.txt to
@@ -190,15 +194,49 @@ bool round(int number, const char* picture) {
            save_selections(selections) && rename_file("dump.txt", dump);
 }
 
-bool save_keys() {
-    std::uint8_t keys[32];
-    std::size_t count = 0;
-    while (count + 2 <= sizeof keys && dos::key_waiting()) {
+// The keys that reached the program, ASCII and scan code each.
+std::uint8_t keys[32];
+std::size_t key_bytes = 0;
+
+void take_keys() {
+    while (key_bytes + 2 <= sizeof keys && dos::key_waiting()) {
         dos::Key key = dos::read_key();
-        keys[count++] = key.ascii;
-        keys[count++] = key.scan;
+        keys[key_bytes++] = key.ascii;
+        keys[key_bytes++] = key.scan;
     }
-    return save("KEYS.BIN", keys, count);
+}
+
+void set_drive(std::uint8_t drive) {
+    std::uint16_t ax = 0x0E00;
+    asm volatile("int $0x21" : "+a"(ax) : "d"(drive) : "cc");
+}
+
+constexpr std::uint8_t kDriveA = 0;
+constexpr std::uint8_t kDriveC = 2;
+
+// The hot key pressed with a nearly full disk A: current: a dump that finds
+// no room must leave no file there. Whether a file appears is the question,
+// so the round ends two ticks after the key has reached the program.
+bool full_disk_round() {
+    take_keys();
+    std::size_t before = key_bytes;
+    set_drive(kDriveA);
+    bool done = await_release() && save("C:READY4.TXT", nullptr, 0);
+    std::uint32_t start = ticks();
+    while (done && key_bytes == before) {
+        if (ticks() - start > kRoundTicks) {
+            done = false;
+        }
+        asm volatile("sti\n\thlt");
+        take_keys();
+    }
+    for (std::uint32_t seen = ticks(); done && ticks() - seen < 2;) {
+        asm volatile("sti\n\thlt");
+    }
+    std::uint8_t left[2] = {platform::entry_exists("00000001.bmp"),
+                            platform::entry_exists("dump.txt")};
+    set_drive(kDriveC);
+    return done && save("FULL.BIN", left, sizeof left);
 }
 
 int photograph() {
@@ -214,8 +252,10 @@ int photograph() {
         dos::set_video_mode(dos::kTextMode80x25);
         done = save_registers("REGS3.BIN") && round(3, "00000003.bmp");
     }
+    done = done && full_disk_round();
     dos::set_video_mode(dos::kTextMode80x25);
-    bool keys_saved = save_keys();
+    take_keys();
+    bool keys_saved = save("KEYS.BIN", keys, key_bytes);
     return done && keys_saved && save("AFTER.TXT", nullptr, 0) ? 0 : 1;
 }
 
