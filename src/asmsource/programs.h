@@ -4,9 +4,9 @@
 //     SRCLINES  a text    -> a TAS file, one DB line of 70 characters per text line
 //     SRCBYTES  any file  -> DB lines of decimal numbers, 15 bytes a line
 //
-// Each takes the command-line words and the console and returns the exit
-// code; SRCQUOTE and SRCBYTES show their plain lines on standard output and
-// leave the console alone.
+// Each takes the command-line words (SRCLINES also the console) and returns
+// the exit code; SRCQUOTE and SRCBYTES show their plain lines on standard
+// output and never take the text screen.
 #pragma once
 
 #include "console.h"
@@ -14,8 +14,8 @@
 
 namespace asmsource {
 
-int run_srcquote(const suite::Words& words, suite::Console& console);
+int run_srcquote(const suite::Words& words);
 int run_srclines(const suite::Words& words, suite::Console& console);
-int run_srcbytes(const suite::Words& words, suite::Console& console);
+int run_srcbytes(const suite::Words& words);
 
 }  // namespace asmsource

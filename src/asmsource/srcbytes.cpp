@@ -19,7 +19,7 @@ void show_usage(suite::StandardOutput& screen) {
 
 }  // namespace
 
-int run_srcbytes(const suite::Words& words, suite::Console&) {
+int run_srcbytes(const suite::Words& words) {
     if (words.count() != 2) {
         suite::StandardOutput screen;
         show_usage(screen);

@@ -19,7 +19,7 @@ void show_usage(suite::StandardOutput& screen) {
 
 }  // namespace
 
-int run_srcquote(const suite::Words& words, suite::Console&) {
+int run_srcquote(const suite::Words& words) {
     suite::StandardOutput screen;
     if (words.count() != 2) {
         show_usage(screen);

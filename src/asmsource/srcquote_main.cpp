@@ -2,5 +2,5 @@
 #include "programs.h"
 
 int main(int argc, char** argv) {
-    return suite::run_program(argc, argv, asmsource::run_srcquote);
+    return suite::run_plain_program(argc, argv, asmsource::run_srcquote);
 }

@@ -72,4 +72,10 @@ int run_program(int argc, char** argv, Program program) {
     return code;
 }
 
+int run_plain_program(int argc, char** argv, PlainProgram program) {
+    static Words words;
+    platform::command_line_words(argc, argv, words);
+    return program(words);
+}
+
 }  // namespace suite

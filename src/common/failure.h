@@ -30,6 +30,12 @@ using Program = int (*)(const Words& words, Console& console);
 // fail().
 int run_program(int argc, char** argv, Program program);
 
+// The same wrapper for a program that shows only plain lines on standard
+// output: it hands over the words alone and never takes the text screen, so
+// the screen stays as it was found, in whatever mode.
+using PlainProgram = int (*)(const Words& words);
+int run_plain_program(int argc, char** argv, PlainProgram program);
+
 // A console that holds the whole screen (null when none does). A failure
 // leaves it first, before the program's own console, so that the failure
 // line appears on the normal screen.

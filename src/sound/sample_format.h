@@ -33,21 +33,30 @@ struct SampleFormat {
 };
 
 inline constexpr SampleFormat kSmp{
-    "SNDPACK v1.0", "Convert *.WAV file into *.SMP file", "Use:  SNDPACK  file.wav file.smp",
-    true,           13,
-    true,           true,
-    true,
+    .banner = "SNDPACK v1.0",
+    .description = "Convert *.WAV file into *.SMP file",
+    .usage = "Use:  SNDPACK  file.wav file.smp",
+    .yellow_empty_line_after_usage = true,
+    .name_width = 13,
+    .first_sample_high = true,
+    .zero_becomes_one = true,
+    .end_byte = true,
 };
 
 inline constexpr SampleFormat kDig{
-    "SNDNYBL v1.0", "Convert *.WAV file into *.DIG file", "Use:  SNDNYBL  file.wav file.dig",
-    false,          16,
-    false,          false,
-    false,
+    .banner = "SNDNYBL v1.0",
+    .description = "Convert *.WAV file into *.DIG file",
+    .usage = "Use:  SNDNYBL  file.wav file.dig",
+    .yellow_empty_line_after_usage = false,
+    .name_width = 16,
+    .first_sample_high = false,
+    .zero_becomes_one = false,
+    .end_byte = false,
 };
 
 inline constexpr std::size_t kMagicSize = 3;
-inline constexpr std::size_t kMaxFileHeaderSize = kMagicSize + 16 + 3;
+// The magic, the wider name field, the length word and the rate byte.
+inline constexpr std::size_t kMaxFileHeaderSize = kMagicSize + kDig.name_width + 2 + 1;
 inline constexpr std::uint32_t kRateDivisor = 124;
 
 // The file header (magic, name field, length word, rate byte) for a WAV

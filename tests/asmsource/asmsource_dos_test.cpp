@@ -217,6 +217,18 @@ TEST(AsmSourceOnDos, ScreensAndFailures) {
     dos.clear_screen(kGreyOnBlack);
     int lines_same = dos.run("SRCLINES.EXE", "same.bin C:\\Same.Bin");
 
+    // SRCQUOTE and SRCBYTES show only plain lines: a graphics screen stays
+    // as it is, whatever the path.
+    dos.set_video_mode(0x13);
+    DosMachine::RunOptions capture_only = capture;
+    capture_only.snapshot = false;
+    int quote_graphics_usage = dos.run("SRCQUOTE.EXE", "", capture_only);
+    int quote_graphics_done = dos.run("SRCQUOTE.EXE", "IN.BIN G.ASM", capture_only);
+    int bytes_graphics_usage = dos.run("SRCBYTES.EXE", "", capture_only);
+    int bytes_graphics_done = dos.run("SRCBYTES.EXE", "IN.BIN G.INC", capture_only);
+    int graphics_mode = dos.video_mode();
+    dos.set_video_mode(0x03);
+
     // A full disk: one free cluster of 512 bytes, emptied again after each.
     dos.mount_floppy('A', 1);
     for (FullDisk& run : full_disk) {
@@ -348,6 +360,13 @@ TEST(AsmSourceOnDos, ScreensAndFailures) {
                   (Runs{{kLightRedOnBlack, "Error by creating file : C:\\Same.Bin"}}));
         EXPECT_EQ(dos.file("SAME.BIN"), same);
     }
+
+    for (int step : {quote_graphics_usage, quote_graphics_done, bytes_graphics_usage,
+                     bytes_graphics_done}) {
+        EXPECT_EQ(dos.exit_code(step), 0);
+    }
+    EXPECT_EQ(dos.output(quote_graphics_done), "File size in bytes: 8\r\n");
+    EXPECT_EQ(dos.exit_code(graphics_mode), 0x13);
 
     for (const FullDisk& run : full_disk) {
         SCOPED_TRACE(std::string(run.program.dos) + " " + run.name + " on a full disk");

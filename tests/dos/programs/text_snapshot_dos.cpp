@@ -6,6 +6,7 @@
 //     TXTSNAP C aa row     fills the screen with blanks of attribute aa (hex)
 //                          and puts the cursor at the start of row (decimal)
 //     TXTSNAP M nn         sets video mode nn (hex)
+//     TXTSNAP V            ends with the current video mode as exit code
 //     TXTSNAP K name       writes name.RDY, waits for a key (BIOS: int 16h)
 //                          and saves its ASCII and scan codes in name.KEY
 //                          (other keys waiting behind it are dropped)
@@ -138,6 +139,9 @@ int main(int argc, char** argv) {
     if (verb[0] == 'M' && words.count() == 2) {
         dos::set_video_mode(static_cast<std::uint8_t>(parse(words[1], 16)));
         return 0;
+    }
+    if (verb[0] == 'V' && words.count() == 1) {
+        return dos::video_state().mode;
     }
     if ((verb[0] == 'K' || verb[0] == 'D') && words.count() == 2) {
         return save_key(words[1], verb[0] == 'D');

@@ -385,6 +385,8 @@ void DosMachine::set_video_mode(std::uint8_t mode) {
     run("TXTSNAP.COM", "M " + hex_byte(mode), RunOptions{false, false});
 }
 
+int DosMachine::video_mode() { return run("TXTSNAP.COM", "V", RunOptions{false, false}); }
+
 int DosMachine::run(const std::string& program, const std::string& tail) {
     return run(program, tail, RunOptions{});
 }

@@ -114,6 +114,8 @@ class DosMachine {
     // start of `cursor_row`: the starting colour of the next program.
     void clear_screen(std::uint8_t attribute, int cursor_row = 0);
     void set_video_mode(std::uint8_t mode);
+    // A step whose exit code is the video mode at this point of the batch.
+    int video_mode();
     // Runs `program` (its DOS file name) with the command tail `tail`; returns
     // the step's number for exit_code(), output() and screen().
     int run(const std::string& program, const std::string& tail);
