@@ -23,11 +23,10 @@ class DosFullScreen final : public FullScreen {
   private:
     void put_begin() override { screen_.set_text_mode(); }
     void put_end() override { screen_.set_text_mode(); }
-    // A failure leaves the screen as it is, with the normal cursor, so the
-    // failure line shows under what was there.
-    void put_release() override {
-        dos::set_cursor_shape(kNormalCursorShape >> 8, kNormalCursorShape & 0xFF);
-    }
+    // A failure puts text mode 3 back before its line, as the normal end
+    // does: the standard colour table and the normal cursor, so the prompt
+    // that follows is not drawn in the program's colours.
+    void put_release() override { screen_.set_text_mode(); }
     void put_attribute() override {}
     void put_text(const char* cp852, std::size_t length) override {
         screen_.put(cp852, length, attribute());

@@ -46,7 +46,10 @@ void leave_screen(suite::FullScreen& screen, suite::Console& console) {
 int run_receiver(Port& port, suite::FullScreen& screen, suite::Keyboard& keyboard,
                  suite::RandomSource& random, suite::Console& console, ReceiveStore& store) {
     open_port(port);
+    // Text mode 3 clears the screen and makes the starting colour current
+    // again: the rows cleared on the blue background keep its foreground.
     screen.begin();
+    screen.set_attribute(console.starting_attribute());
     suite::set_screen_console(&screen);
     draw_fixed_screen(screen);
 

@@ -45,8 +45,11 @@ constexpr char kStoreFullText[] = "Brak pami\xA9" "ci! Dalszych bajt\xA2w nie za
 // "      Naciśnij Dowolny Klawisz Aby Wyjść"
 constexpr char kAnyKeyText[] = "      Naci\x98nij Dowolny Klawisz Aby Wyj\x98\x86";
 
+// The colour-table entries of text colours 0 (black) and 1 (blue): the
+// working area is drawn on colour 1, made black, and colour 0 flashes.
 constexpr suite::ColourEntry kBlackEntry{0, 0, 0};
 constexpr std::uint8_t kFlashingEntry = 0;
+constexpr std::uint8_t kWorkingAreaEntry = 1;
 
 // The PC's positions count from 1.
 void at(FullScreen& screen, unsigned column, unsigned row) { screen.move_to(column - 1, row - 1); }
@@ -77,7 +80,7 @@ void count_line(FullScreen& screen, unsigned row, const char* label, std::uint32
 void draw_fixed_screen(FullScreen& screen) {
     screen.set_cursor_shape(kHiddenCursor);
     screen.set_background(kBlue);
-    screen.set_colour(kBlue, kBlackEntry);
+    screen.set_colour(kWorkingAreaEntry, kBlackEntry);
     for (unsigned row = 2; row <= 24; ++row) {
         at(screen, 1, row);
         screen.repeat(' ', suite::kScreenColumns);

@@ -6,8 +6,8 @@
 #include "bmp_header.h"
 #include "console.h"
 #include "file.h"
-#include "messages.h"
 #include "gfx.h"
+#include "messages.h"
 #include "reduction.h"
 #include "words.h"
 

@@ -87,6 +87,25 @@ TEST(DosMachine, FullScreenDrawsIntoTextMemory) {
     EXPECT_EQ(dos.file("SCREEN.BIN"), std::string("\x3F\x20\x01\x20\x00", 5));
 }
 
+// A failure while the screen is taken over puts text mode 3 back before the
+// failure line: the standard colour table and the normal cursor, so the DOS
+// prompt that follows looks as it did.
+TEST(DosMachine, AFailureInFullScreenLeavesTextMode3BeforeItsLine) {
+    DosMachine dos;
+    int failed = dos.run("FSCHECK.COM", "F");
+    int after = dos.run("FSCHECK.COM", "P", DosMachine::RunOptions{false, false});
+    dos.start();
+    EXPECT_EQ(dos.exit_code(failed), 101);
+    TextScreen screen = dos.screen(failed);
+    EXPECT_EQ(screen.text(0).substr(0, 21), "Runtime error 101 at ");
+    for (int row = 1; row < TextScreen::kRows; ++row) {
+        EXPECT_EQ(screen.text(row), "") << row;
+        EXPECT_EQ(screen.attribute(row, 10), 0x07) << row;
+    }
+    ASSERT_EQ(dos.exit_code(after), 0);
+    EXPECT_EQ(dos.file("COLOURS.BIN"), std::string("\x00\x00\x2A\x06\x07", 5));
+}
+
 TEST(DosMachine, KeyboardTakesKeysUntilEscape) {
     DosMachine dos;
     int step = dos.run("FSCHECK.COM", "K", DosMachine::RunOptions{false, false});

@@ -25,10 +25,12 @@ constexpr std::uint8_t kLightGreenOnBrown = 0x6A;
 constexpr std::uint8_t kBlinkingWhiteOnBlue = 0x9F;
 
 // The cells of the waiting screen as the receiver draws them on the host's
-// screen model: DOS must show the same.
+// screen model, after text mode 3 made the starting colour current: DOS must
+// show the same.
 suite::TextScreen host_waiting_screen() {
     ModelScreen screen;
     screen.begin();
+    screen.set_attribute(kStartingColour);
     lptrecv::draw_fixed_screen(screen);
     return screen.model();
 }

@@ -187,6 +187,29 @@ TEST_F(Receiver, ReportsSavesAndWaitsForAKeyThatItLeavesUnread) {
     EXPECT_EQ(sender_.data_writes().back(), kIdleData);
 }
 
+// Text mode 3 makes the starting colour current: the cleared rows take the
+// blue background and keep the starting foreground, and the farewell comes
+// in the starting colour.
+TEST_F(Receiver, TheStartingColourIsCurrentAfterTextMode3) {
+    constexpr std::uint8_t kYellowOnRed = 0x4E;
+    sender_.send_end_marker();
+    keyboard_.press_after_transfer();
+    keyboard_.on_key_test([this] {
+        if (!at_final_wait_) {
+            at_final_wait_ = screen_.model();
+        }
+    });
+    RecordingConsole console{kYellowOnRed};
+    ReceiveStore store;
+    EXPECT_EQ(run_receiver(sender_, screen_, keyboard_, random_, console, store), 0);
+    ASSERT_TRUE(at_final_wait_);
+    for (unsigned row : {2u, 5u, 21u}) {
+        EXPECT_TRUE(shows(*at_final_wait_, 1, row, times(12, ' '), kYellowOnBlue)) << row;
+    }
+    EXPECT_TRUE(shows(*at_final_wait_, 1, 1, times(80, ' '), suite::kTextModeAttribute));
+    EXPECT_EQ(console.runs(), (std::vector<TextRun>{{kYellowOnRed, "Do zobaczenia...\n"}}));
+}
+
 TEST_F(Receiver, TheReceivingTextReplacesTheWaitingOneAtTheFirstGroup) {
     sender_.send_group(1);
     sender_.stop_in_handshake();

@@ -8,9 +8,14 @@
 //     FSCHECK K      writes KEYS.RDY, then takes keys until ESC, testing for
 //                    a key before each poll; KEYS.BIN gets their codes
 //     FSCHECK R      RANDOM.BIN gets 2000 numbers below 10
+//     FSCHECK F      takes the screen over as S does, then fails with a
+//                    write error (101) while it holds the screen
+//     FSCHECK P      COLOURS.BIN gets colour-table entry 1 and the cursor
+//                    shape as the BIOS keeps it, as S does, changing nothing
 #include <cstdint>
 
 #include "far_dos.h"
+#include "failure.h"
 #include "file.h"
 #include "full_screen.h"
 #include "platform.h"
@@ -37,8 +42,7 @@ bool save(const char* name, const std::uint8_t* bytes, std::size_t count) {
     return true;
 }
 
-int draw() {
-    FullScreen& screen = platform::full_screen();
+void draw_screen(FullScreen& screen) {
     screen.begin();
     screen.move_to(10, 3);
     screen.set_foreground(colour::kYellow);
@@ -48,6 +52,9 @@ int draw() {
     screen.repeat('\xDB', 3);  // full blocks in code page 852
     screen.set_cursor_shape(0x2000);
     screen.set_colour(1, ColourEntry{63, 32, 1});
+}
+
+bool save_colour_and_cursor(const char* name) {
     std::uint8_t result[5];
     dos::port_out(kColourReadIndex, 1);
     result[0] = dos::port_in(kColourData);
@@ -56,7 +63,19 @@ int draw() {
     std::uint16_t shape = dos::far_get16(dos::kBiosData, kBiosCursorShape);
     result[3] = static_cast<std::uint8_t>(shape >> 8);
     result[4] = static_cast<std::uint8_t>(shape);
-    return save("SCREEN.BIN", result, sizeof result) ? 0 : 1;
+    return save(name, result, sizeof result);
+}
+
+int draw() {
+    draw_screen(platform::full_screen());
+    return save_colour_and_cursor("SCREEN.BIN") ? 0 : 1;
+}
+
+int fail_in_full_screen() {
+    FullScreen& screen = platform::full_screen();
+    draw_screen(screen);
+    set_screen_console(&screen);
+    fail(kWriteFailure, Operation::write);
 }
 
 int take_keys() {
@@ -103,6 +122,10 @@ int main(int argc, char** argv) {
             return take_keys();
         case 'R':
             return draw_numbers();
+        case 'F':
+            return fail_in_full_screen();
+        case 'P':
+            return save_colour_and_cursor("COLOURS.BIN") ? 0 : 1;
         default:
             return 1;
     }
