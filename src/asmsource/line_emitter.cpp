@@ -30,9 +30,7 @@ std::uint8_t* put(std::uint8_t* out, const std::uint8_t* bytes, std::size_t leng
     return out + length;
 }
 
-bool is_line_end_byte(std::uint8_t byte) {
-    return byte == kCr || byte == kLf;
-}
+bool is_line_end_byte(std::uint8_t byte) { return byte == kCr || byte == kLf; }
 
 }  // namespace
 

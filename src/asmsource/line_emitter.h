@@ -24,7 +24,7 @@
 namespace asmsource {
 
 class LineEmitter {
-  public:
+public:
     static constexpr std::size_t kLineWidth = 70;
     // The most text one input byte can produce: the opening text of the
     // first line, then a line end: the fill, the closing text, CR LF and the
@@ -39,7 +39,7 @@ class LineEmitter {
     // The fill of the last line and the final text.
     std::size_t finish(std::uint8_t* text);
 
-  private:
+private:
     std::uint8_t* open_line(std::uint8_t* out);
     std::uint8_t* put_fill(std::uint8_t* out) const;
 

@@ -17,7 +17,7 @@
 namespace asmsource {
 
 class NumberEmitter {
-  public:
+public:
     static constexpr std::size_t kItemsPerLine = 15;
     // CR LF, " DB " and three digits.
     static constexpr std::size_t kMostTextPerByte = 9;
@@ -28,7 +28,7 @@ class NumberEmitter {
                  std::size_t room);
     std::size_t finish(std::uint8_t* text) const;
 
-  private:
+private:
     std::size_t items_ = 0;  // input bytes already on the current line
 };
 

@@ -33,9 +33,7 @@ std::uint8_t* put(std::uint8_t* out, const char* text, std::size_t length) {
     return out + length;
 }
 
-std::size_t least(std::size_t a, std::size_t b) {
-    return a < b ? a : b;
-}
+std::size_t least(std::size_t a, std::size_t b) { return a < b ? a : b; }
 
 }  // namespace
 

@@ -22,7 +22,7 @@
 namespace asmsource {
 
 class QuotedEmitter {
-  public:
+public:
     static constexpr std::size_t kItemsPerLine = 74;
     // A closing quote, CR LF, " DB " and a number with its comma.
     static constexpr std::size_t kMostTextPerByte = 10;
@@ -33,7 +33,7 @@ class QuotedEmitter {
                  std::size_t room);
     std::size_t finish(std::uint8_t* text) const;
 
-  private:
+private:
     enum class State : std::uint8_t { nothing_written, after_number, inside_run };
 
     State state_ = State::nothing_written;

@@ -1,7 +1,7 @@
 // SRCLINES: the lines of a text become the DB lines of a TAS file.
 #include "file.h"
-#include "messages.h"
 #include "line_emitter.h"
+#include "messages.h"
 #include "programs.h"
 #include "source_pump.h"
 

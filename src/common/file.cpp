@@ -90,7 +90,9 @@ DosError File::create_new(const char* name) {
     return adopt(error, name, handle, true);
 }
 
-void File::fail_with(DosError error, Operation operation, unsigned line) { fail(error, operation, line); }
+void File::fail_with(DosError error, Operation operation, unsigned line) {
+    fail(error, operation, line);
+}
 
 bool File::refill_and_next(std::uint8_t& byte, unsigned line) {
     std::size_t got = 0;

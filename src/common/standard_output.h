@@ -12,7 +12,7 @@
 namespace suite {
 
 class StandardOutput {
-  public:
+public:
     StandardOutput() = default;
     StandardOutput(const StandardOutput&) = delete;
     StandardOutput& operator=(const StandardOutput&) = delete;
@@ -31,7 +31,7 @@ class StandardOutput {
     }
     void flush();
 
-  private:
+private:
     static constexpr std::size_t kBufferSize = 128;
 
     std::size_t length_ = 0;

@@ -20,7 +20,7 @@ void split_command_tail(const char* tail, std::size_t length, char* storage, Wor
             break;
         }
         const char* word = storage + out;
-        while (at < length && static_cast<unsigned char>(tail[at]) > ' ') {
+        while (at<length&& static_cast<unsigned char>(tail[at])> ' ') {
             storage[out++] = tail[at++];
         }
         storage[out++] = 0;

@@ -14,9 +14,7 @@ constexpr std::uint8_t kFree = 0x49;
 // Far moves are split so that none crosses the end of a segment.
 constexpr std::uint32_t kMaxMove = 0x8000;
 
-dos::Segment segment_of(BlockHandle block) {
-    return static_cast<dos::Segment>(block);
-}
+dos::Segment segment_of(BlockHandle block) { return static_cast<dos::Segment>(block); }
 
 }  // namespace
 

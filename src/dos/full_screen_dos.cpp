@@ -17,10 +17,10 @@ constexpr std::uint16_t kColourWriteIndex = 0x3C8;
 constexpr std::uint16_t kColourData = 0x3C9;
 
 class DosFullScreen final : public FullScreen {
-  public:
+public:
     DosFullScreen() : screen_(dos::text_memory()) {}
 
-  private:
+private:
     void put_begin() override { screen_.set_text_mode(); }
     void put_end() override { screen_.set_text_mode(); }
     // A failure puts text mode 3 back before its line, as the normal end
@@ -50,7 +50,7 @@ class DosFullScreen final : public FullScreen {
 };
 
 class DosKeyboard final : public Keyboard {
-  public:
+public:
     bool poll(std::uint8_t& key) override {
         if (!dos::direct_console_input(key)) {
             return false;

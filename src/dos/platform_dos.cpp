@@ -200,9 +200,7 @@ void write_standard_output(const char* text, std::size_t length) {
     write(kStandardOutput, reinterpret_cast<const std::uint8_t*>(text), length, written);
 }
 
-const char* standard_line_end() {
-    return "\r\n";
-}
+const char* standard_line_end() { return "\r\n"; }
 
 void command_line_words(int, char**, Words& words) {
     // The PSP holds the command tail at offset 0x81, its length at 0x80.

@@ -21,9 +21,7 @@ constexpr int kMaxExitFunctions = 8;
 void (*exit_functions[kMaxExitFunctions])();
 int exit_function_count = 0;
 
-[[noreturn]] void divided_by_zero() {
-    suite::fail(kDivisionByZero, suite::Operation::arithmetic);
-}
+[[noreturn]] void divided_by_zero() { suite::fail(kDivisionByZero, suite::Operation::arithmetic); }
 
 }  // namespace
 
@@ -168,9 +166,7 @@ int __popcountsi2(unsigned value) {
     return count;
 }
 
-void __cxa_pure_virtual() {
-    suite::fail(kAbstractCall, suite::Operation::arithmetic);
-}
+void __cxa_pure_virtual() { suite::fail(kAbstractCall, suite::Operation::arithmetic); }
 
 }  // extern "C"
 

@@ -10,13 +10,13 @@ namespace suite::platform {
 namespace {
 
 class ScreenConsole final : public Console {
-  public:
+public:
     ScreenConsole() : Console(colour::kLightGrey), screen_(dos::text_memory()) {
         screen_.take_screen();
         note_starting_attribute(screen_.attribute_at_cursor() & ~kBlinkBit);
     }
 
-  private:
+private:
     void put_attribute() override {}
     void put_text(const char* cp852, std::size_t length) override {
         screen_.put(cp852, length, attribute());

@@ -41,9 +41,7 @@ void TextMemory::learn_layout() {
     column_ = at.column < columns_ ? at.column : columns_ - 1;
 }
 
-std::uint8_t TextMemory::attribute_at_cursor() const {
-    return dos::attribute_at_cursor(page_);
-}
+std::uint8_t TextMemory::attribute_at_cursor() const { return dos::attribute_at_cursor(page_); }
 
 std::uint16_t TextMemory::offset_of(unsigned row, unsigned column) const {
     return static_cast<std::uint16_t>(page_offset_ + 2 * (row * columns_ + column));
@@ -94,9 +92,7 @@ void TextMemory::move_to(unsigned column, unsigned row) {
     place_cursor();
 }
 
-void TextMemory::place_cursor() const {
-    set_cursor_position(page_, CursorPosition{row_, column_});
-}
+void TextMemory::place_cursor() const { set_cursor_position(page_, CursorPosition{row_, column_}); }
 
 TextMemory& text_memory() {
     static TextMemory memory;

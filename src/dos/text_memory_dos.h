@@ -15,7 +15,7 @@
 namespace suite::dos {
 
 class TextMemory {
-  public:
+public:
     // Takes the screen as the program finds it; a graphics screen (or any
     // mode other than 80-column colour or grey text) becomes text mode 3.
     void take_screen();
@@ -31,7 +31,7 @@ class TextMemory {
     // Places the cursor; positions beyond the screen go to its last column or row.
     void move_to(unsigned column, unsigned row);
 
-  private:
+private:
     void learn_layout();
     void put_character(std::uint8_t character, std::uint8_t attribute);
     void next_row(std::uint8_t attribute);

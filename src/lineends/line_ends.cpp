@@ -18,9 +18,7 @@ Word load_word(const std::uint8_t* bytes) {
     return word;
 }
 
-void store_word(std::uint8_t* bytes, Word word) {
-    std::memcpy(bytes, &word, sizeof word);
-}
+void store_word(std::uint8_t* bytes, Word word) { std::memcpy(bytes, &word, sizeof word); }
 
 // True when any byte of `word` equals `byte` (exact: a borrow can only
 // spread above a byte that matched).

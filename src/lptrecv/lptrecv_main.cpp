@@ -16,9 +16,9 @@ int run(const suite::Words&, suite::Console& console) {
         console.line(problem);
         return lptrecv::kNoPortExit;
     }
-    int code = lptrecv::run_receiver(*port, suite::platform::full_screen(),
-                                     suite::platform::keyboard(),
-                                     suite::platform::random_source(), console, store);
+    int code =
+        lptrecv::run_receiver(*port, suite::platform::full_screen(), suite::platform::keyboard(),
+                              suite::platform::random_source(), console, store);
     lptrecv::close_first_port();
     return code;
 }

@@ -22,9 +22,9 @@ inline constexpr std::uint16_t kDataRegister = 0x378;
 inline constexpr std::uint16_t kStatusRegister = 0x379;
 
 inline constexpr std::uint8_t kPhaseMask = 0x18;
-inline constexpr std::uint8_t kDataPhase = 0x10;       // SELECT high: a group is on the lines
-inline constexpr std::uint8_t kEndPhase = 0x18;        // SELECT and ERROR high: the end marker
-inline constexpr std::uint8_t kAnswerPhase = 0x08;     // ERROR high: the sender saw the acknowledge
+inline constexpr std::uint8_t kDataPhase = 0x10;    // SELECT high: a group is on the lines
+inline constexpr std::uint8_t kEndPhase = 0x18;     // SELECT and ERROR high: the end marker
+inline constexpr std::uint8_t kAnswerPhase = 0x08;  // ERROR high: the sender saw the acknowledge
 inline constexpr std::uint8_t kGroupMask = 0x60;
 inline constexpr unsigned kGroupShift = 5;
 inline constexpr std::uint8_t kAcknowledgeLine = 0x10;  // D4

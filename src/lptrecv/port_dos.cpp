@@ -7,7 +7,7 @@ namespace lptrecv {
 namespace {
 
 class DirectPort final : public Port {
-  public:
+public:
     std::uint8_t read_status() override { return suite::dos::port_in(kStatusRegister); }
     // The data register of a standard port reads back what was written.
     std::uint8_t read_data() override { return suite::dos::port_in(kDataRegister); }

@@ -9,9 +9,9 @@ bool ReceiveStore::grow() {
         full_ = true;
         return false;
     }
-    std::uint32_t size = block_count_ == 0 ? kFirstBlockSize
-                                           : std::min(blocks_[block_count_ - 1].size() * 2,
-                                                      kLargestBlockSize);
+    std::uint32_t size = block_count_ == 0
+                             ? kFirstBlockSize
+                             : std::min(blocks_[block_count_ - 1].size() * 2, kLargestBlockSize);
     size = std::min(size, limit_ - stored_);
     while (!blocks_[block_count_].try_allocate(size)) {
         if (size <= kSmallestBlockSize) {

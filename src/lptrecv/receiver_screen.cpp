@@ -26,22 +26,31 @@ constexpr char kEscText[] = ">>ESC<< ";
 // "Aby Wyjść" and 30 blanks
 constexpr char kToLeaveText[] = "Aby Wyj\x98\x86                              ";
 // "Czekam na rozpoczęcie transmisji ze strony ATARI..."
-constexpr char kWaitingText[] = "Czekam na rozpocz\xA9" "cie transmisji ze strony ATARI...";
-constexpr char kReceivingText[] =
-    "               Odbieram dane z ATARI...                    ";
+constexpr char kWaitingText[] =
+    "Czekam na rozpocz\xA9"
+    "cie transmisji ze strony ATARI...";
+constexpr char kReceivingText[] = "               Odbieram dane z ATARI...                    ";
 constexpr char kEndText[] = "            Koniec transmisji!               ";
 // "          Odebrałem bajtów: "
-constexpr char kCountText[] = "          Odebra\x88" "em bajt\xA2w: ";
+constexpr char kCountText[] =
+    "          Odebra\x88"
+    "em bajt\xA2w: ";
 // "          Pominąłem bajtów: "
-constexpr char kDroppedText[] = "          Pomin\xA5\x88" "em bajt\xA2w: ";
+constexpr char kDroppedText[] =
+    "          Pomin\xA5\x88"
+    "em bajt\xA2w: ";
 constexpr char kAfterNumber[] = "                 ";
 // "      Plik zapisałem jako <"
-constexpr char kSavedText[] = "      Plik zapisa\x88" "em jako <";
+constexpr char kSavedText[] =
+    "      Plik zapisa\x88"
+    "em jako <";
 constexpr char kAfterName[] = ">       ";
 // "      Brak wolnej nazwy: atari.000 - atari.999 zajęte"
 constexpr char kNoNameText[] = "      Brak wolnej nazwy: atari.000 - atari.999 zaj\xA9te";
 // "Brak pamięci! Dalszych bajtów nie zapisuję."
-constexpr char kStoreFullText[] = "Brak pami\xA9" "ci! Dalszych bajt\xA2w nie zapisuj\xA9.";
+constexpr char kStoreFullText[] =
+    "Brak pami\xA9"
+    "ci! Dalszych bajt\xA2w nie zapisuj\xA9.";
 // "      Naciśnij Dowolny Klawisz Aby Wyjść"
 constexpr char kAnyKeyText[] = "      Naci\x98nij Dowolny Klawisz Aby Wyj\x98\x86";
 

@@ -76,8 +76,8 @@ void show_report(suite::Console& console, const char* wav_name, const WavHeader&
 
 // Writes the whole output file: header, packed samples of every byte behind
 // the WAV header, and what ends the file.
-void pack_samples(const SampleFormat& format, suite::File& input, suite::File& output, const char* wav_name,
-                  const WavHeader& wav) {
+void pack_samples(const SampleFormat& format, suite::File& input, suite::File& output,
+                  const char* wav_name, const WavHeader& wav) {
     std::uint8_t header[kMaxFileHeaderSize];
     output.write(header, build_file_header(format, wav, wav_name, header));
 
@@ -93,8 +93,7 @@ void pack_samples(const SampleFormat& format, suite::File& input, suite::File& o
 
 }  // namespace
 
-int run_conversion(const SampleFormat& format, const suite::Words& words,
-                   suite::Console& console) {
+int run_conversion(const SampleFormat& format, const suite::Words& words, suite::Console& console) {
     if (words.count() != 2) {
         show_usage(format, console);
         return 0;

@@ -10,7 +10,6 @@ namespace sound {
 
 // Checks the words, opens the WAV and creates the output, shows the report,
 // packs the samples and ends with "Convert: O.K."; returns the exit code.
-int run_conversion(const SampleFormat& format, const suite::Words& words,
-                   suite::Console& console);
+int run_conversion(const SampleFormat& format, const suite::Words& words, suite::Console& console);
 
 }  // namespace sound

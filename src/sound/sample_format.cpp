@@ -22,9 +22,11 @@ std::size_t build_file_header(const SampleFormat& format, const WavHeader& wav,
     }
 
     std::size_t at = kMagicSize + format.name_width;
-    suite::write_le16(out, at, static_cast<std::uint16_t>(static_cast<std::uint32_t>(wav.data_size)));
+    suite::write_le16(out, at,
+                      static_cast<std::uint16_t>(static_cast<std::uint32_t>(wav.data_size)));
     // Integer division truncates toward zero, as the rate byte needs.
-    out[at + 2] = static_cast<std::uint8_t>(wav.sample_rate / static_cast<std::int32_t>(kRateDivisor));
+    out[at + 2] =
+        static_cast<std::uint8_t>(wav.sample_rate / static_cast<std::int32_t>(kRateDivisor));
     return at + 3;
 }
 

@@ -361,8 +361,8 @@ TEST(AsmSourceOnDos, ScreensAndFailures) {
         EXPECT_EQ(dos.file("SAME.BIN"), same);
     }
 
-    for (int step : {quote_graphics_usage, quote_graphics_done, bytes_graphics_usage,
-                     bytes_graphics_done}) {
+    for (int step :
+         {quote_graphics_usage, quote_graphics_done, bytes_graphics_usage, bytes_graphics_done}) {
         EXPECT_EQ(dos.exit_code(step), 0);
     }
     EXPECT_EQ(dos.output(quote_graphics_done), "File size in bytes: 8\r\n");

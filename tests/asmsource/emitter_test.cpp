@@ -78,9 +78,7 @@ std::string emit_checking_splits(const std::string& input) {
     return whole;
 }
 
-std::string times(std::size_t count, char c) {
-    return std::string(count, c);
-}
+std::string times(std::size_t count, char c) { return std::string(count, c); }
 
 struct Case {
     const char* what;

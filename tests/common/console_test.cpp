@@ -1,7 +1,6 @@
 // The console's colours, and the terminal backend's two faces.
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -36,7 +35,8 @@ TEST(Console, RecordsRunsOfColourAndText) {
     console.clear_screen();
     console.restore_starting_colour();
     console.end_line();
-    EXPECT_EQ(console.runs(), (std::vector<TextRun>{{0x0C, "one\ntwo -12"}, {0x0F, "\f"}, {0x07, "\n"}}));
+    EXPECT_EQ(console.runs(),
+              (std::vector<TextRun>{{0x0C, "one\ntwo -12"}, {0x0F, "\f"}, {0x07, "\n"}}));
 }
 
 // Everything a TerminalConsole writes, read back through a pipe.

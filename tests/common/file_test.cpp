@@ -1,13 +1,13 @@
 // Files with DOS semantics: the error numbers of opening and creating, and
 // buffered reading and writing.
+#include "file.h"
+
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
 #include <string>
 
-#include "file.h"
 #include "temp_dir.h"
 
 namespace suite {
@@ -38,7 +38,8 @@ TEST(File, OpeningAndCreatingGiveDosErrorNumbers) {
     };
     for (const Case& c : cases) {
         File file;
-        DosError error = c.create ? file.create(c.name.c_str()) : file.open_for_reading(c.name.c_str());
+        DosError error =
+            c.create ? file.create(c.name.c_str()) : file.open_for_reading(c.name.c_str());
         EXPECT_EQ(error, c.error) << c.what;
         EXPECT_EQ(file.is_open(), c.error == kOk) << c.what;
     }

@@ -1,9 +1,9 @@
 // The seeded generator behind the random source.
+#include "random.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "random.h"
 
 namespace suite {
 namespace {

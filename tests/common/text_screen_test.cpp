@@ -1,8 +1,8 @@
 // The text screen model: writing, wrapping and scrolling, the colour table
 // as text mode 3 sets it, the cursor shape.
-#include <gtest/gtest.h>
-
 #include "text_screen.h"
+
+#include <gtest/gtest.h>
 
 namespace suite {
 namespace {
@@ -28,10 +28,10 @@ TEST(TextScreen, TextModeThreeClearsToLightGreyOnBlackWithTheStandardColours) {
         ColourEntry shown;
     };
     const Case cases[] = {
-        {colour::kBlack, {0, 0, 0}},       {colour::kBlue, {0, 0, 42}},
-        {colour::kRed, {42, 0, 0}},        {colour::kBrown, {42, 21, 0}},
+        {colour::kBlack, {0, 0, 0}},        {colour::kBlue, {0, 0, 42}},
+        {colour::kRed, {42, 0, 0}},         {colour::kBrown, {42, 21, 0}},
         {colour::kLightGrey, {42, 42, 42}}, {colour::kDarkGrey, {21, 21, 21}},
-        {colour::kLightRed, {63, 21, 21}}, {colour::kYellow, {63, 63, 21}},
+        {colour::kLightRed, {63, 21, 21}},  {colour::kYellow, {63, 63, 21}},
         {colour::kWhite, {63, 63, 63}},
     };
     for (const Case& c : cases) {

@@ -31,7 +31,10 @@ TEST(Words, CommandTailSplitsAtBlanksAndControlCharacters) {
         {"", {}},
         {"   \t\r", {}},
         {" drum.wav drum.smp\r", {"drum.wav", "drum.smp"}},
-        {"\tA\x01" "b\x1F" "C:\\SND\\X.WAV  ", {"A", "b", "C:\\SND\\X.WAV"}},
+        {"\tA\x01"
+         "b\x1F"
+         "C:\\SND\\X.WAV  ",
+         {"A", "b", "C:\\SND\\X.WAV"}},
         {"\"quoted word\"", {"\"quoted", "word\""}},  // no quoting
         {"\x80\xFF", {"\x80\xFF"}},                   // bytes above 127 belong to words
     };
@@ -53,8 +56,12 @@ TEST(Decimal, NoLeadingBlanksOrZerosAndASign) {
         std::int64_t value;
         const char* text;
     } cases[] = {
-        {0, "0"}, {7, "7"}, {-1, "-1"}, {100000, "100000"},
-        {INT64_MIN, "-9223372036854775808"}, {INT64_MAX, "9223372036854775807"},
+        {0, "0"},
+        {7, "7"},
+        {-1, "-1"},
+        {100000, "100000"},
+        {INT64_MIN, "-9223372036854775808"},
+        {INT64_MAX, "9223372036854775807"},
     };
     for (const Case& c : cases) {
         char out[kDecimalDigitsMax];
@@ -69,9 +76,9 @@ TEST(Cp852, PolishLettersBoxDrawingAndAscii) {
         std::uint8_t byte;
         const char* utf8;
     } cases[] = {
-        {'A', "A"},     {0xA9, "ę"}, {0x98, "ś"}, {0x86, "ć"}, {0xA2, "ó"},
-        {0x88, "ł"},    {0xBD, "Ż"}, {0xC9, "╔"}, {0xCD, "═"}, {0xDB, "█"},
-        {0xDC, "▄"},    {0xDF, "▀"}, {0xFF, "\u00A0"},
+        {'A', "A"},  {0xA9, "ę"}, {0x98, "ś"},      {0x86, "ć"}, {0xA2, "ó"},
+        {0x88, "ł"}, {0xBD, "Ż"}, {0xC9, "╔"},      {0xCD, "═"}, {0xDB, "█"},
+        {0xDC, "▄"}, {0xDF, "▀"}, {0xFF, "\u00A0"},
     };
     for (const Case& c : cases) {
         char out[4];

@@ -46,7 +46,7 @@ std::string cell_text(std::uint8_t character, std::uint8_t attribute) {
 // when the receiver first looks for a key, and the keyboard script presses
 // ESC once that snapshot is on the drive.
 class ReceiverOnDos : public ::testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() {
         machine_ = new DosMachine;
         DosMachine& dos = *machine_;
@@ -77,8 +77,8 @@ TEST_F(ReceiverOnDos, WaitingScreenHasEveryCellOfTheHostScreen) {
     int differences = 0;
     for (int row = 0; row < TextScreen::kRows; ++row) {
         for (int column = 0; column < TextScreen::kColumns; ++column) {
-            suite::Cell expected = host.cell(static_cast<unsigned>(column),
-                                             static_cast<unsigned>(row));
+            suite::Cell expected =
+                host.cell(static_cast<unsigned>(column), static_cast<unsigned>(row));
             if (dos.character(row, column) != expected.character ||
                 dos.attribute(row, column) != expected.attribute) {
                 if (++differences <= 10) {
@@ -94,11 +94,13 @@ TEST_F(ReceiverOnDos, WaitingScreenHasEveryCellOfTheHostScreen) {
     EXPECT_EQ(differences, 0) << dos.dump();
 
     // A few texts spelt out, so a change on both sides shows too.
-    EXPECT_EQ(dos.text(2).substr(14), "Program odbioru transmisji z ATARI przez port LPT1 v1.0 "
-                                      "\xBA");
+    EXPECT_EQ(dos.text(2).substr(14),
+              "Program odbioru transmisji z ATARI przez port LPT1 v1.0 "
+              "\xBA");
     EXPECT_EQ(dos.attribute(2, 14), kYellowOnBlue);
     EXPECT_EQ(dos.text(11).substr(16),
-              "Czekam na rozpocz\xA9" "cie transmisji ze strony ATARI...");
+              "Czekam na rozpocz\xA9"
+              "cie transmisji ze strony ATARI...");
     EXPECT_EQ(dos.attribute(11, 16), kBlinkingWhiteOnBlue);
     EXPECT_EQ(dos.text(22).substr(36, 8), ">>ESC<< ");
     EXPECT_EQ(dos.attribute(22, 36), kLightGreenOnBrown);
@@ -177,9 +179,8 @@ TEST(ReceiverSavingOnDos, TakesTheFirstFreeNameAndSavesMoreThan64KbWhole) {
     unsigned long stored = 0;
     unsigned long dropped = 0;
     char name[16] = {};
-    ASSERT_EQ(std::sscanf(dos.output(beyond_memory).c_str(), "%lu %lu %15s", &stored, &dropped,
-                          name),
-              3)
+    ASSERT_EQ(
+        std::sscanf(dos.output(beyond_memory).c_str(), "%lu %lu %15s", &stored, &dropped, name), 3)
         << dos.output(beyond_memory);
     EXPECT_STREQ(name, "atari.007");
     EXPECT_GT(stored, 300000u);

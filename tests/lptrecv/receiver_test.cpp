@@ -1,9 +1,10 @@
 // The receiver's screen, the saving of the transfer and the whole run,
 // against the simulated sender and keyboard.
-#include <sys/stat.h>
-#include <unistd.h>
+#include "receiver.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <optional>
@@ -11,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "receiver.h"
 #include "receiver_screen.h"
 #include "recording_console.h"
 #include "saving.h"
@@ -47,7 +47,9 @@ constexpr std::uint8_t kLightGreenOnBrown = 0x6A;
 constexpr std::uint8_t kRedOnBlack = 0x04;
 constexpr std::uint8_t kBlinkingWhiteOnBlue = 0x9F;
 
-const std::string kWaiting = "Czekam na rozpocz\xA9" "cie transmisji ze strony ATARI...";
+const std::string kWaiting =
+    "Czekam na rozpocz\xA9"
+    "cie transmisji ze strony ATARI...";
 const std::string kAnyKey = "      Naci\x98nij Dowolny Klawisz Aby Wyj\x98\x86";
 
 // A run in a fresh current directory.
@@ -153,16 +155,21 @@ TEST_F(Receiver, ReportsSavesAndWaitsForAKeyThatItLeavesUnread) {
     EXPECT_EQ(read_file("atari.000"), "Hello");
     ASSERT_TRUE(at_final_wait_);
     const TextScreen& model = *at_final_wait_;
-    EXPECT_TRUE(shows(model, 20, 10, times(12, ' ') + "Koniec transmisji!" + times(15, ' '),
-                      kWhiteOnBlue));
+    EXPECT_TRUE(
+        shows(model, 20, 10, times(12, ' ') + "Koniec transmisji!" + times(15, ' '), kWhiteOnBlue));
     // What is left of "Odbieram dane z ATARI..." on both sides of the count.
     EXPECT_TRUE(shows(model, 15, 12, times(5, ' '), kBlinkingWhiteOnBlue));
     EXPECT_TRUE(shows(model, 20, 12,
-                      times(10, ' ') + "Odebra\x88" "em bajt\xA2w: 5" + times(17, ' '),
+                      times(10, ' ') +
+                          "Odebra\x88"
+                          "em bajt\xA2w: 5" +
+                          times(17, ' '),
                       kWhiteOnBlue));
     EXPECT_TRUE(shows(model, 66, 12, times(8, ' '), kBlinkingWhiteOnBlue));
     EXPECT_TRUE(shows(model, 20, 15,
-                      "      Plik zapisa\x88" "em jako <atari.000>" + times(7, ' '),
+                      "      Plik zapisa\x88"
+                      "em jako <atari.000>" +
+                          times(7, ' '),
                       kWhiteOnBlue));
     EXPECT_TRUE(shows(model, 1, 23, times(18, ' ') + kAnyKey + times(22, ' '), kYellowOnBrown));
     EXPECT_FALSE(model.cursor_visible());
@@ -216,8 +223,7 @@ TEST_F(Receiver, TheReceivingTextReplacesTheWaitingOneAtTheFirstGroup) {
     keyboard_.press_at(100'000, Keyboard::kEscape);
     std::optional<TextScreen> while_receiving;
     struct Watch final : suite::Keyboard {
-        Watch(SimulatedKeyboard& inner, const ModelScreen& screen,
-              std::optional<TextScreen>& seen)
+        Watch(SimulatedKeyboard& inner, const ModelScreen& screen, std::optional<TextScreen>& seen)
             : inner(inner), screen(screen), seen(seen) {}
         bool poll(std::uint8_t& key) override {
             bool pressed = inner.poll(key);
@@ -242,7 +248,10 @@ TEST_F(Receiver, TheReceivingTextReplacesTheWaitingOneAtTheFirstGroup) {
 TEST_F(Receiver, AnEndMarkerFirstSavesAnEmptyFile) {
     EXPECT_EQ(receive({}), 0);
     EXPECT_EQ(read_file("atari.000"), "");
-    EXPECT_TRUE(shows(*at_final_wait_, 30, 12, "Odebra\x88" "em bajt\xA2w: 0 ", kWhiteOnBlue));
+    EXPECT_TRUE(shows(*at_final_wait_, 30, 12,
+                      "Odebra\x88"
+                      "em bajt\xA2w: 0 ",
+                      kWhiteOnBlue));
 }
 
 TEST_F(Receiver, ATransferBeyond65535BytesIsCountedAndSavedWhole) {
@@ -253,7 +262,10 @@ TEST_F(Receiver, ATransferBeyond65535BytesIsCountedAndSavedWhole) {
     }
     EXPECT_EQ(receive(bytes), 0);
     EXPECT_EQ(read_file("atari.000"), std::string(bytes.begin(), bytes.end()));
-    EXPECT_TRUE(shows(*at_final_wait_, 30, 12, "Odebra\x88" "em bajt\xA2w: 70000 ", kWhiteOnBlue));
+    EXPECT_TRUE(shows(*at_final_wait_, 30, 12,
+                      "Odebra\x88"
+                      "em bajt\xA2w: 70000 ",
+                      kWhiteOnBlue));
 }
 
 TEST_F(Receiver, EscapeLeavesWithoutSavingAnything) {
@@ -261,7 +273,8 @@ TEST_F(Receiver, EscapeLeavesWithoutSavingAnything) {
         const char* what;
         std::vector<std::uint8_t> sent;
     };
-    for (const Case& c : {Case{"before the first group", {}}, Case{"during the transfer", {1, 2}}}) {
+    for (const Case& c :
+         {Case{"before the first group", {}}, Case{"during the transfer", {1, 2}}}) {
         SimulatedSender sender;
         SimulatedKeyboard keyboard{sender};
         sender.send_bytes(c.sent);
@@ -358,10 +371,18 @@ TEST_F(Receiver, AFullStoreGoesOnReceivingAndShowsWhatItDropped) {
     EXPECT_TRUE(sender_.everything_sent());
     EXPECT_EQ(read_file("atari.000"), std::string(bytes.begin(), bytes.begin() + 100));
     const TextScreen& model = *at_final_wait_;
-    EXPECT_TRUE(shows(model, 30, 12, "Odebra\x88" "em bajt\xA2w: 150 ", kWhiteOnBlue));
-    EXPECT_TRUE(shows(model, 30, 13, "Pomin\xA5\x88" "em bajt\xA2w: 50 ", kWhiteOnBlue));
+    EXPECT_TRUE(shows(model, 30, 12,
+                      "Odebra\x88"
+                      "em bajt\xA2w: 150 ",
+                      kWhiteOnBlue));
+    EXPECT_TRUE(shows(model, 30, 13,
+                      "Pomin\xA5\x88"
+                      "em bajt\xA2w: 50 ",
+                      kWhiteOnBlue));
     EXPECT_TRUE(shows(model, 20, 14,
-                      "Brak pami\xA9" "ci! Dalszych bajt\xA2w nie zapisuj\xA9.", kLightRedOnBlue));
+                      "Brak pami\xA9"
+                      "ci! Dalszych bajt\xA2w nie zapisuj\xA9.",
+                      kLightRedOnBlue));
 }
 
 TEST(ReceiveStore, GrowsBlockByBlockAndReadsBackAcrossBlocks) {

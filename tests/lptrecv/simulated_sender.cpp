@@ -63,8 +63,8 @@ std::uint8_t SimulatedSender::read_status() {
         noise_ ^= noise_ << 13;
         noise_ ^= noise_ >> 17;
         noise_ ^= noise_ << 5;
-        status = static_cast<std::uint8_t>((status & ~kUnusedStatusBits) |
-                                           (noise_ & kUnusedStatusBits));
+        status =
+            static_cast<std::uint8_t>((status & ~kUnusedStatusBits) | (noise_ & kUnusedStatusBits));
     }
     return status;
 }
@@ -89,7 +89,8 @@ bool SimulatedKeyboard::poll(std::uint8_t& key) {
         key = kEscape;
         return true;
     }
-    if (keys_.empty() || keys_.front().after_transfer || keys_.front().at > sender_.status_reads()) {
+    if (keys_.empty() || keys_.front().after_transfer ||
+        keys_.front().at > sender_.status_reads()) {
         return false;
     }
     key = keys_.front().code;

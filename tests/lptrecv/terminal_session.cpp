@@ -56,7 +56,9 @@ TerminalSession::TerminalSession(const std::string& program,
             ::_exit(126);
         }
         if (file_size_limit > 0) {
-            struct rlimit limit {file_size_limit, file_size_limit};
+            struct rlimit limit {
+                file_size_limit, file_size_limit
+            };
             ::setrlimit(RLIMIT_FSIZE, &limit);
             ::signal(SIGXFSZ, SIG_IGN);
         }
@@ -75,7 +77,9 @@ TerminalSession::~TerminalSession() {
 }
 
 void TerminalSession::read_available(int timeout_milliseconds) {
-    struct pollfd ready{master_, POLLIN, 0};
+    struct pollfd ready {
+        master_, POLLIN, 0
+    };
     if (::poll(&ready, 1, timeout_milliseconds) <= 0) {
         return;
     }

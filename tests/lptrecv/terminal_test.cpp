@@ -1,10 +1,9 @@
 // End-to-end runs: the receiver with a simulated sender on a real
 // pseudo-terminal, with plain output, and the real program without a port.
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <termios.h>
-
-#include <gtest/gtest.h>
 
 #include <random>
 #include <regex>
@@ -47,7 +46,8 @@ std::size_t occurrences(const std::string& text, const std::string& part) {
 }
 
 bool ends_with(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 TEST(ReceiverOnATerminal, DrawsTheScreenInTheAlternateScreenAndPutsTheTerminalBack) {
@@ -142,8 +142,8 @@ TEST(ReceiverOnATerminal, AFailedWriteLeavesFullScreenBeforeTheRuntimeErrorLine)
 TEST(ReceiverWithoutATerminal, WritesItsTextsAsPlainLinesAndReceivesAllTheSame) {
     TempDir directory;
     write_file(directory / "sent.bin", "ABCD");
-    auto result = suite::test::run_process(program_path("lptrecv_sim"), {"sent.bin"},
-                                           directory.path());
+    auto result =
+        suite::test::run_process(program_path("lptrecv_sim"), {"sent.bin"}, directory.path());
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_EQ(result.output,
               "Program odbioru transmisji z ATARI przez port LPT1 v1.0\n"
@@ -168,7 +168,8 @@ TEST(ReceiverWithoutAPort, SaysWhichDeviceAndWhyInOneLineAndLeavesTheTerminalAlo
     auto on_terminal = suite::test::run_on_terminal(program_path("lptrecv"), {}, directory.path());
     EXPECT_EQ(on_terminal.exit_code, 1);
     EXPECT_EQ(on_terminal.output, line + "\r\n");
-    auto piped = suite::test::run_process(program_path("lptrecv"), {"any", "words"}, directory.path());
+    auto piped =
+        suite::test::run_process(program_path("lptrecv"), {"any", "words"}, directory.path());
     EXPECT_EQ(piped.exit_code, 1);
     EXPECT_EQ(piped.output, line + "\n");
 }

@@ -1,10 +1,11 @@
 // The layout of a BMP taken from its first 54 bytes.
+#include "bmp_header.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstring>
 
-#include "bmp_header.h"
 #include "bytes.h"
 
 namespace picture {
@@ -13,21 +14,21 @@ namespace {
 // The header of a 4 x 2 picture as editors write it: all 256 colours, the
 // pixels right behind the table at 1078.
 constexpr std::array<std::uint8_t, kBmpHeaderSize> kHeader = {
-    'B',  'M',                 // signature
-    0x3E, 0x04, 0x00, 0x00,    //  2: file size 1086
-    0x00, 0x00, 0x00, 0x00,    //  6: reserved
-    0x36, 0x04, 0x00, 0x00,    // 10: pixels at 1078
-    0x28, 0x00, 0x00, 0x00,    // 14: info header of 40 bytes
-    0x04, 0x00, 0x00, 0x00,    // 18: width 4
-    0x02, 0x00, 0x00, 0x00,    // 22: height 2, stored from the bottom
-    0x01, 0x00,                // 26: one plane
-    0x08, 0x00,                // 28: 8 bits per pixel
-    0x00, 0x00, 0x00, 0x00,    // 30: not compressed
-    0x08, 0x00, 0x00, 0x00,    // 34: 8 bytes of pixels
-    0x13, 0x0B, 0x00, 0x00,    // 38: 72 dpi across
-    0x13, 0x0B, 0x00, 0x00,    // 42: and down
-    0x00, 0x00, 0x00, 0x00,    // 46: colour table entries: 0, all 256
-    0x00, 0x00, 0x00, 0x00,    // 50: important colours
+    'B',  'M',               // signature
+    0x3E, 0x04, 0x00, 0x00,  //  2: file size 1086
+    0x00, 0x00, 0x00, 0x00,  //  6: reserved
+    0x36, 0x04, 0x00, 0x00,  // 10: pixels at 1078
+    0x28, 0x00, 0x00, 0x00,  // 14: info header of 40 bytes
+    0x04, 0x00, 0x00, 0x00,  // 18: width 4
+    0x02, 0x00, 0x00, 0x00,  // 22: height 2, stored from the bottom
+    0x01, 0x00,              // 26: one plane
+    0x08, 0x00,              // 28: 8 bits per pixel
+    0x00, 0x00, 0x00, 0x00,  // 30: not compressed
+    0x08, 0x00, 0x00, 0x00,  // 34: 8 bytes of pixels
+    0x13, 0x0B, 0x00, 0x00,  // 38: 72 dpi across
+    0x13, 0x0B, 0x00, 0x00,  // 42: and down
+    0x00, 0x00, 0x00, 0x00,  // 46: colour table entries: 0, all 256
+    0x00, 0x00, 0x00, 0x00,  // 50: important colours
 };
 
 struct Field {
@@ -47,7 +48,9 @@ TEST(BmpHeader, Layouts) {
     const Case cases[] = {
         {"the fixed layout", {}, BmpVerdict::ok, {4, 2, false, 40, 256, 1078}},
         {"byte 29 is not read", {{29, 0x40, 1}}, BmpVerdict::ok, {4, 2, false, 40, 256, 1078}},
-        {"stored from the top", {{22, static_cast<std::uint32_t>(-2)}}, BmpVerdict::ok,
+        {"stored from the top",
+         {{22, static_cast<std::uint32_t>(-2)}},
+         BmpVerdict::ok,
          {4, 2, true, 40, 256, 1078}},
         {"a short colour table",
          {{46, 16}, {10, 14 + 40 + 64}},
@@ -57,8 +60,10 @@ TEST(BmpHeader, Layouts) {
          {{14, 124}, {10, 14 + 124 + 1024 + 6}},
          BmpVerdict::ok,
          {4, 2, false, 124, 256, 1168}},
-        {"the largest picture", {{18, 65535}, {22, static_cast<std::uint32_t>(-65535)}},
-         BmpVerdict::ok, {65535, 65535, true, 40, 256, 1078}},
+        {"the largest picture",
+         {{18, 65535}, {22, static_cast<std::uint32_t>(-65535)}},
+         BmpVerdict::ok,
+         {65535, 65535, true, 40, 256, 1078}},
         {"an empty picture", {{18, 0}, {22, 0}}, BmpVerdict::ok, {0, 0, false, 40, 256, 1078}},
         {"4 bits per pixel", {{28, 4, 1}}, BmpVerdict::not_256_colours, {}},
         {"24 bits per pixel", {{28, 24, 1}}, BmpVerdict::not_256_colours, {}},

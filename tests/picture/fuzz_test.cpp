@@ -27,13 +27,10 @@ using suite::test::TempDir;
 using suite::test::write_file;
 
 // Values that sit on the edges of the fields they are written into.
-constexpr std::uint32_t kEdgeValues[] = {0,          1,          3,          4,
-                                         8,          12,         40,         124,
-                                         255,        256,        257,        1078,
-                                         64000,      65535,      65536,      0x7FFFFFFF,
-                                         0x80000000, 0xFFFFFFFE, 0xFFFFFFFF, 0xFFFF0004};
-constexpr std::size_t kFieldOffsets[] = {2,  10, 14, 18, 20, 22, 24, 26,
-                                         28, 29, 30, 34, 46, 50};
+constexpr std::uint32_t kEdgeValues[] = {
+    0,   1,    3,     4,     8,     12,         40,         124,        255,        256,
+    257, 1078, 64000, 65535, 65536, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFE, 0xFFFFFFFF, 0xFFFF0004};
+constexpr std::size_t kFieldOffsets[] = {2, 10, 14, 18, 20, 22, 24, 26, 28, 29, 30, 34, 46, 50};
 
 std::vector<std::string> base_files() {
     BmpFile small;
@@ -66,7 +63,8 @@ std::vector<std::string> base_files() {
 
 std::string mutate(std::string bytes, std::mt19937& random) {
     auto pick = [&random](std::size_t n) {
-        return static_cast<std::size_t>(std::uniform_int_distribution<std::size_t>(0, n - 1)(random));
+        return static_cast<std::size_t>(
+            std::uniform_int_distribution<std::size_t>(0, n - 1)(random));
     };
     const int mutations = 1 + static_cast<int>(pick(4));
     for (int m = 0; m < mutations; ++m) {
@@ -140,7 +138,8 @@ TEST(Fuzz, HeaderDecoderAndReductionKeepTheirPromises) {
             }
             const std::int64_t own = packed_colour(palette, static_cast<std::uint8_t>(index));
             for (int j = 0; j < 4; ++j) {
-                ASSERT_LE(std::llabs(chosen.packed[value] - own), std::llabs(chosen.packed[j] - own));
+                ASSERT_LE(std::llabs(chosen.packed[value] - own),
+                          std::llabs(chosen.packed[j] - own));
             }
         }
     }

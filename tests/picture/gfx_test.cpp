@@ -1,9 +1,9 @@
 // The GFX header and the packing of four pixels to a byte.
+#include "gfx.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "gfx.h"
 
 namespace picture {
 namespace {
@@ -18,9 +18,9 @@ TEST(Gfx, HeaderCopiesWidthAndHeight) {
     std::uint8_t header[kGfxHeaderSize];
     build_gfx_header(0x0140, 0x00C8, header);
     const std::uint8_t expected[kGfxHeaderSize] = {
-        'G', 'F', 'X', 0x0F,  // tag and 15
-        0x40, 0x01,           // width 320
-        0xC8, 0x00,           // height 200
+        'G',  'F',  'X',  0x0F,  // tag and 15
+        0x40, 0x01,              // width 320
+        0xC8, 0x00,              // height 200
         0x00, 0x12, 0x14, 0x16, 0x00, 0x00, 0x00, 0x00, 0x00,
     };
     EXPECT_EQ(std::string(header, header + kGfxHeaderSize),

@@ -1,8 +1,7 @@
 // PICQUAD as a whole: screens recorded in-process, files, exit codes and the
 // failure paths of the real executable.
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <cstdio>
@@ -57,8 +56,8 @@ std::vector<TextRun> refusal(const std::string& text) {
 // 0, 0, 1, 1 (the byte 0x05).
 BmpFile example_bmp() {
     BmpFile bmp;
-    bmp.colours = {{1, {2, 0, 0}}, {2, {0, 0, 100}}, {4, {0, 160, 0}}, {9, {0, 0, 50}},
-                   {3, {9, 9, 9}}, {200, {1, 2, 3}}};
+    bmp.colours = {{1, {2, 0, 0}},  {2, {0, 0, 100}}, {4, {0, 160, 0}},
+                   {9, {0, 0, 50}}, {3, {9, 9, 9}},   {200, {1, 2, 3}}};
     bmp.pixels = std::string("\x07\x07\x02\x09", 4) + std::string("\x02\x01\x04\x07", 4);
     return bmp;
 }
@@ -123,8 +122,8 @@ TEST(Picquad, RealBmpLayouts) {
     // can be, so the bottom row becomes 0, 0, 1, 0.
     BmpFile past_table = example_bmp();
     past_table.colour_count = past_table.table_entries = 8;
-    cases.push_back({"an index past the table is black", past_table,
-                     kExampleGfx.substr(0, 18) + "\x04"});
+    cases.push_back(
+        {"an index past the table is black", past_table, kExampleGfx.substr(0, 18) + "\x04"});
 
     // Width 6: rows of 8 bytes in the file, 2 GFX bytes. The padding bytes
     // (index 238, four of them) would rank among the chosen if they counted.
@@ -223,9 +222,8 @@ Outcome run_picquad_process(const std::string& bmp, const std::string& gfx_name 
 bool is_failure_line(const std::string& output, int error) {
     char number[4];
     std::snprintf(number, sizeof number, "%03d", error);
-    return std::regex_match(output,
-                            std::regex(std::string("Runtime error ") + number +
-                                       " at [0-9A-F]{4}:[0-9A-F]{4}\\.\n"));
+    return std::regex_match(output, std::regex(std::string("Runtime error ") + number +
+                                               " at [0-9A-F]{4}:[0-9A-F]{4}\\.\n"));
 }
 
 TEST(PicquadProcess, SuccessAndOwnMessagesEndWithZero) {

@@ -1,10 +1,10 @@
 // The four-colour reduction: usage count, ranking, packed colour numbers and
 // the mapping with its tie rules.
+#include "reduction.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "reduction.h"
 
 namespace picture {
 namespace {
@@ -122,7 +122,8 @@ TEST(Reduction, RankingKeepsIndexOrderForEqualCountsAndComparesUnsigned) {
         {"no pixels", {}, {0, 1, 2, 3}},
         {"one index used", {{9, 6}}, {9, 0, 1, 2}},
         {"two used, then the lowest unused", {{200, 1}, {100, 2}}, {100, 200, 0, 1}},
-        {"equal counts, lower index first", {{50, 4}, {30, 4}, {40, 4}, {10, 4}, {20, 4}},
+        {"equal counts, lower index first",
+         {{50, 4}, {30, 4}, {40, 4}, {10, 4}, {20, 4}},
          {10, 20, 30, 40}},
         {"counts above 32767", {{1, 30000}, {2, 40000}, {3, 32768}, {4, 32767}}, {2, 3, 4, 1}},
         {"counts above 65535", {{1, 70000}, {2, 5000}, {3, 65536}, {4, 65535}}, {1, 3, 4, 2}},
@@ -143,7 +144,8 @@ TEST(Reduction, RankingKeepsIndexOrderForEqualCountsAndComparesUnsigned) {
 TEST(Reduction, AllPixelsOfOneIndexMapToValueZero) {
     Palette palette;
     set_entry(palette, 9, 10, 20, 30);
-    const ColourMap map = reduce_to_four_colours(palette, usage_of(std::vector<std::uint8_t>(64, 9)));
+    const ColourMap map =
+        reduce_to_four_colours(palette, usage_of(std::vector<std::uint8_t>(64, 9)));
     EXPECT_EQ(map.value[9], 0);
     // Entries 0, 1 and 2 are black alike: each keeps its own value by index.
     EXPECT_EQ(map.value[0], 1);
@@ -157,12 +159,12 @@ TEST(Reduction, TieRules) {
     set_entry(palette, 0, 0, 0, 0);
     set_entry(palette, 1, 0, 0, 100);
     set_entry(palette, 2, 0, 0, 200);
-    set_entry(palette, 3, 0, 1, 44);  // 256 + 44 = 300
-    set_entry(palette, 10, 0, 0, 50);    // halfway between values 0 and 1
-    set_entry(palette, 11, 0, 0, 150);   // halfway between values 1 and 2
-    set_entry(palette, 12, 0, 0, 250);   // halfway between values 2 and 3
-    set_entry(palette, 13, 0, 0, 100);   // the same colour as value 1
-    set_entry(palette, 14, 0, 0, 255);   // nearer value 3
+    set_entry(palette, 3, 0, 1, 44);    // 256 + 44 = 300
+    set_entry(palette, 10, 0, 0, 50);   // halfway between values 0 and 1
+    set_entry(palette, 11, 0, 0, 150);  // halfway between values 1 and 2
+    set_entry(palette, 12, 0, 0, 250);  // halfway between values 2 and 3
+    set_entry(palette, 13, 0, 0, 100);  // the same colour as value 1
+    set_entry(palette, 14, 0, 0, 255);  // nearer value 3
     ChosenColours chosen{{0, 1, 2, 3}, {0, 100, 200, 300}};
     EXPECT_EQ(map_index(chosen, palette, 10), 1);  // a tie of the first two goes to the second
     EXPECT_EQ(map_index(chosen, palette, 11), 1);  // the third wins only when strictly nearer

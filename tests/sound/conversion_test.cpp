@@ -1,12 +1,12 @@
 // The run of SNDPACK and SNDNYBL, in process: screens, colours and files.
-#include <sys/stat.h>
+#include "conversion.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
 
-#include "conversion.h"
 #include "recording_console.h"
 #include "temp_dir.h"
 #include "wav_fixture.h"
@@ -16,8 +16,8 @@ namespace {
 
 using suite::test::RecordingConsole;
 using suite::test::TempDir;
-using test::wav_file;
 using suite::test::TextRun;
+using test::wav_file;
 using Runs = std::vector<TextRun>;
 
 constexpr std::uint8_t kLightRed = 0x0C, kYellow = 0x0E, kStart = 0x07, kLightBlue = 0x09,
@@ -100,7 +100,8 @@ TEST(Conversion, ReportInItsColoursAndTheFileWritten) {
     smp_name.resize(13, '\0');
     dig_name.resize(16, '\0');
     using namespace std::string_literals;
-    EXPECT_EQ(suite::test::read_file(dir / "drum.smp"), "DIG" + smp_name + "\xE8\x03\x40\x13\x90\0"s);
+    EXPECT_EQ(suite::test::read_file(dir / "drum.smp"),
+              "DIG" + smp_name + "\xE8\x03\x40\x13\x90\0"s);
     EXPECT_EQ(suite::test::read_file(dir / "drum.dig"), "DIG" + dig_name + "\xE8\x03\x40\x31\x09");
 }
 

@@ -1,7 +1,6 @@
 // The sndpack and sndnybl executables, run as whole processes.
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <regex>
 #include <string>
@@ -17,8 +16,8 @@ using suite::test::program_path;
 using suite::test::read_file;
 using suite::test::run_process;
 using suite::test::TempDir;
-using test::wav_file;
 using suite::test::write_file;
+using test::wav_file;
 
 TEST(SoundPrograms, ShortHeaderEndsWithReadFailureAndAnEmptyOutput) {
     TempDir dir;
@@ -26,7 +25,8 @@ TEST(SoundPrograms, ShortHeaderEndsWithReadFailureAndAnEmptyOutput) {
     for (const char* program : {"sndpack", "sndnybl"}) {
         auto result = run_process(program_path(program), {"short.wav", "out"}, dir.path());
         EXPECT_EQ(result.exit_code, 100);
-        EXPECT_TRUE(std::regex_match(result.output, std::regex("Runtime error 100 at 0003:[0-9A-F]{4}\\.\n")))
+        EXPECT_TRUE(std::regex_match(result.output,
+                                     std::regex("Runtime error 100 at 0003:[0-9A-F]{4}\\.\n")))
             << result.output;
         EXPECT_EQ(read_file(dir / "out"), "");
     }
@@ -39,7 +39,8 @@ TEST(SoundPrograms, FullDiskEndsWithWriteFailureAndNoSuccessLine) {
         auto result = run_process(program_path(program), {"x.wav", "/dev/full"}, dir.path());
         EXPECT_EQ(result.exit_code, 101);
         EXPECT_EQ(result.output.find("Convert: O.K."), std::string::npos);
-        EXPECT_TRUE(std::regex_search(result.output, std::regex("Runtime error 101 at 0004:[0-9A-F]{4}\\.\n$")))
+        EXPECT_TRUE(std::regex_search(result.output,
+                                      std::regex("Runtime error 101 at 0004:[0-9A-F]{4}\\.\n$")))
             << result.output;
     }
 }
@@ -78,8 +79,10 @@ TEST(SoundPrograms, TheInputIsNeverTruncatedAsItsOwnOutput) {
 TEST(SoundPrograms, HeaderOnlyInputGivesTheHeaderAlone) {
     TempDir dir;
     write_file(dir / "empty.wav", wav_file(1, 44100, 0));
-    EXPECT_EQ(run_process(program_path("sndpack"), {"empty.wav", "e.smp"}, dir.path()).exit_code, 0);
-    EXPECT_EQ(run_process(program_path("sndnybl"), {"empty.wav", "e.dig"}, dir.path()).exit_code, 0);
+    EXPECT_EQ(run_process(program_path("sndpack"), {"empty.wav", "e.smp"}, dir.path()).exit_code,
+              0);
+    EXPECT_EQ(run_process(program_path("sndnybl"), {"empty.wav", "e.dig"}, dir.path()).exit_code,
+              0);
     std::string smp = read_file(dir / "e.smp");
     EXPECT_EQ(smp.size(), 20u);
     EXPECT_EQ(static_cast<std::uint8_t>(smp[18]), 99);  // 44100 / 124 mod 256
@@ -94,7 +97,8 @@ TEST(SoundPrograms, LargeOddInputPacksEveryByte) {
         data.push_back(static_cast<char>(i * 13 + i / 7));
     }
     write_file(dir / "big.wav", wav_file(1, 22050, 300001, data));
-    ASSERT_EQ(run_process(program_path("sndpack"), {"big.wav", "big.smp"}, dir.path()).exit_code, 0);
+    ASSERT_EQ(run_process(program_path("sndpack"), {"big.wav", "big.smp"}, dir.path()).exit_code,
+              0);
     std::string smp = read_file(dir / "big.smp");
     ASSERT_EQ(smp.size(), 19u + 150001u + 1u);
     for (std::size_t i = 0; i + 1 < data.size(); i += 2) {
@@ -109,11 +113,14 @@ TEST(SoundPrograms, LargeOddInputPacksEveryByte) {
 TEST(SoundPrograms, OnATerminalTheReportIsInColour) {
     TempDir dir;
     write_file(dir / "x.wav", wav_file(1, 8000, 0));
-    auto result = suite::test::run_on_terminal(program_path("sndpack"), {"x.wav", "x.smp"}, dir.path());
+    auto result =
+        suite::test::run_on_terminal(program_path("sndpack"), {"x.wav", "x.smp"}, dir.path());
     EXPECT_EQ(result.exit_code, 0);
     // Light blue and a clear; white values; green success; the default
     // colours again at the end. The terminal turns LF into CR LF.
-    EXPECT_EQ(result.output.rfind("\x1b[0;94m\x1b[H\x1b[2J\r\nFile          : \x1b[0;97mx.wav\r\n", 0), 0u)
+    EXPECT_EQ(
+        result.output.rfind("\x1b[0;94m\x1b[H\x1b[2J\r\nFile          : \x1b[0;97mx.wav\r\n", 0),
+        0u)
         << result.output;
     EXPECT_EQ(result.output.substr(result.output.size() - 28),
               "\x1b[0;32mConvert: O.K.\r\n\x1b[0m\r\n");

@@ -71,15 +71,16 @@ TEST(SampleFormat, LengthWordAndRateByteWrap) {
         std::uint8_t rate_byte;
         std::uint16_t length_word;
     } cases[] = {
-        {8000, 100000, 64, 34464},  {11025, 0, 88, 0},     {16000, 65535, 129, 65535},
-        {22050, 65536, 177, 0},     {32000, 1, 2, 1},      {44100, -1, 99, 0xFFFF},
-        {31744, 2, 0, 2},           {0, 0, 0, 0},
+        {8000, 100000, 64, 34464}, {11025, 0, 88, 0}, {16000, 65535, 129, 65535},
+        {22050, 65536, 177, 0},    {32000, 1, 2, 1},  {44100, -1, 99, 0xFFFF},
+        {31744, 2, 0, 2},          {0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         std::string header = header_of(kSmp, c.rate, c.size, "x.wav");
         ASSERT_EQ(header.size(), 19u);
         EXPECT_EQ(static_cast<std::uint8_t>(header[18]), c.rate_byte) << c.rate;
-        EXPECT_EQ(static_cast<std::uint8_t>(header[16]) | static_cast<std::uint8_t>(header[17]) << 8,
+        EXPECT_EQ(static_cast<std::uint8_t>(header[16]) | static_cast<std::uint8_t>(header[17])
+                                                              << 8,
                   c.length_word)
             << c.size;
         EXPECT_EQ(header_of(kDig, c.rate, c.size, "x.wav").substr(19), header.substr(16));
@@ -126,19 +127,19 @@ TEST(Report, DurationIsRoundedFromTheExactQuotient) {
         std::int32_t rate;
         const char* text;
     } cases[] = {
-        {1000, 8000, " 0.13"},      // 0.125: a half goes away from zero
-        {3, 200, " 0.02"},          // 0.015
+        {1000, 8000, " 0.13"},  // 0.125: a half goes away from zero
+        {3, 200, " 0.02"},      // 0.015
         {26000, 8000, " 3.25"},
         {100000, 8000, "12.50"},
         {0, 8000, " 0.00"},
-        {987654, 8000, "123.46"},   // wider than the field
-        {-1, 8000, "-0.00"},        // negative, rounds to zero
+        {987654, 8000, "123.46"},  // wider than the field
+        {-1, 8000, "-0.00"},       // negative, rounds to zero
         {-1000, 8000, "-0.13"},
         {1000, -8000, "-0.13"},
         {-100000, 8000, "-12.50"},
         {2147483647, 1, "2147483647.00"},
         {-2147483647 - 1, -1, "2147483648.00"},
-        {1000, 0, " -.--"},         // no rate, no duration
+        {1000, 0, " -.--"},  // no rate, no duration
         {0, 0, " -.--"},
     };
     for (const Case& c : cases) {

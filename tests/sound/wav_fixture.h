@@ -18,9 +18,9 @@ inline std::string wav_file(std::uint16_t channels, std::int32_t sample_rate,
         return out;
     };
     auto rate = static_cast<std::uint32_t>(sample_rate);
-    return "RIFF" + le(36 + static_cast<std::uint32_t>(data.size()), 4) + "WAVEfmt " +
-           le(16, 4) + le(1, 2) + le(channels, 2) + le(rate, 4) + le(rate, 4) + le(1, 2) +
-           le(8, 2) + "data" + le(static_cast<std::uint32_t>(data_size), 4) + data;
+    return "RIFF" + le(36 + static_cast<std::uint32_t>(data.size()), 4) + "WAVEfmt " + le(16, 4) +
+           le(1, 2) + le(channels, 2) + le(rate, 4) + le(rate, 4) + le(1, 2) + le(8, 2) + "data" +
+           le(static_cast<std::uint32_t>(data_size), 4) + data;
 }
 
 }  // namespace sound::test

@@ -60,7 +60,9 @@ int wait_for(pid_t child) {
 
 }  // namespace
 
-std::string program_path(const std::string& name) { return std::string(SUITE_BIN_DIR) + "/" + name; }
+std::string program_path(const std::string& name) {
+    return std::string(SUITE_BIN_DIR) + "/" + name;
+}
 
 ProcessResult run_process(const std::string& program, const std::vector<std::string>& arguments,
                           const std::string& directory) {
@@ -83,8 +85,7 @@ ProcessResult run_process(const std::string& program, const std::vector<std::str
     return ProcessResult{wait_for(child), output};
 }
 
-ProcessResult run_on_terminal(const std::string& program,
-                              const std::vector<std::string>& arguments,
+ProcessResult run_on_terminal(const std::string& program, const std::vector<std::string>& arguments,
                               const std::string& directory) {
     int terminal = -1;
     struct winsize size {};

@@ -21,8 +21,7 @@ ProcessResult run_process(const std::string& program, const std::vector<std::str
 
 // The same, with standard input and output on a new pseudo-terminal of
 // 80 x 25; `output` is what the terminal received.
-ProcessResult run_on_terminal(const std::string& program,
-                              const std::vector<std::string>& arguments,
+ProcessResult run_on_terminal(const std::string& program, const std::vector<std::string>& arguments,
                               const std::string& directory);
 
 }  // namespace suite::test

@@ -5,8 +5,8 @@
 namespace suite::test {
 
 std::ostream& operator<<(std::ostream& out, const TextRun& run) {
-    out << "{0x" << std::hex << std::setw(2) << std::setfill('0') << int{run.attribute}
-        << std::dec << ", \"";
+    out << "{0x" << std::hex << std::setw(2) << std::setfill('0') << int{run.attribute} << std::dec
+        << ", \"";
     for (char c : run.text) {
         auto byte = static_cast<unsigned char>(c);
         if (c == '\n') {

@@ -30,9 +30,7 @@ void block_write(BlockHandle block, std::uint32_t offset, const std::uint8_t* in
     std::memcpy(memory_of(block) + offset, in, count);
 }
 
-std::uint8_t block_get(BlockHandle block, std::uint32_t offset) {
-    return memory_of(block)[offset];
-}
+std::uint8_t block_get(BlockHandle block, std::uint32_t offset) { return memory_of(block)[offset]; }
 
 void block_set(BlockHandle block, std::uint32_t offset, std::uint8_t value) {
     memory_of(block)[offset] = value;

@@ -83,7 +83,7 @@ struct TerminalRestore {
     int output = STDOUT_FILENO;
     int input = STDIN_FILENO;
     struct termios saved_modes {};
-    struct sigaction saved_actions[sizeof kRestoredSignals / sizeof kRestoredSignals[0]] {};
+    struct sigaction saved_actions[sizeof kRestoredSignals / sizeof kRestoredSignals[0]]{};
     bool handlers_installed = false;
 };
 
@@ -195,7 +195,7 @@ private:
     bool active_ = false;
 
     // Full screen: what the terminal shows.
-    Drawn drawn_[kScreenRows][kScreenColumns] {};
+    Drawn drawn_[kScreenRows][kScreenColumns]{};
     bool drawn_valid_ = false;
     bool dirty_ = false;
     unsigned changes_ = 0;
@@ -388,7 +388,7 @@ void HostConsole::render() {
     }
     const TextScreen& screen = model();
     bool colours_known = false;
-    Drawn colours {};
+    Drawn colours{};
     for (unsigned row = 0; row < kScreenRows; ++row) {
         bool in_place = false;  // the terminal's cursor stands at this cell
         for (unsigned column = 0; column < kScreenColumns; ++column) {
@@ -436,7 +436,9 @@ void HostConsole::read_input(std::int64_t time) {
     }
     if (!keys_from_terminal_) {
         // A pipe or a file: look before reading, since a read could wait.
-        struct pollfd waiting{input_, POLLIN, 0};
+        struct pollfd waiting {
+            input_, POLLIN, 0
+        };
         if (::poll(&waiting, 1, 0) <= 0) {
             return;
         }
@@ -524,7 +526,9 @@ bool HostConsole::key_available() {
     if (pending_length_ > 0 || input_ended_) {
         return true;
     }
-    struct pollfd waiting{input_, POLLIN, 0};
+    struct pollfd waiting {
+        input_, POLLIN, 0
+    };
     int ready = ::poll(&waiting, 1, kKeyTestWaitMilliseconds);
     if (ready < 0) {
         return errno != EINTR;  // no input to wait on at all

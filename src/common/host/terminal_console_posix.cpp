@@ -1,11 +1,10 @@
-#include "terminal_console.h"
-
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
 #include "cp852.h"
+#include "terminal_console.h"
 
 namespace suite {
 

@@ -14,8 +14,8 @@
 //                    shape as the BIOS keeps it, as S does, changing nothing
 #include <cstdint>
 
-#include "far_dos.h"
 #include "failure.h"
+#include "far_dos.h"
 #include "file.h"
 #include "full_screen.h"
 #include "platform.h"

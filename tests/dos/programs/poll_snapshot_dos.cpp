@@ -186,8 +186,8 @@ int main(int argc, char** argv) {
     tail.text[tail.length] = '\r';
 
     std::uint16_t segment = code_segment();
-    ExecParameters parameters{{0, near_offset(&tail), segment, kFirstFcb, segment,
-                                      kSecondFcb, segment}};
+    ExecParameters parameters{
+        {0, near_offset(&tail), segment, kFirstFcb, segment, kSecondFcb, segment}};
     hook_dos();
     std::uint16_t code = pollsnap_execute(words[1], &parameters);
     unhook_dos();

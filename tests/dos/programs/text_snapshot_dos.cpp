@@ -46,9 +46,7 @@ unsigned parse(const char* text, unsigned base) {
     return value;
 }
 
-std::uint16_t page_offset() {
-    return dos::far_get16(dos::kBiosData, dos::kBiosPageOffset);
-}
+std::uint16_t page_offset() { return dos::far_get16(dos::kBiosData, dos::kBiosPageOffset); }
 
 int save(const char* name) {
     File file;

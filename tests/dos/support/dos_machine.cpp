@@ -192,7 +192,7 @@ const char kWarmUpKey[] = "WARMUP.KEY";
 
 // X displays for DOSBox when a keyboard script runs: a private Xvfb.
 class VirtualDisplay {
-  public:
+public:
     explicit VirtualDisplay(const std::string& log_path) {
         int ends[2];
         if (::pipe(ends) != 0) {
@@ -222,13 +222,13 @@ class VirtualDisplay {
     }
     const std::string& name() const { return name_; }
 
-  private:
+private:
     pid_t server_ = -1;
     std::string name_;
 };
 
 class DisplayKeyboard final : public KeyboardSession {
-  public:
+public:
     DisplayKeyboard(const std::string& drive, const std::string& display,
                     const std::string& log_path)
         : drive_(drive),
@@ -276,7 +276,7 @@ class DisplayKeyboard final : public KeyboardSession {
         run_tool({"xdotool", "keyup", key_name}, environment_, log_path_);
     }
 
-  private:
+private:
     std::string drive_;
     std::vector<std::string> environment_;
     std::string log_path_;
@@ -284,9 +284,7 @@ class DisplayKeyboard final : public KeyboardSession {
 
 }  // namespace
 
-std::string dos_program_dir() {
-    return SUITE_DOS_DIR;
-}
+std::string dos_program_dir() { return SUITE_DOS_DIR; }
 
 TextScreen::TextScreen(std::string snapshot) : cells_(std::move(snapshot)) {
     if (cells_.size() != kCellBytes + 2) {
@@ -324,12 +322,8 @@ std::vector<TextRun> TextScreen::runs(int row) const {
     return result;
 }
 
-int TextScreen::cursor_row() const {
-    return static_cast<std::uint8_t>(cells_[kCellBytes]);
-}
-int TextScreen::cursor_column() const {
-    return static_cast<std::uint8_t>(cells_[kCellBytes + 1]);
-}
+int TextScreen::cursor_row() const { return static_cast<std::uint8_t>(cells_[kCellBytes]); }
+int TextScreen::cursor_column() const { return static_cast<std::uint8_t>(cells_[kCellBytes + 1]); }
 
 std::string TextScreen::dump() const {
     std::string all;
@@ -372,9 +366,7 @@ void DosMachine::mount_floppy(char letter, int free_clusters) {
     batch_.push_back(std::string("IMGMOUNT ") + letter + " C:\\" + image + " -t floppy >NUL");
 }
 
-void DosMachine::command(const std::string& line) {
-    batch_.push_back(line);
-}
+void DosMachine::command(const std::string& line) { batch_.push_back(line); }
 
 void DosMachine::clear_screen(std::uint8_t attribute, int cursor_row) {
     run("TXTSNAP.COM", "C " + hex_byte(attribute) + " " + std::to_string(cursor_row),
@@ -536,24 +528,16 @@ int DosMachine::exit_code(int step) const {
     return std::stoi(file(name));
 }
 
-std::string DosMachine::output(int step) const {
-    return file(step_file('O', step, ".TXT"));
-}
+std::string DosMachine::output(int step) const { return file(step_file('O', step, ".TXT")); }
 
 TextScreen DosMachine::screen(int step) const {
     return TextScreen(file(step_file('S', step, ".BIN")));
 }
 
-std::string DosMachine::file(const std::string& name) const {
-    return read_file(host_path(name));
-}
+std::string DosMachine::file(const std::string& name) const { return read_file(host_path(name)); }
 
-bool DosMachine::has_file(const std::string& name) const {
-    return file_exists(host_path(name));
-}
+bool DosMachine::has_file(const std::string& name) const { return file_exists(host_path(name)); }
 
-std::string DosMachine::log() const {
-    return read_file(root_ / "dosbox.log");
-}
+std::string DosMachine::log() const { return read_file(root_ / "dosbox.log"); }
 
 }  // namespace suite::test

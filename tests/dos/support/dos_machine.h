@@ -41,7 +41,7 @@ namespace suite::test {
 // The 80 x 25 text screen as a step left it: every cell's character (code
 // page 852) and attribute, and the cursor.
 class TextScreen {
-  public:
+public:
     static constexpr int kRows = 25;
     static constexpr int kColumns = 80;
 
@@ -60,13 +60,13 @@ class TextScreen {
     // All rows as text, for failure messages.
     std::string dump() const;
 
-  private:
+private:
     std::string cells_;
 };
 
 // What a keyboard script can do while DOSBox runs.
 class KeyboardSession {
-  public:
+public:
     // Waits until the DOS side has written `name` (upper case) on drive C:.
     // False when it has not appeared within `limit`.
     virtual bool wait_for_file(const std::string& name,
@@ -76,12 +76,12 @@ class KeyboardSession {
     virtual void press_key(const std::string& key_name,
                            std::chrono::milliseconds hold = std::chrono::milliseconds(250)) = 0;
 
-  protected:
+protected:
     ~KeyboardSession() = default;
 };
 
 class DosMachine {
-  public:
+public:
     struct RunOptions {
         // Send standard output to a file, read back with output().
         bool capture_output = false;
@@ -137,7 +137,7 @@ class DosMachine {
     // DOSBox's own messages of the last start(), for failure messages.
     std::string log() const;
 
-  private:
+private:
     std::string host_path(const std::string& name) const { return drive_ + "/" + name; }
     // Copies `program` onto the drive unless it is there already.
     void ensure_staged(const std::string& program);
