@@ -129,10 +129,11 @@ void expect_installed_small(const DosMachine& dos, const Steps& steps) {
     EXPECT_EQ(after_registers.cursor_row(), 0);
     EXPECT_EQ(after_registers.cursor_column(), 0);
 
-    // Both together keep well under the two 64 KB segments they ran in.
+    // Both together keep what their handlers need, about 21 KB, out of the
+    // two 64 KB segments they ran in.
     int kept = le16(dos.file("FREE0.BIN")) - le16(dos.file("FREE1.BIN"));
     EXPECT_GT(kept, 0);
-    EXPECT_LT(kept * 16, 2 * 16 * 1024) << kept << " paragraphs";
+    EXPECT_LT(kept * 16, 24 * 1024) << kept << " paragraphs";
 }
 
 void expect_foreground_undisturbed(const DosMachine& dos, const Steps& steps) {
