@@ -1,5 +1,7 @@
 #include "dump_files.h"
 
+#include "disk_room.h"
+
 namespace resident {
 
 using suite::DosError;
@@ -31,6 +33,11 @@ DosError PlatformDumpFiles::close() {
 
 DosError PlatformDumpFiles::erase(const char* name) {
     return suite::platform::erase(name);
+}
+
+bool PlatformDumpFiles::has_room(std::uint32_t bytes) {
+    std::uint64_t free = 0;
+    return !current_drive_free_space(free) || free >= bytes;
 }
 
 }  // namespace resident

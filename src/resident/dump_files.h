@@ -25,6 +25,9 @@ class DumpFiles {
     virtual suite::DosError write(const std::uint8_t* bytes, std::size_t size) = 0;
     virtual suite::DosError close() = 0;
     virtual suite::DosError erase(const char* name) = 0;
+    // False when the current drive is known to have fewer than `bytes`
+    // free: a file of that size cannot be written there.
+    virtual bool has_room(std::uint32_t bytes) = 0;
 
   protected:
     ~DumpFiles() = default;
@@ -39,6 +42,7 @@ class PlatformDumpFiles final : public DumpFiles {
     suite::DosError write(const std::uint8_t* bytes, std::size_t size) override;
     suite::DosError close() override;
     suite::DosError erase(const char* name) override;
+    bool has_room(std::uint32_t bytes) override;
 
   private:
     suite::platform::Handle handle_ = -1;

@@ -5,17 +5,26 @@ namespace resident {
 using suite::DosError;
 using suite::kOk;
 
-DosError DumpOutput::create(const char* name) {
-    return adopt(files_.create(name), name);
+DosError DumpOutput::create(const char* name, std::uint32_t size) {
+    return adopt(files_.create(name), name, size);
 }
 
-DosError DumpOutput::create_new(const char* name) {
-    return adopt(files_.create_new(name), name);
+DosError DumpOutput::create_new(const char* name, std::uint32_t size) {
+    return adopt(files_.create_new(name), name, size);
 }
 
-DosError DumpOutput::adopt(DosError error, const char* name) {
+// The room is looked at once the file exists, so that what a truncated file
+// gave back counts. A file that cannot fit is never written to: a write to
+// an empty file on a full disk is not always refused (DOSBox's disk images
+// take it as done and put the bytes over the root folder).
+DosError DumpOutput::adopt(DosError error, const char* name, std::uint32_t size) {
     if (error != kOk) {
         return error;
+    }
+    if (!files_.has_room(size)) {
+        files_.close();
+        files_.erase(name);
+        return suite::kWriteFailure;
     }
     std::size_t i = 0;
     for (; name[i] != 0 && i + 1 < kDumpNameSize; ++i) {

@@ -21,10 +21,12 @@ class DumpOutput {
     DumpOutput(const DumpOutput&) = delete;
     DumpOutput& operator=(const DumpOutput&) = delete;
 
-    // Creates the file, truncating an existing one.
-    suite::DosError create(const char* name);
+    // Creates the file, truncating an existing one, for `size` bytes: when
+    // the disk has no room for them, the file is abandoned at once and
+    // kWriteFailure returned.
+    suite::DosError create(const char* name, std::uint32_t size);
     // Creates the file only when the name is free (else kFileExists).
-    suite::DosError create_new(const char* name);
+    suite::DosError create_new(const char* name, std::uint32_t size);
 
     void put(std::uint8_t byte) {
         if (length_ == kDumpBufferSize) {
@@ -45,7 +47,7 @@ class DumpOutput {
     void abandon();
 
   private:
-    suite::DosError adopt(suite::DosError error, const char* name);
+    suite::DosError adopt(suite::DosError error, const char* name, std::uint32_t size);
     void flush();
 
     DumpFiles& files_;

@@ -94,7 +94,7 @@ void write_register_sets(Vga& vga, DumpOutput& output) {
 }  // namespace
 
 bool write_register_dump(Vga& vga, DumpOutput& output) {
-    if (output.create(kRegisterDumpName) != suite::kOk) {
+    if (output.create(kRegisterDumpName, kRegisterDumpSize) != suite::kOk) {
         return false;
     }
     RegisterSelection selection = save_register_selection(vga);

@@ -15,6 +15,8 @@
 //   Reg$3C2/$3CC = $63
 #pragma once
 
+#include <cstdint>
+
 #include "dump_files.h"
 #include "dump_output.h"
 #include "hot_key_frame.h"
@@ -23,6 +25,7 @@
 namespace resident {
 
 inline constexpr const char* kRegisterDumpName = "dump.txt";
+inline constexpr std::uint32_t kRegisterDumpSize = 1007;
 
 // Creates dump.txt anew, reads every register and closes the file; the
 // register selections of the interrupted program are put back. False when

@@ -95,7 +95,7 @@ bool create_next_picture(DumpFiles& files, DumpOutput& output) {
         if (files.exists(name.text())) {
             continue;
         }
-        suite::DosError error = output.create_new(name.text());
+        suite::DosError error = output.create_new(name.text(), kPictureFileSize);
         if (error == suite::kOk) {
             return true;
         }

@@ -62,4 +62,9 @@ DosError SimulatedFiles::erase(const char* name) {
     return files.erase(name) != 0 ? kOk : suite::kFileNotFound;
 }
 
+bool SimulatedFiles::has_room(std::uint32_t bytes) {
+    EXPECT_FALSE(open_name.empty()) << "room is looked at for the file just created";
+    return !room_known || bytes <= free_space;
+}
+
 }  // namespace resident::test

@@ -20,6 +20,7 @@ class SimulatedFiles final : public DumpFiles {
     suite::DosError write(const std::uint8_t* bytes, std::size_t size) override;
     suite::DosError close() override;
     suite::DosError erase(const char* name) override;
+    bool has_room(std::uint32_t bytes) override;
 
     // Files by name and their bytes.
     std::map<std::string, std::string> files;
@@ -37,6 +38,9 @@ class SimulatedFiles final : public DumpFiles {
     // Bytes the disk still takes; a write beyond stores what fits.
     std::size_t free_space = static_cast<std::size_t>(-1);
     suite::DosError close_error = suite::kOk;
+    // False: the free space cannot be told beforehand, and only the writes
+    // find out.
+    bool room_known = true;
 
     // The file being written; empty when none is open.
     std::string open_name;

@@ -256,23 +256,32 @@ TEST_F(RegisterDumpTest, DumpNotWrittenIsAbandoned) {
         {"disk full at the last bytes", 1000, suite::kOk},
         {"closing fails", static_cast<std::size_t>(-1), 29},
     };
-    for (const Failure& failure : failures) {
-        SCOPED_TRACE(failure.what);
-        SimulatedVga vga;
-        test::set_mode_13h_registers(vga);
-        vga.crtc_index = 0x0E;
-        vga.attribute_index = 0x31;
-        SimulatedFiles files;
-        files.free_space = failure.free_space;
-        files.close_error = failure.close_error;
-        DumpOutput output{files};
+    // With the free space known, a disk without room for the file is not
+    // written to at all; without it, the writes find out.
+    for (bool room_known : {true, false}) {
+        for (const Failure& failure : failures) {
+            SCOPED_TRACE(failure.what);
+            SCOPED_TRACE(room_known ? "room known" : "room unknown");
+            SimulatedVga vga;
+            test::set_mode_13h_registers(vga);
+            vga.crtc_index = 0x0E;
+            vga.attribute_index = 0x31;
+            SimulatedFiles files;
+            files.free_space = failure.free_space;
+            files.close_error = failure.close_error;
+            files.room_known = room_known;
+            DumpOutput output{files};
 
-        EXPECT_FALSE(write_register_dump(vga, output));
-        EXPECT_EQ(files.files.count("dump.txt"), 0u) << "no half-written dump is left";
-        EXPECT_TRUE(files.open_name.empty());
-        EXPECT_EQ(vga.crtc_index, 0x0E);
-        EXPECT_EQ(vga.attribute_index, 0x31);
-        EXPECT_FALSE(vga.attribute_at_data);
+            EXPECT_FALSE(write_register_dump(vga, output));
+            EXPECT_EQ(files.files.count("dump.txt"), 0u) << "no half-written dump is left";
+            if (room_known && failure.free_space < kRegisterDumpSize) {
+                EXPECT_EQ(files.writes, 0);
+            }
+            EXPECT_TRUE(files.open_name.empty());
+            EXPECT_EQ(vga.crtc_index, 0x0E);
+            EXPECT_EQ(vga.attribute_index, 0x31);
+            EXPECT_FALSE(vga.attribute_at_data);
+        }
     }
 }
 

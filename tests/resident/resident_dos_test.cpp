@@ -83,6 +83,27 @@ std::uint16_t le16(const std::string& bytes) {
     return static_cast<std::uint16_t>(byte_at(bytes, 0) | byte_at(bytes, 1) << 8);
 }
 
+// The 1.44 MB floppy of DosMachine::mount_floppy(): the root folder's 224
+// entries of 32 bytes in sectors 19 to 32.
+constexpr std::size_t kSectorSize = 512;
+constexpr std::size_t kRootFolderOffset = 19 * kSectorSize;
+constexpr std::size_t kRootFolderSectors = 14;
+constexpr std::size_t kEntrySize = 32;
+constexpr char kDeletedEntry = '\xE5';
+
+// The names (as stored: eight and three characters) of the root folder's
+// entries in use.
+std::vector<std::string> root_folder_names(const std::string& image) {
+    std::vector<std::string> names;
+    for (std::size_t at = kRootFolderOffset;
+         at < kRootFolderOffset + kRootFolderSectors * kSectorSize; at += kEntrySize) {
+        if (image.at(at) != 0 && image.at(at) != kDeletedEntry) {
+            names.push_back(image.substr(at, 11));
+        }
+    }
+    return names;
+}
+
 struct Steps {
     int snapshot;
     int registers;
@@ -94,7 +115,8 @@ void expect_installed_small(const DosMachine& dos, const Steps& steps) {
     EXPECT_EQ(dos.exit_code(steps.registers), 0);
     TextScreen banner = dos.screen(steps.snapshot);
     EXPECT_EQ(banner.runs(0), (std::vector<TextRun>{{kYellowOnBlue, "SCRSNAP."}}));
-    EXPECT_EQ(banner.runs(1), (std::vector<TextRun>{{kLightRedOnBlue, "Press [`] to dump screen."}}));
+    EXPECT_EQ(banner.runs(1),
+              (std::vector<TextRun>{{kLightRedOnBlue, "Press [`] to dump screen."}}));
     EXPECT_EQ(banner.attribute(2, 0), kGreyOnBlue);
     EXPECT_EQ(banner.cursor_row(), 3);
     EXPECT_EQ(banner.cursor_column(), 0);
@@ -107,10 +129,11 @@ void expect_installed_small(const DosMachine& dos, const Steps& steps) {
     EXPECT_EQ(after_registers.cursor_row(), 0);
     EXPECT_EQ(after_registers.cursor_column(), 0);
 
-    // Both together keep well under the two 64 KB segments they ran in.
+    // Both together keep what their handlers need, about 21 KB, out of the
+    // two 64 KB segments they ran in.
     int kept = le16(dos.file("FREE0.BIN")) - le16(dos.file("FREE1.BIN"));
     EXPECT_GT(kept, 0);
-    EXPECT_LT(kept * 16, 2 * 16 * 1024) << kept << " paragraphs";
+    EXPECT_LT(kept * 16, 24 * 1024) << kept << " paragraphs";
 }
 
 void expect_foreground_undisturbed(const DosMachine& dos, const Steps& steps) {
@@ -118,9 +141,11 @@ void expect_foreground_undisturbed(const DosMachine& dos, const Steps& steps) {
     EXPECT_TRUE(dos.has_file("AFTER.TXT"));
     // Every back-quote reached the program, once per press.
     EXPECT_EQ(dos.file("KEYS.BIN"), std::string("\x60\x29\x60\x29\x60\x29\x60\x29"));
-    // On the nearly full disk the picture was given up and left no file,
-    // and dump.txt, made after it, fitted in the room it gave back.
+    // On the nearly full disk dump.txt took the last room; the picture,
+    // made after it, was given up and left no file, and nothing was
+    // written over the root folder.
     EXPECT_EQ(dos.file("FULL.BIN"), std::string("\0\1", 2));
+    EXPECT_EQ(root_folder_names(dos.file("FLOPPYA.IMG")), std::vector<std::string>{"DUMP    TXT"});
     // The register and DAC indexes it had selected are as it left them.
     std::string selections(reinterpret_cast<const char*>(kSelections), sizeof kSelections);
     for (const char* name : {"SEL1.BIN", "SEL2.BIN", "SEL3.BIN"}) {
@@ -169,10 +194,14 @@ TEST(ResidentToolsInDosbox, HotKeyDumpsWhatTheVgaHoldsAndTheProgramRunsOn) {
     dos.run("VGAPIC.COM", "F FREE0.BIN", quiet);
     Steps steps{};
     // SCRSNAP goes in last, so its handler comes first on every tick.
-    steps.registers = dos.run("VGAREGS.COM", "");
+    // VGAREGS goes in last, so its handler comes first on every tick: on
+    // the nearly full disk dump.txt takes the last room before SCRSNAP
+    // looks for any.
     steps.snapshot = dos.run("SCRSNAP.COM", "any words");
+    dos.clear_screen(kGreyOnBlue, 0);
+    steps.registers = dos.run("VGAREGS.COM", "");
     dos.run("VGAPIC.COM", "F FREE1.BIN", quiet);
-    // Room for dump.txt (1007 bytes) on A:, not for a picture.
+    // Room for dump.txt (1007 bytes) on A:, and then none for a picture.
     dos.mount_floppy('A', 2);
     steps.pictures = dos.run("VGAPIC.COM", "P", quiet);
     dos.set_keyboard_script([](KeyboardSession& keyboard) {
@@ -199,6 +228,32 @@ TEST(ResidentToolsInDosbox, HotKeyDumpsWhatTheVgaHoldsAndTheProgramRunsOn) {
         SCOPED_TRACE("pictures");
         expect_pictures_byte_for_byte(dos);
     }
+}
+
+// Why the tools look at the free space before they write: DOSBox takes a
+// write to an empty file on a disk without a free cluster as done. It
+// reports every byte written, puts them into sector 31 (where cluster 0
+// would be: the last sector but one of the root folder) and records the
+// file with that size and no cluster; the file is then only deleted when
+// the program knows the write failed. Were a dump to trust the write, it
+// would leave a picture of no clusters behind and scatter its bytes over
+// the root folder as bogus entries.
+TEST(DosboxFullDisk, TakesAWriteToAnEmptyFileAsDone) {
+    DosMachine dos;
+    dos.mount_floppy('A', 0);
+    int step = dos.run("FULLWR.COM", "A:NEW.BMP", DosMachine::RunOptions{false, false});
+    dos.start();
+
+    ASSERT_EQ(dos.exit_code(step), 0);
+    // Created, 512 bytes "written" without an error, closed, deleted.
+    EXPECT_EQ(dos.file("FULLWR.BIN"), std::string("\0\0\0\0\0\2\0\0\0\0\0\0", 12));
+    std::string image = dos.file("FLOPPYA.IMG");
+    std::string written;
+    for (int i = 0; i < 512; ++i) {
+        written += static_cast<char>(i);
+    }
+    EXPECT_TRUE(image.substr(31 * kSectorSize, kSectorSize) == written)
+        << "the bytes went over the root folder";
 }
 
 }  // namespace

@@ -292,24 +292,33 @@ TEST_F(ScreenDumpTest, PictureNotWrittenIsAbandoned) {
         {"disk full at the last bytes", suite::kOk, 65077, suite::kOk},
         {"closing fails", suite::kOk, static_cast<std::size_t>(-1), 29},
     };
-    for (const Failure& failure : failures) {
-        SCOPED_TRACE(failure.what);
-        SimulatedVga vga;
-        draw_test_picture(vga);
-        vga.select_dac_write(0x42);
-        SimulatedFiles files;
-        files.create_error = failure.create_error;
-        files.free_space = failure.free_space;
-        files.close_error = failure.close_error;
-        ScreenDump picture{vga, files};
+    // With the free space known, a disk without room for the picture is
+    // not written to at all; without it, the writes find out.
+    for (bool room_known : {true, false}) {
+        for (const Failure& failure : failures) {
+            SCOPED_TRACE(failure.what);
+            SCOPED_TRACE(room_known ? "room known" : "room unknown");
+            SimulatedVga vga;
+            draw_test_picture(vga);
+            vga.select_dac_write(0x42);
+            SimulatedFiles files;
+            files.create_error = failure.create_error;
+            files.free_space = failure.free_space;
+            files.close_error = failure.close_error;
+            files.room_known = room_known;
+            ScreenDump picture{vga, files};
 
-        bool made = picture.write() && picture.finish();
-        EXPECT_FALSE(made);
-        EXPECT_TRUE(files.files.empty()) << "no broken picture is left";
-        EXPECT_TRUE(files.open_name.empty());
-        EXPECT_LE(files.creations, 1) << "no other name is tried";
-        EXPECT_EQ(vga.dac_write_index, 0x42);
-        EXPECT_FALSE(vga.dac_reading);
+            bool made = picture.write() && picture.finish();
+            EXPECT_FALSE(made);
+            EXPECT_TRUE(files.files.empty()) << "no broken picture is left";
+            if (room_known && failure.free_space < kPictureFileSize) {
+                EXPECT_EQ(files.writes, 0);
+            }
+            EXPECT_TRUE(files.open_name.empty());
+            EXPECT_LE(files.creations, 1) << "no other name is tried";
+            EXPECT_EQ(vga.dac_write_index, 0x42);
+            EXPECT_FALSE(vga.dac_reading);
+        }
     }
 }
 
