@@ -6,9 +6,7 @@ namespace resident {
 
 using suite::DosError;
 
-bool PlatformDumpFiles::exists(const char* name) {
-    return suite::platform::entry_exists(name);
-}
+bool PlatformDumpFiles::exists(const char* name) { return suite::platform::entry_exists(name); }
 
 DosError PlatformDumpFiles::create(const char* name) {
     return suite::platform::create_file(name, handle_);
@@ -27,13 +25,9 @@ DosError PlatformDumpFiles::write(const std::uint8_t* bytes, std::size_t size) {
     return error;
 }
 
-DosError PlatformDumpFiles::close() {
-    return suite::platform::close(handle_);
-}
+DosError PlatformDumpFiles::close() { return suite::platform::close(handle_); }
 
-DosError PlatformDumpFiles::erase(const char* name) {
-    return suite::platform::erase(name);
-}
+DosError PlatformDumpFiles::erase(const char* name) { return suite::platform::erase(name); }
 
 bool PlatformDumpFiles::has_room(std::uint32_t bytes) {
     std::uint64_t free = 0;

@@ -13,7 +13,7 @@
 namespace resident {
 
 class DumpFiles {
-  public:
+public:
     // True when any directory entry (file, directory, ...) has that name.
     virtual bool exists(const char* name) = 0;
     // Creates the file empty; an existing file of that name is truncated.
@@ -29,13 +29,13 @@ class DumpFiles {
     // free: a file of that size cannot be written there.
     virtual bool has_room(std::uint32_t bytes) = 0;
 
-  protected:
+protected:
     ~DumpFiles() = default;
 };
 
 // The files of the machine the tool runs on.
 class PlatformDumpFiles final : public DumpFiles {
-  public:
+public:
     bool exists(const char* name) override;
     suite::DosError create(const char* name) override;
     suite::DosError create_new(const char* name) override;
@@ -44,7 +44,7 @@ class PlatformDumpFiles final : public DumpFiles {
     suite::DosError erase(const char* name) override;
     bool has_room(std::uint32_t bytes) override;
 
-  private:
+private:
     suite::platform::Handle handle_ = -1;
 };
 

@@ -16,7 +16,7 @@ inline constexpr std::size_t kDumpNameSize = 13;
 inline constexpr std::size_t kDumpBufferSize = 512;
 
 class DumpOutput {
-  public:
+public:
     explicit constexpr DumpOutput(DumpFiles& files) : files_(files) {}
     DumpOutput(const DumpOutput&) = delete;
     DumpOutput& operator=(const DumpOutput&) = delete;
@@ -46,7 +46,7 @@ class DumpOutput {
     // Closes and deletes the file, whatever its state.
     void abandon();
 
-  private:
+private:
     suite::DosError adopt(suite::DosError error, const char* name, std::uint32_t size);
     void flush();
 

@@ -43,7 +43,7 @@ inline constexpr std::uint8_t kFailureToneTicks = 5;
 
 // What the frame needs of the PC it runs on.
 class Machine : public Ports {
-  public:
+public:
     // A steady tone through the speaker until switched off; a second call
     // changes its pitch.
     virtual void tone_on(std::uint16_t hertz) = 0;
@@ -56,13 +56,13 @@ class Machine : public Ports {
     // Calls the timer handler that was installed before, as an interrupt.
     virtual void pass_tick_on() = 0;
 
-  protected:
+protected:
     ~Machine() = default;
 };
 
 // The tool's own work, done when the key is pressed.
 class Dump {
-  public:
+public:
     // Writes the tool's file. False when it could not be made: the dump is
     // then abandoned and leaves no file behind.
     virtual bool write() = 0;
@@ -70,12 +70,12 @@ class Dump {
     // and the dump was abandoned.
     virtual bool finish() = 0;
 
-  protected:
+protected:
     ~Dump() = default;
 };
 
 class HotKeyFrame {
-  public:
+public:
     constexpr HotKeyFrame(Machine& machine, Dump& dump) : machine_(machine), dump_(dump) {}
     HotKeyFrame(const HotKeyFrame&) = delete;
     HotKeyFrame& operator=(const HotKeyFrame&) = delete;
@@ -89,7 +89,7 @@ class HotKeyFrame {
     // True while a key press waits for DOS to become free.
     bool dump_waiting() const { return dump_waiting_; }
 
-  private:
+private:
     void acknowledge_key();
     void count_down_failure_tone();
     void run_dump();

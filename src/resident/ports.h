@@ -12,11 +12,11 @@ namespace resident {
 using Port = std::uint16_t;
 
 class Ports {
-  public:
+public:
     virtual std::uint8_t in(Port port) = 0;
     virtual void out(Port port, std::uint8_t value) = 0;
 
-  protected:
+protected:
     // Never destroyed through this interface (the DOS build has no delete).
     ~Ports() = default;
 };

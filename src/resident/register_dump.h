@@ -33,13 +33,13 @@ inline constexpr std::uint32_t kRegisterDumpSize = 1007;
 bool write_register_dump(Vga& vga, DumpOutput& output);
 
 class RegisterDump final : public Dump {
-  public:
+public:
     constexpr RegisterDump(Vga& vga, DumpFiles& files) : vga_(vga), output_(files) {}
 
     bool write() override { return write_register_dump(vga_, output_); }
     bool finish() override { return true; }
 
-  private:
+private:
     Vga& vga_;
     DumpOutput output_;
 };

@@ -168,7 +168,7 @@ void set_extended_error(const ExtendedError& error) {
 
 // The PC as the frame sees it.
 class DosMachine final : public Machine {
-  public:
+public:
     constexpr DosMachine() = default;
 
     // Where DOS keeps its InDOS count and critical-error flag.
@@ -245,7 +245,7 @@ class DosMachine final : public Machine {
             : "memory", "cc");
     }
 
-  private:
+private:
     FarPointer in_dos_{};
     FarPointer critical_error_{};
 };
@@ -256,7 +256,7 @@ class DosMachine final : public Machine {
 // extended error information is kept. The dump's file work ends in
 // finish(), after the tone.
 class DumpInDos final : public Dump {
-  public:
+public:
     constexpr DumpInDos() = default;
 
     void set_dump(Dump& dump, std::uint16_t own_process) {
@@ -279,7 +279,7 @@ class DumpInDos final : public Dump {
         return finished;
     }
 
-  private:
+private:
     void enter() {
         if (entered_) {
             return;
@@ -357,10 +357,6 @@ void stay_resident(Dump& dump) {
 
 }  // namespace resident
 
-extern "C" void resident_timer_tick() {
-    resident::frame.tick();
-}
+extern "C" void resident_timer_tick() { resident::frame.tick(); }
 
-extern "C" void resident_dos_idle() {
-    resident::frame.dos_idle();
-}
+extern "C" void resident_dos_idle() { resident::frame.dos_idle(); }

@@ -25,14 +25,14 @@ void fill_picture_header(std::uint8_t (&header)[kPictureHeaderSize]);
 
 // The name of a picture file: eight decimal digits and ".bmp".
 class PictureName {
-  public:
+public:
     // 00000001.bmp
     PictureName();
     const char* text() const { return text_; }
     // Moves to the next number; false after 99999999.bmp.
     bool advance();
 
-  private:
+private:
     static constexpr int kDigits = 8;
     char text_[kDumpNameSize];
 };
@@ -48,14 +48,14 @@ bool create_next_picture(DumpFiles& files, DumpOutput& output);
 bool write_screen_dump(Vga& vga, DumpFiles& files, DumpOutput& output);
 
 class ScreenDump final : public Dump {
-  public:
+public:
     constexpr ScreenDump(Vga& vga, DumpFiles& files) : vga_(vga), files_(files), output_(files) {}
 
     bool write() override { return write_screen_dump(vga_, files_, output_); }
     // The picture is closed after the tone has stopped.
     bool finish() override { return output_.close(); }
 
-  private:
+private:
     Vga& vga_;
     DumpFiles& files_;
     DumpOutput output_;

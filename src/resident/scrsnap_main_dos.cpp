@@ -22,6 +22,4 @@ int install(const suite::Words&, suite::Console& console) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    return suite::run_program(argc, argv, install);
-}
+int main(int argc, char** argv) { return suite::run_program(argc, argv, install); }

@@ -51,11 +51,11 @@ inline constexpr std::uint16_t kScreenHeight = 200;
 inline constexpr std::uint16_t kDacEntries = 256;
 
 class Vga : public Ports {
-  public:
+public:
     // Copies `count` bytes of screen memory (segment 0xA000) from `offset`.
     virtual void read_screen(std::uint16_t offset, std::uint8_t* out, std::size_t count) = 0;
 
-  protected:
+protected:
     ~Vga() = default;
 };
 

@@ -8,7 +8,7 @@
 namespace resident {
 
 class DosVga final : public Vga {
-  public:
+public:
     constexpr DosVga() = default;
 
     std::uint8_t in(Port port) override { return suite::dos::port_in(port); }

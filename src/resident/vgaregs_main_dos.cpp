@@ -13,6 +13,4 @@ resident::RegisterDump dump{vga, files};
 
 }  // namespace
 
-int main(int, char**) {
-    resident::stay_resident(dump);
-}
+int main(int, char**) { resident::stay_resident(dump); }

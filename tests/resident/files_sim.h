@@ -13,7 +13,7 @@
 namespace resident::test {
 
 class SimulatedFiles final : public DumpFiles {
-  public:
+public:
     bool exists(const char* name) override;
     suite::DosError create(const char* name) override;
     suite::DosError create_new(const char* name) override;

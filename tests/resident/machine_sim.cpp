@@ -50,9 +50,7 @@ void SimulatedMachine::tone_off() {
     }
 }
 
-void SimulatedMachine::wait_1ms() {
-    log.push_back("wait 1 ms");
-}
+void SimulatedMachine::wait_1ms() { log.push_back("wait 1 ms"); }
 
 void SimulatedMachine::pass_tick_on() {
     ++ticks_passed_on;

@@ -15,7 +15,7 @@ namespace resident::test {
 std::string hex_byte(std::uint8_t value);
 
 class SimulatedMachine final : public Machine {
-  public:
+public:
     std::uint8_t in(Port port) override;
     void out(Port port, std::uint8_t value) override;
     void tone_on(std::uint16_t hertz) override;
@@ -45,7 +45,7 @@ class SimulatedMachine final : public Machine {
 
 // A dump that only notes in the machine's log that it ran.
 class RecordingDump final : public Dump {
-  public:
+public:
     explicit RecordingDump(SimulatedMachine& machine) : machine_(machine) {}
     bool write() override;
     bool finish() override;
@@ -54,7 +54,7 @@ class RecordingDump final : public Dump {
     bool finish_succeeds = true;
     int dumps = 0;
 
-  private:
+private:
     SimulatedMachine& machine_;
 };
 

@@ -77,7 +77,7 @@ TEST(ResidentFlow, FullDiskSoundsTheLowerToneAndLeavesNoFile) {
 
 // Runs in a fresh directory, as the tools write into the current one.
 class InTempDir : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         ASSERT_NE(::getcwd(previous_, sizeof previous_), nullptr);
         ASSERT_EQ(::chdir(dir_.path().c_str()), 0);

@@ -30,7 +30,7 @@ struct DacEntry {
 };
 
 class SimulatedVga final : public Vga {
-  public:
+public:
     SimulatedVga();
 
     std::uint8_t in(Port port) override;

@@ -174,10 +174,7 @@ bool await_release() {
 bool rename_file(const char* from, const char* to) {
     std::uint16_t ax = 0x5600;
     bool carry;
-    asm volatile("int $0x21"
-                 : "=@ccc"(carry), "+a"(ax)
-                 : "d"(from), "D"(to)
-                 : "memory");
+    asm volatile("int $0x21" : "=@ccc"(carry), "+a"(ax) : "d"(from), "D"(to) : "memory");
     return !carry;
 }
 
