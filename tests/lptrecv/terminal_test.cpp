@@ -108,8 +108,10 @@ TEST(ReceiverOnATerminal, ASignalPutsTheTerminalBackBeforeTheProgramEnds) {
         int signal;
         bool typed;  // Ctrl-C on the keyboard rather than kill
     };
+    // SIGPIPE is what a closed pipe on standard output brings while the
+    // keys still come raw from the terminal.
     for (const Case& c : {Case{"SIGTERM", SIGTERM, false}, Case{"SIGHUP", SIGHUP, false},
-                          Case{"Ctrl-C", SIGINT, true}}) {
+                          Case{"SIGPIPE", SIGPIPE, false}, Case{"Ctrl-C", SIGINT, true}}) {
         TempDir directory;
         TerminalSession session(program_path("lptrecv_sim"), {}, directory.path());
         ASSERT_TRUE(session.wait_for("Czekam na rozpocz")) << c.what;
