@@ -126,6 +126,26 @@ TEST(ReceiverOnATerminal, ASignalPutsTheTerminalBackBeforeTheProgramEnds) {
     }
 }
 
+// A signal ignored by whoever started the program (nohup, a background job)
+// stays ignored while the screen is taken.
+TEST(ReceiverOnATerminal, ASignalIgnoredAtTheStartStaysIgnored) {
+    TempDir directory;
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigemptyset(&ignore.sa_mask);
+    struct sigaction saved {};
+    ::sigaction(SIGHUP, &ignore, &saved);
+    TerminalSession session(program_path("lptrecv_sim"), {}, directory.path());
+    ::sigaction(SIGHUP, &saved, nullptr);
+    ASSERT_TRUE(session.wait_for("Czekam na rozpocz")) << session.output();
+    session.send_signal(SIGHUP);
+    EXPECT_FALSE(session.wait_for(kLeave, 300));
+    EXPECT_TRUE(session.running());
+    session.type("\x1b");
+    EXPECT_EQ(session.wait_for_exit(), 0);
+    EXPECT_FALSE(raw(session.modes()));
+}
+
 TEST(ReceiverOnATerminal, AFailedWriteLeavesFullScreenBeforeTheRuntimeErrorLine) {
     TempDir directory;
     write_file(directory / "sent.bin", some_bytes(5000));

@@ -119,6 +119,11 @@ void install_handlers() {
     ::sigemptyset(&action.sa_mask);
     for (std::size_t i = 0; i < sizeof kRestoredSignals / sizeof kRestoredSignals[0]; ++i) {
         ::sigaction(kRestoredSignals[i], &action, &restore.saved_actions[i]);
+        // A signal ignored by whoever started the program (nohup, a
+        // background job) cannot end it: it stays ignored.
+        if (restore.saved_actions[i].sa_handler == SIG_IGN) {
+            ::sigaction(kRestoredSignals[i], &restore.saved_actions[i], nullptr);
+        }
     }
     restore.handlers_installed = true;
 }
