@@ -36,11 +36,9 @@ public:
     // Takes a block of `size` bytes; without memory the program ends with
     // run-time error 203.
     void allocate(std::uint32_t size, unsigned line = __builtin_LINE()) {
-        release();
-        if (platform::allocate_block(size, handle_) != kOk) {
+        if (!try_allocate(size)) {
             fail(kOutOfMemory, Operation::memory, line);
         }
-        size_ = size;
     }
     // Takes a block of `size` bytes; false, and no block, when the system has
     // none that large (for programs that refuse such an input themselves).
@@ -49,12 +47,14 @@ public:
         if (platform::allocate_block(size, handle_) != kOk) {
             return false;
         }
+        held_ = true;
         size_ = size;
         return true;
     }
     void release() {
-        if (size_ != 0) {
+        if (held_) {
             platform::free_block(handle_);
+            held_ = false;
             size_ = 0;
         }
     }
@@ -74,6 +74,7 @@ public:
 private:
     platform::BlockHandle handle_ = 0;
     std::uint32_t size_ = 0;
+    bool held_ = false;  // also for a block of no bytes, which the system still hands out
 };
 
 }  // namespace suite

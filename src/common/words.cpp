@@ -2,6 +2,10 @@
 
 namespace suite {
 
+namespace {
+bool is_separator(char byte) { return static_cast<unsigned char>(byte) <= ' '; }
+}  // namespace
+
 void Words::add(const char* word) {
     if (count_ < kMaxWords) {
         words_[count_] = word;
@@ -13,14 +17,14 @@ void split_command_tail(const char* tail, std::size_t length, char* storage, Wor
     std::size_t out = 0;
     std::size_t at = 0;
     while (at < length) {
-        while (at < length && static_cast<unsigned char>(tail[at]) <= ' ') {
+        while (at < length && is_separator(tail[at])) {
             ++at;
         }
         if (at == length) {
             break;
         }
         const char* word = storage + out;
-        while (at<length&& static_cast<unsigned char>(tail[at])> ' ') {
+        while (at < length && !is_separator(tail[at])) {
             storage[out++] = tail[at++];
         }
         storage[out++] = 0;

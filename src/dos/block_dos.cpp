@@ -19,7 +19,9 @@ dos::Segment segment_of(BlockHandle block) { return static_cast<dos::Segment>(bl
 }  // namespace
 
 DosError allocate_block(std::uint32_t size, BlockHandle& block) {
-    std::uint32_t paragraphs = (size + 15) / 16;
+    // Rounded up without adding first, which would wrap sizes near 4 GB round
+    // to a block of a few bytes.
+    std::uint32_t paragraphs = size / 16 + (size % 16 != 0 ? 1 : 0);
     if (paragraphs == 0) {
         paragraphs = 1;
     }

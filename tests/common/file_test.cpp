@@ -3,11 +3,14 @@
 #include "file.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <regex>
 #include <string>
 
+#include "process.h"
 #include "temp_dir.h"
 
 namespace suite {
@@ -133,6 +136,27 @@ TEST(File, CreatingAFileThisProgramHasOpenIsRefused) {
     input.close();
     File output;
     EXPECT_EQ(output.create((dir / "text").c_str()), kOk);
+}
+
+// A file size limit (ulimit -f) stops writes as a full disk does: run-time
+// error 101 with the failure line, the output holding what fitted, rather
+// than an end by signal.
+TEST(File, AFileSizeLimitEndsTheProgramAsAFullDiskDoes) {
+    TempDir dir;
+    test::write_file(dir / "in.wav", std::string(44 + 200000, '\x55'));
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit limited = saved;
+    limited.rlim_cur = 1000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    auto result =
+        test::run_process(test::program_path("sndpack"), {"in.wav", "out.smp"}, dir.path());
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
+    EXPECT_EQ(result.exit_code, 101);
+    EXPECT_TRUE(std::regex_search(result.output,
+                                  std::regex("\nRuntime error 101 at 0004:[0-9A-F]{4}\\.\n$")))
+        << result.output;
+    EXPECT_EQ(test::read_file(dir / "out.smp").size(), 1000u);
 }
 
 }  // namespace

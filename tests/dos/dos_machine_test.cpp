@@ -62,12 +62,22 @@ TEST(DosMachine, BlocksHoldWhatIsWrittenAcrossSegments) {
     int com = dos.run("BLKCOM.COM", "200", capture);
     int exe = dos.run("BLKEXE.EXE", "200", capture);
     int too_large = dos.run("BLKEXE.EXE", "400", capture);
+    // Sizes near 4 GB must not wrap round to a block of a few paragraphs.
+    int largest = dos.run("BLKEXE.EXE", "BYTES 4294967295", capture);
+    int nearly_largest = dos.run("BLKEXE.EXE", "BYTES 4294967281", capture);
+    // A .COM that DOS gives less than its 64 KB ends with 203 and touches no
+    // memory beyond what it was given.
+    int cramped = dos.run("LOWMEM.COM", "G40 BLKCOM.COM 1", capture);
     dos.start();
     EXPECT_EQ(dos.exit_code(com), 0);
     EXPECT_EQ(dos.exit_code(exe), 0);
     // The second block of 400 KB does not fit in conventional memory.
     EXPECT_EQ(dos.exit_code(too_large), 203);
     EXPECT_EQ(dos.output(too_large).substr(0, 25), "Runtime error 203 at 0009");
+    EXPECT_EQ(dos.exit_code(largest), 203);
+    EXPECT_EQ(dos.exit_code(nearly_largest), 203);
+    EXPECT_EQ(dos.exit_code(cramped), 203);
+    EXPECT_EQ(dos.output(cramped).substr(0, 25), "Runtime error 203 at 0009");
 }
 
 TEST(DosMachine, FullScreenDrawsIntoTextMemory) {

@@ -108,8 +108,10 @@ TEST(ReceiverOnATerminal, ASignalPutsTheTerminalBackBeforeTheProgramEnds) {
         int signal;
         bool typed;  // Ctrl-C on the keyboard rather than kill
     };
+    // SIGPIPE is what a closed pipe on standard output brings while the
+    // keys still come raw from the terminal.
     for (const Case& c : {Case{"SIGTERM", SIGTERM, false}, Case{"SIGHUP", SIGHUP, false},
-                          Case{"Ctrl-C", SIGINT, true}}) {
+                          Case{"SIGPIPE", SIGPIPE, false}, Case{"Ctrl-C", SIGINT, true}}) {
         TempDir directory;
         TerminalSession session(program_path("lptrecv_sim"), {}, directory.path());
         ASSERT_TRUE(session.wait_for("Czekam na rozpocz")) << c.what;
@@ -122,6 +124,26 @@ TEST(ReceiverOnATerminal, ASignalPutsTheTerminalBackBeforeTheProgramEnds) {
         EXPECT_TRUE(ends_with(session.output(), kLeave)) << c.what;
         EXPECT_FALSE(raw(session.modes())) << c.what;
     }
+}
+
+// A signal ignored by whoever started the program (nohup, a background job)
+// stays ignored while the screen is taken.
+TEST(ReceiverOnATerminal, ASignalIgnoredAtTheStartStaysIgnored) {
+    TempDir directory;
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigemptyset(&ignore.sa_mask);
+    struct sigaction saved {};
+    ::sigaction(SIGHUP, &ignore, &saved);
+    TerminalSession session(program_path("lptrecv_sim"), {}, directory.path());
+    ::sigaction(SIGHUP, &saved, nullptr);
+    ASSERT_TRUE(session.wait_for("Czekam na rozpocz")) << session.output();
+    session.send_signal(SIGHUP);
+    EXPECT_FALSE(session.wait_for(kLeave, 300));
+    EXPECT_TRUE(session.running());
+    session.type("\x1b");
+    EXPECT_EQ(session.wait_for_exit(), 0);
+    EXPECT_FALSE(raw(session.modes()));
 }
 
 TEST(ReceiverOnATerminal, AFailedWriteLeavesFullScreenBeforeTheRuntimeErrorLine) {

@@ -6,9 +6,9 @@
 // drawn in true colour from its colour table, only the cells that changed,
 // at most once per frame interval, so a program that changes the screen with
 // every byte it receives never waits for the terminal. Leaving full screen
-// (end(), release(), a failure, or SIGINT, SIGTERM, SIGHUP, SIGQUIT) puts
-// the terminal back as it was: colours reset, cursor shown, the normal
-// screen with its cursor, the input modes saved at begin().
+// (end(), release(), a failure, or SIGINT, SIGTERM, SIGHUP, SIGQUIT,
+// SIGPIPE) puts the terminal back as it was: colours reset, cursor shown,
+// the normal screen with its cursor, the input modes saved at begin().
 //
 // Anywhere else the texts come out as plain UTF-8 lines: each text written
 // between two cursor moves becomes one line with its outer blanks removed,
@@ -53,7 +53,9 @@ constexpr std::int64_t kEscapeGap = 40 * kNanosecondsPerMillisecond;
 // program spinning on it does not keep the processor busy.
 constexpr int kKeyTestWaitMilliseconds = 20;
 
-constexpr int kRestoredSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// SIGPIPE ends a run whose output went to a pipe that closed, while its keys
+// may still come raw from the terminal.
+constexpr int kRestoredSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
 
 std::int64_t now() {
     struct timespec time {};
@@ -117,6 +119,11 @@ void install_handlers() {
     ::sigemptyset(&action.sa_mask);
     for (std::size_t i = 0; i < sizeof kRestoredSignals / sizeof kRestoredSignals[0]; ++i) {
         ::sigaction(kRestoredSignals[i], &action, &restore.saved_actions[i]);
+        // A signal ignored by whoever started the program (nohup, a
+        // background job) cannot end it: it stays ignored.
+        if (restore.saved_actions[i].sa_handler == SIG_IGN) {
+            ::sigaction(kRestoredSignals[i], &restore.saved_actions[i], nullptr);
+        }
     }
     restore.handlers_installed = true;
 }

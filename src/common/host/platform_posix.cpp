@@ -1,5 +1,6 @@
 // The host platform: POSIX files, standard output and the process.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -75,6 +76,12 @@ DosError transfer_error(int error, DosError fault) {
     }
 }
 
+// Beyond a file size limit the system ends the process with SIGXFSZ. With the
+// signal ignored the write falls short instead, and the program ends as on a
+// full disk: run-time error 101, its other outputs written out, the terminal
+// put back.
+void make_size_limit_a_short_write() { ::signal(SIGXFSZ, SIG_IGN); }
+
 DosError open_with(const char* name, int flags, Handle& handle) {
     int descriptor;
     do {
@@ -100,10 +107,12 @@ DosError open_for_reading(const char* name, Handle& handle) {
 }
 
 DosError create_file(const char* name, Handle& handle) {
+    make_size_limit_a_short_write();
     return open_with(name, O_WRONLY | O_CREAT | O_TRUNC, handle);
 }
 
 DosError create_new_file(const char* name, Handle& handle) {
+    make_size_limit_a_short_write();
     return open_with(name, O_WRONLY | O_CREAT | O_EXCL, handle);
 }
 

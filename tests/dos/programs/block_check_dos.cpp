@@ -4,6 +4,7 @@
 //
 //     BLKCOM kb     takes two blocks of kb KB each, writes a pattern into
 //                   both through every access path, and reads it back
+//     BLKCOM BYTES n  only takes one block of n bytes
 //
 // Exit code 0 when every byte came back, 1 on a mismatch, and 203 (the
 // failure line) when DOS has no memory for the blocks.
@@ -65,6 +66,11 @@ std::uint32_t parse_decimal(const char* text) {
 int main(int argc, char** argv) {
     static Words words;
     platform::command_line_words(argc, argv, words);
+    if (words.count() == 2 && words[0][0] == 'B') {
+        Block block;
+        block.allocate(parse_decimal(words[1]));
+        return 0;
+    }
     if (words.count() != 1) {
         return 1;
     }

@@ -9,8 +9,15 @@
 // block taken here lies below the program, so the program's own memory and
 // what it leaves free are one stretch up to the end of memory.
 //
+//     LOWMEM Gkb PROGRAM.COM [arguments]
+//
+// gives the program only `kb` KB from its PSP on (less than the 64 KB a
+// program of the suite keeps), right below a guard block of 64 KB that must
+// come back unchanged: the program may touch no memory beyond its own.
+//
 // Exit code 250 when LOWMEM cannot set this up: bad arguments, too little
-// memory to begin with, or a program DOS cannot start.
+// memory to begin with, or a program DOS cannot start; 251 when the guard
+// block was written to.
 #include <cstdint>
 
 #include "dos_call.h"
@@ -23,6 +30,7 @@ namespace {
 using namespace suite;
 
 constexpr std::uint8_t kSetupFailed = 250;
+constexpr std::uint8_t kGuardTouched = 251;
 
 constexpr std::uint8_t kAllocate = 0x48;
 constexpr std::uint8_t kFree = 0x49;
@@ -144,6 +152,61 @@ std::uint8_t child_exit_code() {
     return static_cast<std::uint8_t>(r.ax);
 }
 
+// The guard block's words, and the check that they are all still there.
+constexpr std::uint16_t kGuardParagraphs = 0x1000;
+constexpr std::uint16_t kGuardWord = 0xA55A;
+
+// DOSBox's loader itself leaves three words at the top of a .COM's segment,
+// inside the guard: the entry offset 0100h, the segment and a zero. The
+// program must touch no other word, nor change these.
+constexpr std::uint16_t kEntryOffset = 0x100;
+constexpr std::uint32_t kLoaderWords = 3;
+
+bool guard_intact(dos::Segment guard) {
+    std::uint32_t first = 0;
+    std::uint16_t loader[kLoaderWords] = {};
+    unsigned changed = 0;
+    for (std::uint32_t at = 0; at < kGuardParagraphs * 16u; at += 2) {
+        dos::FarAddress word = dos::far_address(guard, at);
+        std::uint16_t value = dos::far_get16(word.segment, word.offset);
+        if (value == kGuardWord) {
+            continue;
+        }
+        if (changed++ == 0) {
+            first = at;
+        }
+        if (at >= first + 2 * kLoaderWords) {
+            return false;
+        }
+        loader[(at - first) / 2] = value;
+    }
+    return changed == 0 || (loader[0] == kEntryOffset && loader[2] == 0);
+}
+
+// The program's block (environment and PSP onwards) in a hole of `hole`
+// paragraphs with the guard block right above it and all other memory taken.
+int run_below_guard(std::uint16_t hole, const char* name, const std::uint8_t* tail) {
+    std::uint16_t below = 0;
+    std::uint16_t guard = 0;
+    std::uint16_t rest = 0;
+    if (!allocate(hole, below) || !allocate(kGuardParagraphs, guard) ||
+        !allocate(largest_free(), rest)) {
+        return kSetupFailed;
+    }
+    for (std::uint16_t half = 0; half < 2; ++half) {
+        dos::far_fill16(static_cast<dos::Segment>(guard + half * 0x800), 0, kGuardWord, 0x4000);
+    }
+    release(below);
+    if (!execute(name, tail)) {
+        return kSetupFailed;
+    }
+    const std::uint8_t code = child_exit_code();
+    const bool intact = guard_intact(guard);
+    release(guard);
+    release(rest);
+    return intact ? code : kGuardTouched;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -166,8 +229,13 @@ int main(int argc, char** argv) {
     tail[0] = length;
     tail[1 + length] = '\r';
 
-    const std::uint32_t left = parse_decimal(words[0]) * 64;
+    const bool guarded = words[0][0] == 'G';
+    const std::uint32_t left = parse_decimal(words[0] + (guarded ? 1 : 0)) * 64;
     const std::uint32_t environment = (environment_bytes() + 2u + kNameRoom + 15u) / 16u;
+    if (guarded) {
+        return run_below_guard(static_cast<std::uint16_t>(left + environment + kControlBlocks),
+                               words[1], tail);
+    }
     const std::uint32_t needed = left + environment + kProgramParagraphs + kControlBlocks;
     const std::uint16_t largest = largest_free();
     std::uint16_t taken = 0;
