@@ -49,6 +49,12 @@ void HotKeyFrame::run_dump() {
         return;
     }
     dumping_ = true;
+    // A tick between the caller's look at the flags and here may have made
+    // the waiting dump already; from here on a tick leaves it to this call.
+    if (!dump_waiting_) {
+        dumping_ = false;
+        return;
+    }
     dump_waiting_ = false;
     failure_tone_ticks_ = 0;
 

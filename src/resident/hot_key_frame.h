@@ -99,9 +99,11 @@ private:
     // Port 0x60 as the last tick found it: a dump starts only when it turns
     // to the hot key, not on every tick that still shows it.
     std::uint8_t last_key_byte_ = 0;
-    bool dump_waiting_ = false;
+    // The timer can strike while the idle interrupt is in the frame: these
+    // two are read and written in the order the code gives.
+    volatile bool dump_waiting_ = false;
     // A timer tick can arrive during a dump started from the idle interrupt.
-    bool dumping_ = false;
+    volatile bool dumping_ = false;
     std::uint8_t failure_tone_ticks_ = 0;
 };
 

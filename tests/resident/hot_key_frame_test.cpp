@@ -119,6 +119,18 @@ TEST_F(FrameTest, WaitingDumpRunsWhenDosIdles) {
     EXPECT_EQ(machine.run_ticks(frame, {kHotKeyMakeCode}), (Log{"in 60 = 29", "pass"}));
 }
 
+TEST_F(FrameTest, TickStrikingAsTheIdleCallDecidesMakesTheOnlyDump) {
+    // A program's own idle loop calls the idle interrupt outside DOS; a
+    // tick that comes just as the idle call looks at the flags dumps first.
+    machine.dos_depth_value = 1;
+    machine.run_ticks(frame, {kHotKeyMakeCode});
+    machine.dos_depth_value = 0;
+    machine.on_dos_flags = [&] { machine.run_ticks(frame, {kHotKeyMakeCode}); };
+    frame.dos_idle();
+    EXPECT_EQ(dump.dumps, 1);
+    EXPECT_FALSE(frame.dump_waiting());
+}
+
 TEST_F(FrameTest, FailedDumpSoundsALowerToneForAFewTicks) {
     struct Failure {
         const char* what;

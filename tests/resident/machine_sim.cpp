@@ -1,6 +1,7 @@
 #include "machine_sim.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace resident::test {
 
@@ -48,6 +49,15 @@ void SimulatedMachine::tone_off() {
     if (on_tone_off) {
         on_tone_off();
     }
+}
+
+bool SimulatedMachine::dos_critical_error() {
+    if (on_dos_flags) {
+        std::function<void()> strike = std::move(on_dos_flags);
+        on_dos_flags = nullptr;
+        strike();
+    }
+    return critical_error;
 }
 
 void SimulatedMachine::wait_1ms() { log.push_back("wait 1 ms"); }

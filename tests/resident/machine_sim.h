@@ -22,7 +22,7 @@ public:
     void tone_off() override;
     void wait_1ms() override;
     std::uint8_t dos_depth() override { return dos_depth_value; }
-    bool dos_critical_error() override { return critical_error; }
+    bool dos_critical_error() override;
     void pass_tick_on() override;
 
     // Runs one tick per byte, each with that byte on port 0x60; returns the
@@ -41,6 +41,9 @@ public:
     std::vector<std::string> log;
     // Called as the tone stops, to look at the files at that moment.
     std::function<void()> on_tone_off;
+    // Called as the frame looks at the critical-error flag: a timer tick
+    // can strike there.
+    std::function<void()> on_dos_flags;
 };
 
 // A dump that only notes in the machine's log that it ran.

@@ -19,7 +19,6 @@ constexpr std::uint8_t kYellowOnBlue = 0x1E;
 constexpr std::uint8_t kLightRedOnBlue = 0x1C;
 
 constexpr std::size_t kPictureSize = 65078;
-constexpr std::size_t kPixelOffset = 1078;
 
 std::string hex(std::uint8_t value) {
     const char* digits = "0123456789ABCDEF";
@@ -193,7 +192,6 @@ TEST(ResidentToolsInDosbox, HotKeyDumpsWhatTheVgaHoldsAndTheProgramRunsOn) {
     DosMachine::RunOptions quiet{false, false};
     dos.run("VGAPIC.COM", "F FREE0.BIN", quiet);
     Steps steps{};
-    // SCRSNAP goes in last, so its handler comes first on every tick.
     // VGAREGS goes in last, so its handler comes first on every tick: on
     // the nearly full disk dump.txt takes the last room before SCRSNAP
     // looks for any.
