@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dos_machine.h"
+#include "host_comparison.h"
 #include "process.h"
 #include "reference_text.h"
 
@@ -22,23 +23,6 @@ constexpr std::uint8_t kLightRedOnBlue = 0x1C;
 constexpr std::uint8_t kYellowOnBlue = 0x1E;
 constexpr std::uint8_t kGreenOnBlue = 0x12;
 constexpr std::uint8_t kLightRedOnBlack = 0x0C;
-
-std::string crlf(std::string text) {
-    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2)) {
-        text.replace(at, 1, "\r\n");
-    }
-    return text;
-}
-
-// The screen from the top down to the cursor's row, as the host writes the
-// same texts when standard output is not a terminal (all of them ASCII).
-std::string screen_as_host_text(const TextScreen& screen) {
-    std::string text;
-    for (int row = 0; row < screen.cursor_row(); ++row) {
-        text += screen.text(row) + "\n";
-    }
-    return text;
-}
 
 // `text` with `piece` written over its bytes from `at` on.
 std::string with_at(std::string text, std::size_t at, const std::string& piece) {
@@ -137,7 +121,7 @@ TEST(AsmSourceOnDos, ConvertsEveryInputLikeTheHost) {
             if (program.shows_colour) {
                 EXPECT_EQ(screen_as_host_text(dos.screen(step)), host.result.output);
             } else {
-                EXPECT_EQ(dos.output(step), crlf(host.result.output));
+                EXPECT_EQ(dos.output(step), with_crlf(host.result.output));
             }
         }
     }
@@ -248,7 +232,7 @@ TEST(AsmSourceOnDos, ScreensAndFailures) {
             if (!program.shows_colour) {
                 TempDir dir;
                 ProcessResult host = run_process(program_path(program.host), {}, dir.path());
-                EXPECT_EQ(dos.output(step), crlf(host.output));
+                EXPECT_EQ(dos.output(step), with_crlf(host.output));
                 continue;
             }
             TextScreen screen = dos.screen(step);
@@ -281,7 +265,7 @@ TEST(AsmSourceOnDos, ScreensAndFailures) {
         run_process(program_path("srcbytes"), {"x.bin", "B.ASM"}, empty.path());
     ASSERT_EQ(host_missing.exit_code, 2);
     EXPECT_EQ(dos.exit_code(bytes_missing), 2);
-    EXPECT_EQ(dos.output(bytes_missing), crlf(host_missing.output));
+    EXPECT_EQ(dos.output(bytes_missing), with_crlf(host_missing.output));
     EXPECT_EQ(dos.file("B.ASM"), "");
 
     // SRCLINES names the file in light red, then an empty line in the
@@ -332,9 +316,9 @@ TEST(AsmSourceOnDos, ScreensAndFailures) {
             run_process(program_path("srcbytes"), {"IN.BIN", "no/B.ASM"}, dir.path());
         ProcessResult input =
             run_process(program_path("srcbytes"), {"no/IN.BIN", "B2.ASM"}, dir.path());
-        EXPECT_EQ(dos.output(quote_no_folder), crlf(quote.output));
-        EXPECT_EQ(dos.output(bytes_no_folder), crlf(bytes.output));
-        EXPECT_EQ(dos.output(bytes_input_no_folder), crlf(input.output));
+        EXPECT_EQ(dos.output(quote_no_folder), with_crlf(quote.output));
+        EXPECT_EQ(dos.output(bytes_no_folder), with_crlf(bytes.output));
+        EXPECT_EQ(dos.output(bytes_input_no_folder), with_crlf(input.output));
         EXPECT_EQ(dos.file("B2.ASM"), "");
     }
     EXPECT_EQ(dos.exit_code(lines_no_folder), 0);
@@ -352,9 +336,9 @@ TEST(AsmSourceOnDos, ScreensAndFailures) {
         ASSERT_EQ(quote.exit_code, 5);
         ASSERT_EQ(bytes.exit_code, 5);
         EXPECT_EQ(dos.exit_code(quote_same), 5);
-        EXPECT_EQ(dos.output(quote_same), crlf(quote.output));
+        EXPECT_EQ(dos.output(quote_same), with_crlf(quote.output));
         EXPECT_EQ(dos.exit_code(bytes_same), 5);
-        EXPECT_EQ(dos.output(bytes_same), crlf(bytes.output));
+        EXPECT_EQ(dos.output(bytes_same), with_crlf(bytes.output));
         EXPECT_EQ(dos.exit_code(lines_same), 0);
         EXPECT_EQ(dos.screen(lines_same).runs(0),
                   (Runs{{kLightRedOnBlack, "Error by creating file : C:\\Same.Bin"}}));
@@ -380,7 +364,7 @@ TEST(AsmSourceOnDos, ScreensAndFailures) {
         }
         EXPECT_EQ(dos.exit_code(step), 101);
         // SRCQUOTE's size line, then the failure line; no "Convert: O.K.".
-        EXPECT_EQ(dos.output(step), crlf(full.result.output));
+        EXPECT_EQ(dos.output(step), with_crlf(full.result.output));
         EXPECT_EQ(dos.screen(step).text(0), "");
         EXPECT_EQ(dos.screen(step).cursor_row(), 0);
         // What fitted stays: the first 512 bytes of the text.

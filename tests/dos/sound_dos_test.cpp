@@ -9,6 +9,7 @@
 
 #include "cp852.h"
 #include "dos_machine.h"
+#include "host_comparison.h"
 #include "process.h"
 
 namespace suite::test {
@@ -49,27 +50,6 @@ std::string noise(std::size_t size) {
         byte = static_cast<char>(state >> 16);
     }
     return bytes;
-}
-
-// The screen from the top down to the cursor's row, as the host writes the
-// same texts when standard output is not a terminal: UTF-8, LF line ends.
-std::string screen_as_host_text(const TextScreen& screen) {
-    std::string text;
-    for (int row = 0; row < screen.cursor_row(); ++row) {
-        for (char byte : screen.text(row)) {
-            char utf8[4];
-            text.append(utf8, cp852_to_utf8(static_cast<std::uint8_t>(byte), utf8));
-        }
-        text += "\n";
-    }
-    return text;
-}
-
-std::string crlf(std::string text) {
-    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2)) {
-        text.replace(at, 1, "\r\n");
-    }
-    return text;
 }
 
 struct HostRun {
@@ -267,7 +247,7 @@ TEST(SoundOnDos, FileErrorsAndTheFailureLine) {
     HostRun host = run_on_host("sndpack", "SHORT.WAV", wav(1, 8000, 0, "").substr(0, 43), "S.SMP");
     ASSERT_EQ(host.result.exit_code, 100);
     EXPECT_EQ(dos.exit_code(short_input), 100);
-    EXPECT_EQ(dos.output(short_input), crlf(host.result.output));
+    EXPECT_EQ(dos.output(short_input), with_crlf(host.result.output));
     EXPECT_EQ(dos.file("SHORT.SMP"), "");
     EXPECT_EQ(dos.screen(short_input).text(0), "");
     EXPECT_EQ(dos.screen(short_input).cursor_row(), 0);

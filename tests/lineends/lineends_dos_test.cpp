@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dos_machine.h"
+#include "host_comparison.h"
 #include "process.h"
 
 namespace suite::test {
@@ -62,23 +63,6 @@ std::string repeated(const std::string& piece, std::size_t times) {
     std::string text;
     for (std::size_t i = 0; i < times; ++i) {
         text += piece;
-    }
-    return text;
-}
-
-std::string crlf(std::string text) {
-    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2)) {
-        text.replace(at, 1, "\r\n");
-    }
-    return text;
-}
-
-// The screen from the top down to the cursor's row, as the host writes the
-// same texts when standard output is not a terminal (all of them ASCII).
-std::string screen_as_host_text(const TextScreen& screen) {
-    std::string text;
-    for (int row = 0; row < screen.cursor_row(); ++row) {
-        text += screen.text(row) + "\n";
     }
     return text;
 }
@@ -271,7 +255,7 @@ TEST(LineEndsOnDos, ScreensAndFailures) {
         HostRun host = run_on_host(kPrograms[i].host, {"IN.TXT", "nodir/OUT.TXT"}, "A\r\n");
         ASSERT_EQ(host.result.exit_code, 3);
         EXPECT_EQ(dos.exit_code(no_folder[i]), 3);
-        EXPECT_EQ(dos.output(no_folder[i]), crlf(host.result.output));
+        EXPECT_EQ(dos.output(no_folder[i]), with_crlf(host.result.output));
         EXPECT_EQ(dos.screen(no_folder[i]).cursor_row(), 0);
     }
 
@@ -280,7 +264,7 @@ TEST(LineEndsOnDos, ScreensAndFailures) {
         HostRun host = run_on_host(kPrograms[i].host, {"IN.TXT", "./IN.TXT"}, "A\r\n");
         ASSERT_EQ(host.result.exit_code, 5);
         EXPECT_EQ(dos.exit_code(same[i]), 5);
-        EXPECT_EQ(dos.output(same[i]), crlf(host.result.output));
+        EXPECT_EQ(dos.output(same[i]), with_crlf(host.result.output));
     }
     EXPECT_EQ(dos.file("IN.TXT"), "A\r\nB\n\rC");
 
@@ -294,7 +278,7 @@ TEST(LineEndsOnDos, ScreensAndFailures) {
             ASSERT_EQ(host_full.result.exit_code, 101);
             ASSERT_GT(whole.output_file.size(), 512u);
             EXPECT_EQ(dos.exit_code(step), 101);
-            EXPECT_EQ(dos.output(step), crlf(host_full.result.output));
+            EXPECT_EQ(dos.output(step), with_crlf(host_full.result.output));
             EXPECT_EQ(dos.screen(step).text(0), "") << "no report";
             EXPECT_EQ(dos.screen(step).cursor_row(), 0);
             // What fitted stays: the first 512 bytes of the converted text.

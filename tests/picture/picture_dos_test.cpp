@@ -10,6 +10,7 @@
 
 #include "bmp_fixture.h"
 #include "dos_machine.h"
+#include "host_comparison.h"
 #include "process.h"
 
 namespace picture::test {
@@ -21,9 +22,11 @@ using suite::test::ProcessResult;
 using suite::test::program_path;
 using suite::test::read_file;
 using suite::test::run_process;
+using suite::test::screen_as_host_text;
 using suite::test::TempDir;
 using suite::test::TextRun;
 using suite::test::TextScreen;
+using suite::test::with_crlf;
 using suite::test::write_file;
 
 constexpr std::uint8_t kGreyOnBlue = 0x17;
@@ -68,23 +71,6 @@ BmpFile noisy_bmp(std::int32_t width, std::int32_t height) {
         }
     }
     return bmp;
-}
-
-// The screen from the top down to the cursor's row, as the host writes the
-// same texts when standard output is not a terminal.
-std::string screen_as_host_text(const TextScreen& screen) {
-    std::string text;
-    for (int row = 0; row < screen.cursor_row(); ++row) {
-        text += screen.text(row) + "\n";
-    }
-    return text;
-}
-
-std::string crlf(std::string text) {
-    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2)) {
-        text.replace(at, 1, "\r\n");
-    }
-    return text;
 }
 
 struct HostRun {
@@ -228,7 +214,7 @@ TEST(PicquadOnDos, SameFilesTextsAndExitCodesAsTheHost) {
             EXPECT_EQ(dos.has_file(name) ? dos.file(name) : kNoFile, host.gfx);
         }
         if (c.fails) {
-            EXPECT_EQ(dos.output(step), crlf(host.result.output));
+            EXPECT_EQ(dos.output(step), with_crlf(host.result.output));
             EXPECT_EQ(dos.screen(step).cursor_row(), 0);
         } else {
             EXPECT_EQ(screen_as_host_text(dos.screen(step)), host.result.output)

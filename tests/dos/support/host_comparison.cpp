@@ -1,0 +1,28 @@
+#include "host_comparison.h"
+
+#include <cstdint>
+
+#include "cp852.h"
+
+namespace suite::test {
+
+std::string screen_as_host_text(const TextScreen& screen) {
+    std::string text;
+    for (int row = 0; row < screen.cursor_row(); ++row) {
+        for (char byte : screen.text(row)) {
+            char utf8[4];
+            text.append(utf8, cp852_to_utf8(static_cast<std::uint8_t>(byte), utf8));
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+std::string with_crlf(std::string text) {
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2)) {
+        text.replace(at, 1, "\r\n");
+    }
+    return text;
+}
+
+}  // namespace suite::test
