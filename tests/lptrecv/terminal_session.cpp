@@ -27,10 +27,11 @@ int milliseconds_left(Clock::time_point deadline) {
 
 TerminalSession::TerminalSession(const std::string& program,
                                  const std::vector<std::string>& arguments,
-                                 const std::string& directory, rlim_t file_size_limit) {
+                                 const std::string& directory, rlim_t file_size_limit,
+                                 unsigned short rows, unsigned short columns) {
     struct winsize size {};
-    size.ws_row = 25;
-    size.ws_col = 80;
+    size.ws_row = rows;
+    size.ws_col = columns;
     if (::openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) {
         throw std::runtime_error("openpty");
     }

@@ -14,10 +14,12 @@ namespace lptrecv::test {
 
 class TerminalSession {
 public:
-    // Starts `program` in `directory`; a file size limit above 0 is set for
-    // it (with SIGXFSZ ignored), so that its writes fall short there.
+    // Starts `program` in `directory` on a terminal of `rows` x `columns`; a
+    // file size limit above 0 is set for it (with SIGXFSZ ignored), so that
+    // its writes fall short there.
     TerminalSession(const std::string& program, const std::vector<std::string>& arguments,
-                    const std::string& directory, rlim_t file_size_limit = 0);
+                    const std::string& directory, rlim_t file_size_limit = 0,
+                    unsigned short rows = 25, unsigned short columns = 80);
     ~TerminalSession();
     TerminalSession(const TerminalSession&) = delete;
     TerminalSession& operator=(const TerminalSession&) = delete;

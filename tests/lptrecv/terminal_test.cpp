@@ -76,6 +76,25 @@ TEST(ReceiverOnATerminal, DrawsTheScreenInTheAlternateScreenAndPutsTheTerminalBa
     EXPECT_EQ(session.unread_input(), "x");
 }
 
+TEST(ReceiverOnATerminal, ATerminalSmallerThanTheScreenGetsPlainLines) {
+    // Drawn into 79 columns or 24 rows, the screen would wrap and scroll into
+    // garbage; plain lines say the same and the transfer goes on.
+    for (auto [rows, columns] : {std::pair<unsigned short, unsigned short>{24, 80}, {25, 79}}) {
+        TempDir directory;
+        write_file(directory / "sent.bin", "ABCD");
+        TerminalSession session(program_path("lptrecv_sim"), {"sent.bin"}, directory.path(), 0,
+                                rows, columns);
+        ASSERT_TRUE(session.wait_for("Dowolny Klawisz")) << session.output();
+        session.type("x");
+        EXPECT_EQ(session.wait_for_exit(), 0);
+        EXPECT_EQ(read_file(directory / "atari.000"), "ABCD");
+        EXPECT_EQ(session.output().find("\x1b[?1049h"), std::string::npos)
+            << rows << "x" << columns;
+        EXPECT_NE(session.output().find("Odebrałem bajtów: 4"), std::string::npos);
+        EXPECT_FALSE(raw(session.modes()));
+    }
+}
+
 TEST(ReceiverOnATerminal, EscapeEndsTheWaitButAnArrowKeyDoesNot) {
     TempDir directory;
     TerminalSession session(program_path("lptrecv_sim"), {}, directory.path());

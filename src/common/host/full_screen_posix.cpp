@@ -10,7 +10,8 @@
 // SIGPIPE) puts the terminal back as it was: colours reset, cursor shown,
 // the normal screen with its cursor, the input modes saved at begin().
 //
-// Anywhere else the texts come out as plain UTF-8 lines: each text written
+// Anywhere else, and on a terminal too small for the 80 x 25 screen (where
+// it would wrap and scroll), the texts come out as plain UTF-8 lines: each text written
 // between two cursor moves becomes one line with its outer blanks removed,
 // unless it holds nothing but blanks and box or block characters.
 //
@@ -20,6 +21,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -141,6 +143,16 @@ void remove_handlers() {
 // A 6-bit colour component as the 8-bit one of true colour.
 unsigned eight_bit(std::uint8_t component) { return (component * 255u + 31u) / 63u; }
 
+// True when the terminal on `output` holds the whole text screen (or does
+// not say how large it is).
+bool holds_the_screen(int output) {
+    struct winsize size {};
+    if (::ioctl(output, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
+        return true;
+    }
+    return size.ws_row >= kScreenRows && size.ws_col >= kScreenColumns;
+}
+
 bool is_drawing_character(char32_t character) {
     return character == U' ' || (character >= U'\u2500' && character <= U'\u259F');
 }
@@ -150,7 +162,7 @@ public:
     HostConsole(int input, int output)
         : input_(input),
           output_(output),
-          full_(::isatty(input) == 1 && ::isatty(output) == 1),
+          full_(::isatty(input) == 1 && ::isatty(output) == 1 && holds_the_screen(output)),
           keys_from_terminal_(::isatty(input) == 1) {
         restore.input = input;
         restore.output = output;
