@@ -28,14 +28,10 @@ int run_srcquote(const suite::Words& words) {
     const char* input_name = words[0];
     const char* output_name = words[1];
 
-    // The output is created before the input is opened, and creating
-    // empties it: an output that names the input itself would destroy the
-    // input unread.
-    if (suite::File::same_file(input_name, output_name)) {
-        suite::fail(suite::kAccessDenied, suite::Operation::create);
-    }
+    // The output is created before the input is opened.
     suite::File output;
-    if (suite::DosError error = output.create(output_name); error != suite::kOk) {
+    if (suite::DosError error = output.create_sparing(output_name, input_name);
+        error != suite::kOk) {
         suite::fail(error, suite::Operation::create);
     }
     // The header waits until the input is open, so that a missing input

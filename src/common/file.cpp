@@ -84,6 +84,13 @@ DosError File::create(const char* name) {
     return adopt(error, name, handle, true);
 }
 
+DosError File::create_sparing(const char* name, const char* spared) {
+    if (platform::same_file(name, spared)) {
+        return kAccessDenied;
+    }
+    return create(name);
+}
+
 DosError File::create_new(const char* name) {
     platform::Handle handle = -1;
     DosError error = platform::create_new_file(name, handle);

@@ -33,6 +33,10 @@ public:
     // Creates the file empty; an existing file of the same name is truncated,
     // unless it is a file this program has open (kAccessDenied).
     DosError create(const char* name);
+    // The same, for a program that creates its output before it opens its
+    // input: `name` is also refused when it is the same existing file as
+    // `spared`, however spelled, so the input is not emptied unread.
+    DosError create_sparing(const char* name, const char* spared);
     // Creates the file only when no entry of that name exists (kFileExists).
     DosError create_new(const char* name);
 
@@ -77,10 +81,6 @@ public:
 
     // Deletes a (closed) file by name; a failure ends the program.
     static void erase(const char* name, unsigned line = __builtin_LINE());
-    // True when both names lead to the same existing file, however spelled.
-    static bool same_file(const char* first, const char* second) {
-        return platform::same_file(first, second);
-    }
 
     // Writes out every open output file's buffer, ignoring further failures.
     // Only the failure wrapper calls this.

@@ -8,6 +8,12 @@
 
 namespace suite::dos {
 
+// The offset of `pointer` in the program's own segment, as DS:DX and the
+// other near pointers of DOS calls take it.
+inline std::uint16_t near_offset(const void* pointer) {
+    return static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(pointer));
+}
+
 struct DosRegisters {
     std::uint16_t ax = 0;
     std::uint16_t bx = 0;

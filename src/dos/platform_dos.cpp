@@ -12,6 +12,7 @@ namespace {
 
 using dos::dos_call;
 using dos::DosRegisters;
+using dos::near_offset;
 
 // DOS functions (AH).
 constexpr std::uint8_t kCreate = 0x3C;
@@ -41,10 +42,6 @@ constexpr DosError kSeekError = 25;
 // A single read or write moves at most this many bytes.
 constexpr std::size_t kMaxTransfer = 0xFE00;
 
-std::uint16_t near_offset(const void* pointer) {
-    return static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(pointer));
-}
-
 DosRegisters function(std::uint8_t number, std::uint8_t al = 0) {
     DosRegisters r;
     r.ax = static_cast<std::uint16_t>(number << 8 | al);
@@ -57,6 +54,29 @@ DosError open_with(DosRegisters r, const char* name, Handle& handle) {
         return r.ax;
     }
     handle = r.ax;
+    return kOk;
+}
+
+// Reads or writes `size` bytes in parts DOS can take, stopping at the first
+// part that moves fewer bytes than asked for. A part of 0 bytes is never
+// asked for: a write of 0 bytes would cut the file at its pointer.
+DosError transfer(std::uint8_t function_number, Handle handle, const std::uint8_t* buffer,
+                  std::size_t size, std::size_t& done) {
+    done = 0;
+    while (done < size) {
+        std::size_t part = size - done < kMaxTransfer ? size - done : kMaxTransfer;
+        DosRegisters r = function(function_number);
+        r.bx = static_cast<std::uint16_t>(handle);
+        r.cx = static_cast<std::uint16_t>(part);
+        r.dx = near_offset(buffer + done);
+        if (dos_call(r)) {
+            return r.ax;
+        }
+        done += r.ax;
+        if (r.ax < part) {
+            break;
+        }
+    }
     return kOk;
 }
 
@@ -110,42 +130,14 @@ DosError create_new_file(const char* name, Handle& handle) {
 }
 
 DosError read(Handle handle, std::uint8_t* buffer, std::size_t size, std::size_t& got) {
-    got = 0;
-    while (got < size) {
-        std::size_t part = size - got < kMaxTransfer ? size - got : kMaxTransfer;
-        DosRegisters r = function(kRead);
-        r.bx = static_cast<std::uint16_t>(handle);
-        r.cx = static_cast<std::uint16_t>(part);
-        r.dx = near_offset(buffer + got);
-        if (dos_call(r)) {
-            return r.ax;
-        }
-        got += r.ax;
-        if (r.ax < part) {
-            break;  // the end of the file
-        }
-    }
-    return kOk;
+    // Fewer bytes than asked for: the end of the file.
+    return transfer(kRead, handle, buffer, size, got);
 }
 
 DosError write(Handle handle, const std::uint8_t* buffer, std::size_t size, std::size_t& written) {
-    written = 0;
-    // A write of 0 bytes would cut the file at its pointer: never ask for one.
-    while (written < size) {
-        std::size_t part = size - written < kMaxTransfer ? size - written : kMaxTransfer;
-        DosRegisters r = function(kWrite);
-        r.bx = static_cast<std::uint16_t>(handle);
-        r.cx = static_cast<std::uint16_t>(part);
-        r.dx = near_offset(buffer + written);
-        if (dos_call(r)) {
-            return r.ax;
-        }
-        written += r.ax;
-        if (r.ax < part) {
-            break;  // the disk is full: the caller reports the short write
-        }
-    }
-    return kOk;
+    // Fewer bytes than asked for: the disk is full, and the caller reports
+    // the short write.
+    return transfer(kWrite, handle, buffer, size, written);
 }
 
 DosError seek(Handle handle, std::uint64_t position) {

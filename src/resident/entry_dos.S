@@ -17,64 +17,50 @@
 
         .section .text.resident_entry, "ax", @progbits
 
+# Calls \handler on the stack ending at \stack with every register saved,
+# DS = ES = SS = CS, and \busy set while it runs.
+        .macro  call_on_own_stack busy, saved_ss, saved_esp, stack, handler
+        movb    $1, %cs:\busy
+        pushal
+        pushw   %ds
+        pushw   %es
+        pushw   %fs
+        pushw   %gs
+        movw    %ss, %cs:\saved_ss
+        movl    %esp, %cs:\saved_esp
+        movw    %cs, %ax
+        movw    %ax, %ss
+        movl    $\stack, %esp
+        movw    %ax, %ds
+        movw    %ax, %es
+        cld
+        calll   \handler
+        movw    %cs:\saved_ss, %ss
+        movl    %cs:\saved_esp, %esp
+        popw    %gs
+        popw    %fs
+        popw    %es
+        popw    %ds
+        popal
+        movb    $0, %cs:\busy
+        .endm
+
+# The timer's handler passes the tick on itself.
         .globl  resident_timer_entry
 resident_timer_entry:
         cmpb    $0, %cs:timer_busy
         jne     .Ltimer_chain
-        movb    $1, %cs:timer_busy
-        pushal
-        pushw   %ds
-        pushw   %es
-        pushw   %fs
-        pushw   %gs
-        movw    %ss, %cs:timer_saved_ss
-        movl    %esp, %cs:timer_saved_esp
-        movw    %cs, %ax
-        movw    %ax, %ss
-        movl    $timer_stack_top, %esp
-        movw    %ax, %ds
-        movw    %ax, %es
-        cld
-        calll   resident_timer_tick
-        movw    %cs:timer_saved_ss, %ss
-        movl    %cs:timer_saved_esp, %esp
-        popw    %gs
-        popw    %fs
-        popw    %es
-        popw    %ds
-        popal
-        movb    $0, %cs:timer_busy
+        call_on_own_stack timer_busy, timer_saved_ss, timer_saved_esp, timer_stack_top, resident_timer_tick
         iret
 .Ltimer_chain:
         ljmp    *%cs:resident_previous_timer
 
+# The idle interrupt is handed on after the handler.
         .globl  resident_idle_entry
 resident_idle_entry:
         cmpb    $0, %cs:idle_busy
         jne     .Lidle_chain
-        movb    $1, %cs:idle_busy
-        pushal
-        pushw   %ds
-        pushw   %es
-        pushw   %fs
-        pushw   %gs
-        movw    %ss, %cs:idle_saved_ss
-        movl    %esp, %cs:idle_saved_esp
-        movw    %cs, %ax
-        movw    %ax, %ss
-        movl    $idle_stack_top, %esp
-        movw    %ax, %ds
-        movw    %ax, %es
-        cld
-        calll   resident_dos_idle
-        movw    %cs:idle_saved_ss, %ss
-        movl    %cs:idle_saved_esp, %esp
-        popw    %gs
-        popw    %fs
-        popw    %es
-        popw    %ds
-        popal
-        movb    $0, %cs:idle_busy
+        call_on_own_stack idle_busy, idle_saved_ss, idle_saved_esp, idle_stack_top, resident_dos_idle
 .Lidle_chain:
         ljmp    *%cs:resident_previous_idle
 

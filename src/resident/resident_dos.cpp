@@ -12,11 +12,13 @@
 
 #include <cstdint>
 
+#include "dos_call.h"
 #include "far_dos.h"
 #include "ports_dos.h"
 
 namespace {
 
+using suite::dos::near_offset;
 using suite::dos::port_in;
 using suite::dos::port_out;
 
@@ -81,10 +83,6 @@ constexpr std::uint8_t kSpeakerBits = 0x03;
 constexpr std::uint8_t kRefreshBit = 0x10;
 constexpr unsigned kRefreshChangesPerMs = 66;
 constexpr unsigned kMaxRefreshReads = 4000;
-
-std::uint16_t near_offset(const void* pointer) {
-    return static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(pointer));
-}
 
 std::uint16_t code_segment() {
     std::uint16_t segment;

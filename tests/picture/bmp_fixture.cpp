@@ -50,4 +50,15 @@ std::string gfx_file(std::uint16_t width, std::uint16_t height, const std::strin
     return out + packed;
 }
 
+BmpFile example_bmp() {
+    BmpFile bmp;
+    bmp.colours = {{1, {2, 0, 0}},  {2, {0, 0, 100}}, {4, {0, 160, 0}},
+                   {9, {0, 0, 50}}, {3, {9, 9, 9}},   {200, {1, 2, 3}}};
+    bmp.pixels = std::string("\x07\x07\x02\x09", 4) + std::string("\x02\x01\x04\x07", 4);
+    return bmp;
+}
+
+const std::string kExampleGfx("GFX\x0F\x04\x00\x02\x00\x00\x12\x14\x16\x00\x00\x00\x00\x00\x6C\x05",
+                              19);
+
 }  // namespace picture::test

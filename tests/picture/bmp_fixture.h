@@ -33,6 +33,13 @@ struct BmpFile {
     std::string bytes() const;
 };
 
+// The 4 x 2 picture whose reduction is worked out by hand: top row 2, 1, 4, 7
+// becomes values 1, 2, 3, 0 (the byte 0x6C), bottom row 7, 7, 2, 9 becomes
+// 0, 0, 1, 1 (the byte 0x05).
+BmpFile example_bmp();
+// The 19-byte GFX file it becomes.
+extern const std::string kExampleGfx;
+
 // The GFX file the program must write: header and packed bytes.
 std::string gfx_file(std::uint16_t width, std::uint16_t height, const std::string& packed);
 

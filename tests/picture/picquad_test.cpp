@@ -51,20 +51,6 @@ std::vector<TextRun> refusal(const std::string& text) {
     return {{kLightRed, text + "\n"}, {kStart, "\n"}};
 }
 
-// The 4 x 2 picture whose reduction is worked out by hand: top row 2, 1, 4, 7
-// becomes values 1, 2, 3, 0 (the byte 0x6C), bottom row 7, 7, 2, 9 becomes
-// 0, 0, 1, 1 (the byte 0x05).
-BmpFile example_bmp() {
-    BmpFile bmp;
-    bmp.colours = {{1, {2, 0, 0}},  {2, {0, 0, 100}}, {4, {0, 160, 0}},
-                   {9, {0, 0, 50}}, {3, {9, 9, 9}},   {200, {1, 2, 3}}};
-    bmp.pixels = std::string("\x07\x07\x02\x09", 4) + std::string("\x02\x01\x04\x07", 4);
-    return bmp;
-}
-
-const std::string kExampleGfx("GFX\x0F\x04\x00\x02\x00\x00\x12\x14\x16\x00\x00\x00\x00\x00\x6C\x05",
-                              19);
-
 TEST(Picquad, UsageForAnyOtherNumberOfArguments) {
     const std::vector<TextRun> usage = {
         {kLightRed, "PICQUAD v1.0\nConvert *.BMP file into *.GFX file\n\n"},

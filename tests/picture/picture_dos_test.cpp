@@ -37,17 +37,6 @@ constexpr std::uint8_t kWhiteOnBlue = 0x1F;
 // Stands for a file that is not there, as input or as output.
 const char kNoFile[] = "(no file)";
 
-// The 4 x 2 picture of the worked example and the 19-byte GFX it becomes.
-BmpFile example_bmp() {
-    BmpFile bmp;
-    bmp.colours = {{1, {2, 0, 0}},  {2, {0, 0, 100}}, {4, {0, 160, 0}},
-                   {9, {0, 0, 50}}, {3, {9, 9, 9}},   {200, {1, 2, 3}}};
-    bmp.pixels = std::string("\x07\x07\x02\x09", 4) + std::string("\x02\x01\x04\x07", 4);
-    return bmp;
-}
-const std::string kExampleGfx("GFX\x0F\x04\x00\x02\x00\x00\x12\x14\x16\x00\x00\x00\x00\x00\x6C\x05",
-                              19);
-
 // A picture of `width` x `height` with rows padded to 4 bytes: index 200 on
 // about half the pixels (so its count passes 32767 in a large picture), the
 // rest spread over 16 indices of a colour table whose greens pass 128.

@@ -119,10 +119,7 @@ struct [[gnu::packed]] ExecBlock {
 bool execute(const char* name, const std::uint8_t* tail) {
     static ExecBlock block;
     const std::uint16_t segment = own_segment();
-    block = ExecBlock{0,       static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(tail)),
-                      segment, 0x5C,
-                      segment, 0x6C,
-                      segment};
+    block = ExecBlock{0, dos::near_offset(tail), segment, 0x5C, segment, 0x6C, segment};
     exec_failed = 0;
     asm volatile(
         "pushal\n\t"

@@ -18,6 +18,7 @@
 // exit code; 255 when it could not start the program, 254 for a bad line.
 #include <cstdint>
 
+#include "dos_call.h"
 #include "far_dos.h"
 #include "file.h"
 #include "platform.h"
@@ -38,6 +39,7 @@ void pollsnap_at_first_poll();
 namespace {
 
 using namespace suite;
+using suite::dos::near_offset;
 
 constexpr std::uint8_t kDosVector = 0x21;
 constexpr std::uint16_t kNotStarted = 0xFFFF;
@@ -59,10 +61,6 @@ std::uint16_t code_segment() {
     std::uint16_t segment;
     asm("movw %%cs, %0" : "=r"(segment));
     return segment;
-}
-
-std::uint16_t near_offset(const void* pointer) {
-    return static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(pointer));
 }
 
 // `snapshot_stem` with `extension` (".BIN") behind it.
