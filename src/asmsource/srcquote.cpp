@@ -39,7 +39,7 @@ int run_srcquote(const suite::Words& words) {
     suite::File input;
     if (input.open_for_reading(input_name) != suite::kOk) {
         screen.text("File ");
-        screen.text(input_name);
+        screen.word(input_name);
         screen.line(" not found");
         return 0;
     }

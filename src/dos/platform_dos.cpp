@@ -187,10 +187,14 @@ bool same_file(const char* first, const char* second) {
            same_text(first_name, second_name);
 }
 
+void begin_run() {}
+
 void write_standard_output(const char* text, std::size_t length) {
     std::size_t written = 0;
     write(kStandardOutput, reinterpret_cast<const std::uint8_t*>(text), length, written);
 }
+
+bool standard_output_is_terminal() { return false; }
 
 const char* standard_line_end() { return "\r\n"; }
 

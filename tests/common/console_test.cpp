@@ -89,5 +89,17 @@ TEST(TerminalConsole, LeavesTheTerminalInItsDefaultColours) {
     EXPECT_EQ(output, "\x1b[0;32mleft green\x1b[0m");
 }
 
+// A name can hold any byte: on a terminal its control bytes are shown in
+// caret notation, so it cannot send the terminal a sequence; elsewhere every
+// byte of it is kept.
+TEST(TerminalConsole, ShowsTheControlBytesOfAWordOnlyOnATerminal) {
+    const auto show_name = [](Console& console) {
+        console.write_word("a\x1b]0;T\x07\x7f\x01\x1f \xc5\x82.txt");
+        console.end_line();
+    };
+    EXPECT_EQ(terminal_output(true, show_name), "a^[]0;T^G^?^A^_ \xc5\x82.txt\n");
+    EXPECT_EQ(terminal_output(false, show_name), "a\x1b]0;T\x07\x7f\x01\x1f \xc5\x82.txt\n");
+}
+
 }  // namespace
 }  // namespace suite

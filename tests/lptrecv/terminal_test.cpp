@@ -127,10 +127,8 @@ TEST(ReceiverOnATerminal, ASignalPutsTheTerminalBackBeforeTheProgramEnds) {
         int signal;
         bool typed;  // Ctrl-C on the keyboard rather than kill
     };
-    // SIGPIPE is what a closed pipe on standard output brings while the
-    // keys still come raw from the terminal.
     for (const Case& c : {Case{"SIGTERM", SIGTERM, false}, Case{"SIGHUP", SIGHUP, false},
-                          Case{"SIGPIPE", SIGPIPE, false}, Case{"Ctrl-C", SIGINT, true}}) {
+                          Case{"Ctrl-C", SIGINT, true}}) {
         TempDir directory;
         TerminalSession session(program_path("lptrecv_sim"), {}, directory.path());
         ASSERT_TRUE(session.wait_for("Czekam na rozpocz")) << c.what;
@@ -143,6 +141,21 @@ TEST(ReceiverOnATerminal, ASignalPutsTheTerminalBackBeforeTheProgramEnds) {
         EXPECT_TRUE(ends_with(session.output(), kLeave)) << c.what;
         EXPECT_FALSE(raw(session.modes())) << c.what;
     }
+}
+
+// SIGPIPE, which a closed pipe on standard output brings, ends nothing: the
+// receiver goes on, and ESC still leaves the terminal as it was.
+TEST(ReceiverOnATerminal, SigpipeEndsNothing) {
+    TempDir directory;
+    TerminalSession session(program_path("lptrecv_sim"), {}, directory.path());
+    ASSERT_TRUE(session.wait_for("Czekam na rozpocz")) << session.output();
+    session.send_signal(SIGPIPE);
+    EXPECT_FALSE(session.wait_for(kLeave, 300));
+    EXPECT_TRUE(session.running());
+    session.type("\x1b");
+    EXPECT_EQ(session.wait_for_exit(), 0);
+    EXPECT_TRUE(ends_with(session.output(), kLeave + kFarewell));
+    EXPECT_FALSE(raw(session.modes()));
 }
 
 // A signal ignored by whoever started the program (nohup, a background job)

@@ -6,9 +6,12 @@
 // drawn in true colour from its colour table, only the cells that changed,
 // at most once per frame interval, so a program that changes the screen with
 // every byte it receives never waits for the terminal. Leaving full screen
-// (end(), release(), a failure, or SIGINT, SIGTERM, SIGHUP, SIGQUIT,
-// SIGPIPE) puts the terminal back as it was: colours reset, cursor shown,
-// the normal screen with its cursor, the input modes saved at begin().
+// (end(), release(), a failure, or SIGINT, SIGTERM, SIGHUP, SIGQUIT) puts
+// the terminal back as it was: colours reset, cursor shown, the normal
+// screen with its cursor, the input modes saved at begin(). A closed pipe on
+// standard output ends nothing (SIGPIPE is ignored from the start): the
+// program receives and saves all the same and leaves the keys as it found
+// them on its normal way out.
 //
 // Anywhere else, and on a terminal too small for the 80 x 25 screen (where
 // it would wrap and scroll), the texts come out as plain UTF-8 lines: each text written
@@ -55,9 +58,7 @@ constexpr std::int64_t kEscapeGap = 40 * kNanosecondsPerMillisecond;
 // program spinning on it does not keep the processor busy.
 constexpr int kKeyTestWaitMilliseconds = 20;
 
-// SIGPIPE ends a run whose output went to a pipe that closed, while its keys
-// may still come raw from the terminal.
-constexpr int kRestoredSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
+constexpr int kRestoredSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 std::int64_t now() {
     struct timespec time {};

@@ -4,8 +4,10 @@
 // is the terminal's own default colours: a foreground or background equal to
 // the starting one is drawn in the terminal's default, and setting the
 // starting colour again resets it. Texts in code page 852 are shown as UTF-8.
-// Anywhere else the same texts come out as plain UTF-8 lines with LF ends,
-// without escape sequences, and clearing the screen writes nothing.
+// Words (file names) are shown with their control bytes made visible (see
+// shown_word.h). Anywhere else the same texts come out as plain UTF-8 lines
+// with LF ends, without escape sequences, and clearing the screen writes
+// nothing; words keep every byte.
 #pragma once
 
 #include <cstddef>
@@ -40,6 +42,7 @@ private:
     bool is_terminal_;
     bool pending_ = false;   // the attribute changed since the last sequence
     bool coloured_ = false;  // an SGR other than the default is in force
+    bool gone_ = false;      // the output has closed: nothing more is written
     std::size_t length_ = 0;
     char buffer_[4096];
 };

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "cp852.h"
+#include "shown_word.h"
 #include "terminal_console.h"
 
 namespace suite {
@@ -93,7 +94,14 @@ void TerminalConsole::put_text(const char* cp852, std::size_t length) {
 
 void TerminalConsole::put_word(const char* word, std::size_t length) {
     apply_attribute();
-    emit(word, length);
+    if (!is_terminal_) {
+        emit(word, length);
+        return;
+    }
+    for (std::size_t i = 0; i < length; ++i) {
+        char shown[kShownByteMax];
+        emit(shown, shown_word_byte(static_cast<std::uint8_t>(word[i]), shown));
+    }
 }
 
 void TerminalConsole::put_line_end() {
@@ -110,12 +118,13 @@ void TerminalConsole::put_clear() {
 
 void TerminalConsole::put_flush() {
     std::size_t at = 0;
-    while (at < length_) {
+    while (at < length_ && !gone_) {
         ssize_t count = ::write(descriptor_, buffer_ + at, length_ - at);
         if (count < 0 && errno == EINTR) {
             continue;
         }
         if (count <= 0) {
+            gone_ = true;  // a closed pipe: the text is dropped, the run goes on
             break;
         }
         at += static_cast<std::size_t>(count);
