@@ -2,8 +2,6 @@
 
 namespace lineends {
 
-namespace {
-
 using namespace suite::colour;
 
 void show_usage(const FrameTexts& texts, suite::Console& console) {
@@ -38,38 +36,6 @@ void show_report(std::uint64_t change_count, suite::Console& console) {
     console.end_line();
     console.restore_starting_colour();
     console.end_line();
-}
-
-}  // namespace
-
-int run_frame(const FrameTexts& texts, Conversion conversion, const suite::Words& words,
-              suite::Console& console) {
-    if (words.count() != 2) {
-        show_usage(texts, console);
-        return 0;
-    }
-    const char* input_name = words[0];
-    const char* output_name = words[1];
-
-    // The input is only read, so a read-only file is converted too.
-    suite::File input;
-    if (input.open_for_reading(input_name) != suite::kOk) {
-        show_not_found(input_name, console);
-        return 0;
-    }
-    // The converters have no message of their own for an output that cannot
-    // be created: the failure line carries the system's reason.
-    suite::File output;
-    if (const suite::DosError error = output.create(output_name); error != suite::kOk) {
-        suite::fail(error, suite::Operation::create);
-    }
-
-    const std::uint64_t change_count = conversion(input, output);
-    input.close();
-    output.close();
-
-    show_report(change_count, console);
-    return 0;
 }
 
 }  // namespace lineends

@@ -28,7 +28,7 @@ std::vector<TextRun> screen_of(const std::vector<std::string>& arguments) {
         words.add(argument.c_str());
     }
     RecordingConsole console(kStart);
-    EXPECT_EQ(run_srclines(words, console), 0);
+    EXPECT_EQ(srclines::run(words, console), 0);
     EXPECT_EQ(console.attribute(), kStart) << "the starting colour is set again";
     return console.runs();
 }

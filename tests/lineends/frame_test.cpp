@@ -53,9 +53,9 @@ TEST(Frame, WrongNumberOfArgumentsShowsUsage) {
         const char* description;
         const char* usage;
     } cases[] = {
-        {run_to9b, "TO9B v1.0\n", "Convert codes <13,10> to code <155>\n",
+        {to9b::run, "TO9B v1.0\n", "Convert codes <13,10> to code <155>\n",
          "   Usage: TO9B <infile> <outfile>\n"},
-        {run_from9b, "FROM9B v1.0\n", "Convert code <155> to codes <13,10>\n",
+        {from9b::run, "FROM9B v1.0\n", "Convert code <155> to codes <13,10>\n",
          "   Usage: FROM9B <infile> <outfile>\n"},
     };
     TempDir dir;
@@ -77,7 +77,7 @@ TEST(Frame, WrongNumberOfArgumentsShowsUsage) {
 
 TEST(Frame, MissingInputIsNotFoundAndCreatesNoOutput) {
     TempDir dir;
-    for (Program run : {run_to9b, run_from9b}) {
+    for (Program run : {to9b::run, from9b::run}) {
         const std::string input = dir / "x.txt";
         const Screen screen = run_with(run, {input, dir / "out"});
         EXPECT_EQ(screen.exit_code, 0);
@@ -103,14 +103,14 @@ TEST(Frame, ConvertsAndReportsTheChanges) {
         std::string output;
         const char* changes;
     } cases[] = {
-        {run_to9b, "AB\r\n", "AB\x9b", "1"},
-        {run_to9b, "one\r\ntwo\n\rthree", "one\x9btwo\x9bthree\x9b", "3"},
-        {run_to9b, "", "", "0"},
-        {run_from9b,
+        {to9b::run, "AB\r\n", "AB\x9b", "1"},
+        {to9b::run, "one\r\ntwo\n\rthree", "one\x9btwo\x9bthree\x9b", "3"},
+        {to9b::run, "", "", "0"},
+        {from9b::run,
          "A\x9b"
          "B\x9b",
          "A\r\nB\r\n", "2"},
-        {run_from9b, "", "", "0"},
+        {from9b::run, "", "", "0"},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -130,7 +130,7 @@ TEST(Frame, ReadOnlyInputIsConverted) {
     TempDir dir;
     suite::test::write_file(dir / "in", "A\r\n");
     ASSERT_EQ(::chmod((dir / "in").c_str(), 0444), 0);
-    const Screen screen = run_with(run_to9b, {dir / "in", dir / "out"});
+    const Screen screen = run_with(to9b::run, {dir / "in", dir / "out"});
     EXPECT_EQ(screen.runs, report("1"));
     EXPECT_EQ(suite::test::read_file(dir / "out"), "A\x9b");
 }
@@ -148,9 +148,9 @@ TEST(Frame, LargeFilesRoundTrip) {
         ++lines;
     }
     suite::test::write_file(dir / "pc", text);
-    EXPECT_EQ(run_with(run_to9b, {dir / "pc", dir / "atari"}).runs, report(std::to_string(lines)));
+    EXPECT_EQ(run_with(to9b::run, {dir / "pc", dir / "atari"}).runs, report(std::to_string(lines)));
     EXPECT_EQ(suite::test::read_file(dir / "atari"), atari);
-    EXPECT_EQ(run_with(run_from9b, {dir / "atari", dir / "back"}).runs,
+    EXPECT_EQ(run_with(from9b::run, {dir / "atari", dir / "back"}).runs,
               report(std::to_string(lines)));
     EXPECT_EQ(suite::test::read_file(dir / "back"), text);
 }

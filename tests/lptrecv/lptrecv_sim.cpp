@@ -15,8 +15,8 @@
 
 #include "failure.h"
 #include "full_screen.h"
+#include "programs.h"
 #include "random.h"
-#include "receiver.h"
 #include "simulated_sender.h"
 #include "words.h"
 

@@ -1,7 +1,5 @@
 // The receiver's screen, the saving of the transfer and the whole run,
 // against the simulated sender and keyboard.
-#include "receiver.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "programs.h"
 #include "receiver_screen.h"
 #include "recording_console.h"
 #include "saving.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "bmp_fixture.h"
-#include "conversion.h"
 #include "process.h"
+#include "programs.h"
 #include "recording_console.h"
 #include "temp_dir.h"
 #include "words.h"
@@ -42,7 +42,7 @@ std::vector<TextRun> run_in_process(const std::vector<std::string>& arguments) {
         words.add(argument.c_str());
     }
     RecordingConsole console(kStart);
-    EXPECT_EQ(run_picquad(words, console), 0);
+    EXPECT_EQ(picquad::run(words, console), 0);
     EXPECT_EQ(console.attribute(), kStart);
     return console.runs();
 }

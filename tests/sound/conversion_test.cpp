@@ -1,12 +1,11 @@
 // The run of SNDPACK and SNDNYBL, in process: screens, colours and files.
-#include "conversion.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <string>
 #include <vector>
 
+#include "programs.h"
 #include "recording_console.h"
 #include "temp_dir.h"
 #include "wav_fixture.h"
@@ -23,14 +22,16 @@ using Runs = std::vector<TextRun>;
 constexpr std::uint8_t kLightRed = 0x0C, kYellow = 0x0E, kStart = 0x07, kLightBlue = 0x09,
                        kWhite = 0x0F, kGreen = 0x02;
 
-Runs run_with(const SampleFormat& format, const std::vector<std::string>& arguments,
+using Program = int (*)(const suite::Words&, suite::Console&);
+
+Runs run_with(Program run, const std::vector<std::string>& arguments,
               std::uint8_t starting_attribute = kStart) {
     suite::Words words;
     for (const std::string& argument : arguments) {
         words.add(argument.c_str());
     }
     RecordingConsole console(starting_attribute);
-    EXPECT_EQ(run_conversion(format, words, console), 0);
+    EXPECT_EQ(run(words, console), 0);
     return console.runs();
 }
 
@@ -48,8 +49,8 @@ TEST(Conversion, UsageScreensForAnyOtherNumberOfWords) {
     TempDir dir;
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{}, {dir / "a.wav"}, {dir / "a.wav", dir / "b", dir / "c"}}) {
-        EXPECT_EQ(run_with(kSmp, arguments), smp);
-        EXPECT_EQ(run_with(kDig, arguments), dig);
+        EXPECT_EQ(run_with(sndpack::run, arguments), smp);
+        EXPECT_EQ(run_with(sndnybl::run, arguments), dig);
     }
     EXPECT_FALSE(suite::test::file_exists(dir / "b"));
 }
@@ -67,7 +68,7 @@ TEST(Conversion, OpenAndCreateErrorsNameTheFileAsTyped) {
         {dir / "in.wav", dir / "folder", "Error by creating file : " + dir / "folder"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(run_with(kSmp, {c.input, c.output}),
+        EXPECT_EQ(run_with(sndpack::run, {c.input, c.output}),
                   (Runs{{kLightRed, c.message + "\n"}, {kStart, "\n"}}));
     }
     EXPECT_FALSE(suite::test::file_exists(dir / "out"));
@@ -92,8 +93,8 @@ TEST(Conversion, ReportInItsColoursAndTheFileWritten) {
         {kGreen, "Convert: O.K.\n"},
         {kStart, "\n"},
     };
-    EXPECT_EQ(run_with(kSmp, {input, dir / "drum.smp"}), report);
-    EXPECT_EQ(run_with(kDig, {input, dir / "drum.dig"}), report);
+    EXPECT_EQ(run_with(sndpack::run, {input, dir / "drum.smp"}), report);
+    EXPECT_EQ(run_with(sndnybl::run, {input, dir / "drum.dig"}), report);
 
     const std::string name = input.substr(0, input.size() - 4);
     std::string smp_name = name.substr(0, 13), dig_name = name.substr(0, 16);
@@ -120,7 +121,7 @@ TEST(Conversion, ReportValuesFromTheHeaderFields) {
     TempDir dir;
     for (const Case& c : cases) {
         suite::test::write_file(dir / "x.wav", wav_file(c.channels, c.rate, c.size));
-        Runs runs = run_with(kDig, {dir / "x.wav", dir / "x.dig"});
+        Runs runs = run_with(sndnybl::run, {dir / "x.wav", dir / "x.dig"});
         ASSERT_EQ(runs.size(), 12u);
         EXPECT_EQ(runs[3].text, std::string(c.type) + "\n");
         EXPECT_EQ(runs[5].text, std::string(c.frequency) + "\n");
@@ -133,7 +134,7 @@ TEST(Conversion, ReportValuesFromTheHeaderFields) {
 TEST(Conversion, StartingColourWithABackgroundComesBack) {
     TempDir dir;
     suite::test::write_file(dir / "x.wav", wav_file(1, 8000, 0));
-    Runs runs = run_with(kSmp, {dir / "x.wav", dir / "x.smp"}, 0x1E);  // yellow on blue
+    Runs runs = run_with(sndpack::run, {dir / "x.wav", dir / "x.smp"}, 0x1E);  // yellow on blue
     for (const TextRun& run : runs) {
         EXPECT_EQ(run.attribute & 0x70, 0x10) << run;
     }
@@ -145,7 +146,7 @@ TEST(Conversion, EveryByteBehindTheHeaderIsPackedTrailingChunksToo) {
     // The data chunk says 2 bytes; a LIST chunk follows and is packed as sound.
     std::string data = std::string("\x80\x80") + "LIST" + std::string("\x04\0\0\0", 4) + "abcd";
     suite::test::write_file(dir / "x.wav", wav_file(1, 8000, 2, data));
-    run_with(kSmp, {dir / "x.wav", dir / "x.smp"});
+    run_with(sndpack::run, {dir / "x.wav", dir / "x.smp"});
     std::string smp = suite::test::read_file(dir / "x.smp");
     EXPECT_EQ(smp.size(), 19u + 7u + 1u);
     EXPECT_EQ(smp.substr(16, 2), std::string("\x02\x00", 2));
