@@ -149,7 +149,7 @@ std::uint32_t ticks() {
            dos::far_get16(dos::kBiosData, kBiosTicks);
 }
 
-// Sleeps from interrupt to interrupt until both files exist.
+// Sleeps from interrupt to interrupt until both files (or the one) exist.
 bool idle_until(const char* first, const char* second = nullptr) {
     if (second == nullptr) {
         second = first;
