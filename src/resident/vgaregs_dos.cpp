@@ -16,6 +16,9 @@ RegisterDump dump{vga, files};
 
 }  // namespace
 
-void vgaregs::run() { stay_resident(dump); }
+void vgaregs::run() {
+    dump.examine_card();
+    stay_resident(dump);
+}
 
 }  // namespace resident

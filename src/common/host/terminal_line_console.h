@@ -1,4 +1,6 @@
-// The host's console: a terminal, or plain lines when output goes elsewhere.
+// The host's line console: texts written line after line on a terminal, or
+// plain lines when output goes elsewhere. (The program that takes the whole
+// screen over draws on TerminalFullScreen, full_screen_posix.cpp.)
 //
 // On a terminal the attribute becomes ANSI SGR sequences. The starting colour
 // is the terminal's own default colours: a foreground or background equal to
@@ -17,13 +19,13 @@
 
 namespace suite {
 
-class TerminalConsole final : public Console {
+class TerminalLineConsole final : public Console {
 public:
     // The colour the console takes as the terminal's default.
     static constexpr std::uint8_t kDefaultAttribute = colour::kLightGrey;
 
-    TerminalConsole(int descriptor, bool is_terminal);
-    ~TerminalConsole();
+    TerminalLineConsole(int descriptor, bool is_terminal);
+    ~TerminalLineConsole();
 
 private:
     void put_attribute() override;
