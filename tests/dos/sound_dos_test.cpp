@@ -143,7 +143,7 @@ TEST(SoundOnDos, UsageScrollsInItsColoursAndEndsInTheStartingColour) {
     dos.start();
 
     ASSERT_EQ(dos.exit_code(pack), 0);
-    TextScreen screen = dos.screen(pack);
+    ScreenSnapshot screen = dos.screen(pack);
     EXPECT_EQ(screen.runs(18), (std::vector<TextRun>{{kLightRedOnBlue, "SNDPACK v1.0"}}));
     EXPECT_EQ(screen.runs(19),
               (std::vector<TextRun>{{kLightRedOnBlue, "Convert *.WAV file into *.SMP file"}}));
@@ -181,7 +181,7 @@ TEST(SoundOnDos, ReportInItsColoursOnTheStartingBackground) {
     dos.start();
 
     ASSERT_EQ(dos.exit_code(run), 0);
-    TextScreen screen = dos.screen(run);
+    ScreenSnapshot screen = dos.screen(run);
     using Runs = std::vector<TextRun>;
     EXPECT_EQ(screen.text(0), "");
     EXPECT_EQ(screen.runs(1),
@@ -209,7 +209,7 @@ TEST(SoundOnDos, GraphicsScreenBecomesColourTextFirst) {
     int run = dos.run("SNDNYBL.EXE", "");
     dos.start();
     ASSERT_EQ(dos.exit_code(run), 0);
-    TextScreen screen = dos.screen(run);
+    ScreenSnapshot screen = dos.screen(run);
     EXPECT_EQ(screen.runs(0), (std::vector<TextRun>{{kLightRedOnBlack, "SNDNYBL v1.0"}}));
     EXPECT_EQ(screen.cursor_row(), 5);
 }
@@ -231,7 +231,7 @@ TEST(SoundOnDos, FileErrorsAndTheFailureLine) {
     dos.start();
 
     EXPECT_EQ(dos.exit_code(missing), 0);
-    TextScreen screen = dos.screen(missing);
+    ScreenSnapshot screen = dos.screen(missing);
     EXPECT_EQ(screen.runs(0),
               (std::vector<TextRun>{{kLightRedOnBlack, "Error by opening file : NOFILE.WAV"}}));
     EXPECT_EQ(screen.cursor_row(), 2);

@@ -205,7 +205,7 @@ TEST(LineEndsOnDos, ScreensAndFailures) {
         SCOPED_TRACE(std::string(usage.program) + " " + usage.tail);
         const bool to = std::string(usage.program) == "TO9B.EXE";
         ASSERT_EQ(dos.exit_code(usage.step), 0);
-        TextScreen screen = dos.screen(usage.step);
+        ScreenSnapshot screen = dos.screen(usage.step);
         EXPECT_EQ(screen.text(19), "");
         EXPECT_EQ(screen.attribute(19, 0), kGreyOnBlue);
         EXPECT_EQ(screen.runs(20), (Runs{{kLightRedOnBlue, to ? "TO9B v1.0" : "FROM9B v1.0"}}));
@@ -228,7 +228,7 @@ TEST(LineEndsOnDos, ScreensAndFailures) {
     for (int step : {report, back}) {
         SCOPED_TRACE(step == report ? "TO9B report" : "FROM9B report");
         ASSERT_EQ(dos.exit_code(step), 0);
-        TextScreen screen = dos.screen(step);
+        ScreenSnapshot screen = dos.screen(step);
         EXPECT_EQ(screen.text(20), "");
         EXPECT_EQ(screen.runs(21), (Runs{{kLightRedOnBlue, "Convert is successuful"}}));
         EXPECT_EQ(screen.runs(22), (Runs{{kWhiteOnBlue, "Number Of Changes: 3"}}));
