@@ -16,8 +16,11 @@ constexpr bool completes_pair(std::uint8_t waiting, std::uint8_t partner) {
 
 }  // namespace
 
-// Each block is a run of ordinary bytes, copied as they are, then the CR or
-// LF that ends it, which waits for its partner; and so on to the block's end.
+// Step by step: a CR or LF that waits takes its partner; otherwise the run
+// of ordinary bytes up to the next CR or LF is copied, and that one waits.
+// The output never runs ahead of the input by more than the CR or LF held
+// from the block before, so `out` keeps room for the rest of the block, as
+// the copy needs.
 std::size_t AtariLineEnds::convert(const std::uint8_t* in, std::size_t size, std::uint8_t* out) {
     std::size_t at = 0;
     std::size_t written = 0;
@@ -82,10 +85,11 @@ std::size_t AtariLineEnds::finish(std::uint8_t* out) {
     return written;
 }
 
-// The end of the text, in one of three ways, each one change: a waiting CR
-// or LF has no partner, so a 155 stands in for it; a first byte has no
-// partner, so a 155 stands in for that; or the last byte was read as a
-// partner, and a 155 follows unless it was one.
+// The end of the text, in one of three ways, each one change. A CR or LF or
+// a first byte that waits has no partner, so its partner is a 155 (the CR or
+// LF is written before it; the first byte was copied already). Otherwise the
+// last byte was read as a partner, and a 155 follows unless it was one; an
+// empty text gets none.
 std::size_t AtariLineEnds::supply_end(std::uint8_t* out) {
     std::size_t written = 0;
     switch (expect_) {
@@ -112,8 +116,9 @@ void AtariLineEnds::note_output(const std::uint8_t* out, std::size_t written) {
     }
 }
 
-// Each block is a run of other bytes, copied as they are, then the 155 that
-// ends it, written as CR LF; and so on to the block's end.
+// Step by step: the run of bytes up to the next 155 is copied, and the 155
+// is written as CR LF. `out` has room for twice the block, so also for the
+// rest of the block after any number of CR LF.
 std::size_t PcLineEnds::convert(const std::uint8_t* in, std::size_t size, std::uint8_t* out) {
     std::size_t at = 0;
     std::size_t written = 0;
