@@ -93,11 +93,11 @@ void write_register_sets(Vga& vga, DumpOutput& output) {
 
 }  // namespace
 
-bool write_register_dump(Vga& vga, DumpOutput& output) {
+bool write_register_dump(Vga& vga, DumpOutput& output, FlipFlopReading reading) {
     if (output.create(kRegisterDumpName, kRegisterDumpSize) != suite::kOk) {
         return false;
     }
-    RegisterSelection selection = save_register_selection(vga);
+    RegisterSelection selection = save_register_selection(vga, reading);
     write_register_sets(vga, output);
     restore_register_selection(vga, selection);
     return output.close();

@@ -36,10 +36,13 @@ inline constexpr Port kCrtcIndexPort = 0x3D4;
 inline constexpr Port kCrtcDataPort = 0x3D5;
 inline constexpr Port kInputStatusPort = 0x3DA;
 
-// Bit 5 of the attribute index: the display shows the picture.
+// Bit 5 of the attribute index: the display shows the picture. The index
+// reads back in bits 0 to 5.
 inline constexpr std::uint8_t kAttributeDisplayOn = 0x20;
-// CRT controller index 0x24 reads the attribute flip-flop in bit 7 (set:
-// the next write to 0x3C0 is data).
+inline constexpr std::uint8_t kAttributeIndexBits = 0x3F;
+// On many cards CRT controller index 0x24 reads the attribute flip-flop in
+// bit 7 (set: the next write to 0x3C0 is data); others read something else
+// there (DOSBox: the attribute index).
 inline constexpr std::uint8_t kCrtcAttributeToggleIndex = 0x24;
 inline constexpr std::uint8_t kAttributeToggleAtData = 0x80;
 // The DAC state after a read index was written.
@@ -59,6 +62,24 @@ protected:
     ~Vga() = default;
 };
 
+// How the attribute flip-flop's state is found out.
+enum class FlipFlopReading : std::uint8_t {
+    // From the card's behaviour: a write to 0x3C0 either changes the index
+    // or leaves it. Works on every card; a program between index and data
+    // finds its register as it was, though it may have held a value one bit
+    // off for a moment.
+    probe,
+    // From CRT controller index 0x24, which leaves the card untouched; only
+    // for a card whose register shows the flip-flop.
+    toggle_register,
+};
+
+// Toggle register where it shows the flip-flop, which it must do both after
+// 0x3DA was read (index) and after an index was written (data); probe
+// elsewhere. Run it where no program is between an attribute index and its
+// data, as at installation: it leaves the flip-flop at index.
+FlipFlopReading choose_flip_flop_reading(Ports& vga);
+
 // What an interrupted program may have selected in the register files: the
 // dumps change these selections and put them back afterwards, so a program
 // interrupted between choosing a register and using it goes on unharmed.
@@ -70,7 +91,9 @@ struct RegisterSelection {
     bool attribute_at_data;
 };
 
-RegisterSelection save_register_selection(Ports& vga);
+// Leaves the card as found except for the CRT controller index and, after a
+// probe, the attribute index and flip-flop, which the restore puts back.
+RegisterSelection save_register_selection(Ports& vga, FlipFlopReading reading);
 void restore_register_selection(Ports& vga, const RegisterSelection& selection);
 
 // The DAC's index and direction. Which colour component comes next within an

@@ -13,4 +13,7 @@ resident::RegisterDump dump{vga, files};
 
 }  // namespace
 
-int main(int, char**) { resident::stay_resident(dump); }
+int main(int, char**) {
+    dump.examine_card();
+    resident::stay_resident(dump);
+}

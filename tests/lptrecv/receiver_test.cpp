@@ -191,7 +191,7 @@ TEST_F(Receiver, ReportsSavesAndWaitsForAKeyThatItLeavesUnread) {
     EXPECT_EQ(screen_.model().colour(1), (suite::ColourEntry{0, 0, 42}));
     EXPECT_TRUE(screen_.model().cursor_visible());
     EXPECT_EQ(console_.runs(), (std::vector<TextRun>{{0x07, "Do zobaczenia...\n"}}));
-    EXPECT_EQ(sender_.data_writes().back(), kIdleData);
+    EXPECT_EQ(sender_.read_data(), kIdleData);
 }
 
 // Text mode 3 makes the starting colour current: the cleared rows take the
@@ -287,7 +287,7 @@ TEST_F(Receiver, EscapeLeavesWithoutSavingAnything) {
         EXPECT_EQ(keyboard.key_tests(), 0u) << c.what;
         EXPECT_EQ(console.runs(), (std::vector<TextRun>{{0x07, "Do zobaczenia...\n"}})) << c.what;
         EXPECT_TRUE(shows(screen.model(), 1, 1, times(80 * 25, ' '), suite::kTextModeAttribute));
-        EXPECT_EQ(sender.data_writes().back(), kIdleData) << c.what;
+        EXPECT_EQ(sender.read_data(), kIdleData) << c.what;
     }
 }
 

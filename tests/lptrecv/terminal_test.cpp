@@ -212,6 +212,29 @@ TEST(ReceiverWithoutATerminal, WritesItsTextsAsPlainLinesAndReceivesAllTheSame) 
     EXPECT_EQ(read_file(directory / "atari.000"), "ABCD");
 }
 
+// The simulation keeps nothing of a transfer but the receiver's own store:
+// under an address-space limit of a few times what the store needs, 20 MB
+// arrive whole. (Records of every group, at some 165 bytes a byte sent,
+// would need 3.3 GB.) AddressSanitizer reserves terabytes of address space
+// for its shadow memory, so there the limit cannot be set.
+TEST(ReceiverWithoutATerminal, ALongTransferFitsInAFixedAddressSpace) {
+#ifdef SUITE_SANITIZE
+    GTEST_SKIP() << "an address-space limit leaves no room for AddressSanitizer";
+#endif
+    constexpr std::size_t kTransfer = 20'000'000;
+    constexpr int kAddressSpaceKilobytes = 128 * 1024;
+    TempDir directory;
+    const std::string bytes = some_bytes(kTransfer);
+    write_file(directory / "sent.bin", bytes);
+    auto result = suite::test::run_process(
+        "/bin/sh",
+        {"-c", "ulimit -v " + std::to_string(kAddressSpaceKilobytes) + " && exec \"$0\" \"$@\"",
+         program_path("lptrecv_sim"), "sent.bin"},
+        directory.path());
+    EXPECT_EQ(result.exit_code, 0) << result.output;
+    EXPECT_EQ(read_file(directory / "atari.000"), bytes);
+}
+
 TEST(ReceiverWithoutAPort, SaysWhichDeviceAndWhyInOneLineAndLeavesTheTerminalAlone) {
     struct stat status {};
     if (::stat("/dev/parport0", &status) == 0) {

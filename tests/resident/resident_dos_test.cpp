@@ -1,7 +1,8 @@
 // SCRSNAP.COM and VGAREGS.COM in DOSBox: both installed, the hot key pressed
 // in DOSBox's window while VGAPIC shows known pictures and colours; the
 // files must hold exactly what DOSBox's VGA holds, and VGAPIC must go on
-// running as if nothing had happened.
+// running as if nothing had happened, even when the key comes between its
+// write of an attribute index and the data.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -23,6 +24,18 @@ constexpr std::size_t kPictureSize = 65078;
 std::string hex(std::uint8_t value) {
     const char* digits = "0123456789ABCDEF";
     return {digits[value >> 4], digits[value & 0x0F]};
+}
+
+// "00 01 3F": registers as they read in a failure message.
+std::string hex_bytes(const std::string& bytes) {
+    std::string text;
+    for (char byte : bytes) {
+        if (!text.empty()) {
+            text += ' ';
+        }
+        text.append(hex(static_cast<std::uint8_t>(byte)));
+    }
+    return text;
 }
 
 // dump.txt for registers read in its order (vga_picture.h).
@@ -225,6 +238,39 @@ TEST(ResidentToolsInDosbox, HotKeyDumpsWhatTheVgaHoldsAndTheProgramRunsOn) {
     {
         SCOPED_TRACE("pictures");
         expect_pictures_byte_for_byte(dos);
+    }
+}
+
+// A program in the middle of setting an attribute register when the hot key
+// comes: its data write after the dump must still be data. DOSBox's CRT
+// controller index 0x24 does not show the attribute flip-flop, so VGAREGS
+// has to find it out from the card's behaviour.
+TEST(ResidentToolsInDosbox, ProgramBetweenAttributeIndexAndDataWritesItsData) {
+    DosMachine dos;
+    DosMachine::RunOptions quiet{false, false};
+    dos.run("VGAREGS.COM", "", quiet);
+    int rounds = dos.run("VGAPIC.COM", "A", quiet);
+    dos.set_keyboard_script([](KeyboardSession& keyboard) {
+        for (const char* ready : {"READY1.TXT", "READY2.TXT", "READY3.TXT"}) {
+            ASSERT_TRUE(keyboard.wait_for_file(ready)) << ready;
+            keyboard.press_key("grave");
+        }
+    });
+    dos.start();
+
+    EXPECT_EQ(dos.exit_code(rounds), 0);
+    constexpr std::size_t kCount = kRegisterSetSizes[1];
+    int number = 0;
+    for (const AttributeRound& plan : kAttributeRounds) {
+        std::string name = "ATTR" + std::to_string(++number) + ".BIN";
+        SCOPED_TRACE(name);
+        std::string values = dos.file(name);
+        ASSERT_EQ(values.size(), 2 * kCount + 1);
+        std::string expected = values.substr(0, kCount);
+        expected[plan.index & 0x1F] = static_cast<char>(plan.data);
+        EXPECT_EQ(hex(byte_at(values, kCount)), hex(plan.index))
+            << "the data write went to the index";
+        EXPECT_EQ(hex_bytes(values.substr(kCount + 1)), hex_bytes(expected));
     }
 }
 
