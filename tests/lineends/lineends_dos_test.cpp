@@ -9,6 +9,7 @@
 
 #include "dos_machine.h"
 #include "host_comparison.h"
+#include "noise.h"
 #include "process.h"
 
 namespace suite::test {
@@ -49,15 +50,6 @@ std::string with_at(std::string text, std::size_t at, const std::string& ending)
     return text;
 }
 
-std::string noise(std::size_t size) {
-    std::string bytes(size, '\0');
-    std::uint32_t state = 4711;
-    for (char& byte : bytes) {
-        state = state * 1103515245u + 12345u;
-        byte = static_cast<char>(state >> 16);
-    }
-    return bytes;
-}
 
 std::string repeated(const std::string& piece, std::size_t times) {
     std::string text;
@@ -111,7 +103,7 @@ TEST(LineEndsOnDos, ConvertsEveryInputLikeTheHost) {
         {"2049 bytes, pair across the second boundary", with_at(text_2049, 2047, "\n\r")},
         {"2049 bytes, 155s at the boundaries",
          with_at(with_at(text_2049, 1023, "\x9b\x9b"), 2047, "\x9b\x9b")},
-        {"every byte value", noise(5000)},
+        {"every byte value", noise(5000, 4711)},
         {"155s only: twice the size out", std::string(3000, kAtari)},
         {"more changes than 16 bits count",
          repeated(std::string{kCr, kLf}, 35000) + repeated(std::string(1, kAtari), 35000)},
