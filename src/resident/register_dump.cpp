@@ -17,8 +17,8 @@ enum class Access : std::uint8_t {
 struct RegisterSet {
     const char* title;
     Access access;
-    Port index_port;
-    Port data_port;
+    PortNumber index_port;
+    PortNumber data_port;
     std::uint8_t count;
 };
 

@@ -21,20 +21,20 @@
 
 namespace resident {
 
-inline constexpr Port kAttributePort = 0x3C0;
-inline constexpr Port kAttributeReadPort = 0x3C1;
-inline constexpr Port kSequencerIndexPort = 0x3C4;
-inline constexpr Port kSequencerDataPort = 0x3C5;
-inline constexpr Port kDacReadIndexPort = 0x3C7;
-inline constexpr Port kDacStatePort = 0x3C7;
-inline constexpr Port kDacWriteIndexPort = 0x3C8;
-inline constexpr Port kDacDataPort = 0x3C9;
-inline constexpr Port kMiscOutputReadPort = 0x3CC;
-inline constexpr Port kGraphicsIndexPort = 0x3CE;
-inline constexpr Port kGraphicsDataPort = 0x3CF;
-inline constexpr Port kCrtcIndexPort = 0x3D4;
-inline constexpr Port kCrtcDataPort = 0x3D5;
-inline constexpr Port kInputStatusPort = 0x3DA;
+inline constexpr PortNumber kAttributePort = 0x3C0;
+inline constexpr PortNumber kAttributeReadPort = 0x3C1;
+inline constexpr PortNumber kSequencerIndexPort = 0x3C4;
+inline constexpr PortNumber kSequencerDataPort = 0x3C5;
+inline constexpr PortNumber kDacReadIndexPort = 0x3C7;
+inline constexpr PortNumber kDacStatePort = 0x3C7;
+inline constexpr PortNumber kDacWriteIndexPort = 0x3C8;
+inline constexpr PortNumber kDacDataPort = 0x3C9;
+inline constexpr PortNumber kMiscOutputReadPort = 0x3CC;
+inline constexpr PortNumber kGraphicsIndexPort = 0x3CE;
+inline constexpr PortNumber kGraphicsDataPort = 0x3CF;
+inline constexpr PortNumber kCrtcIndexPort = 0x3D4;
+inline constexpr PortNumber kCrtcDataPort = 0x3D5;
+inline constexpr PortNumber kInputStatusPort = 0x3DA;
 
 // Bit 5 of the attribute index: the display shows the picture. The index
 // reads back in bits 0 to 5.
@@ -49,8 +49,8 @@ inline constexpr std::uint8_t kAttributeToggleAtData = 0x80;
 inline constexpr std::uint8_t kDacStateReading = 0x03;
 
 // Mode 13h: 320 x 200 pixels, one byte each, row after row from the top.
-inline constexpr std::uint16_t kScreenWidth = 320;
-inline constexpr std::uint16_t kScreenHeight = 200;
+inline constexpr std::uint16_t kGraphicsWidth = 320;
+inline constexpr std::uint16_t kGraphicsHeight = 200;
 inline constexpr std::uint16_t kDacEntries = 256;
 
 class Vga : public Ports {

@@ -235,7 +235,7 @@ TEST(AsmSourceOnDos, ScreensAndFailures) {
                 EXPECT_EQ(dos.output(step), with_crlf(host.output));
                 continue;
             }
-            TextScreen screen = dos.screen(step);
+            ScreenSnapshot screen = dos.screen(step);
             EXPECT_EQ(screen.runs(18), (Runs{{kLightRedOnBlue, "SRCLINES v1.0"}}));
             EXPECT_EQ(screen.runs(19),
                       (Runs{{kLightRedOnBlue, "Convert *.ASM file into *.TAS file"}}));
@@ -271,7 +271,7 @@ TEST(AsmSourceOnDos, ScreensAndFailures) {
     // SRCLINES names the file in light red, then an empty line in the
     // starting colour; it creates nothing.
     EXPECT_EQ(dos.exit_code(lines_missing), 0);
-    TextScreen screen = dos.screen(lines_missing);
+    ScreenSnapshot screen = dos.screen(lines_missing);
     EXPECT_EQ(screen.runs(2), (Runs{{kLightRedOnBlue, "Error by opening file : x.asm"}}));
     EXPECT_EQ(screen.text(3), "");
     EXPECT_EQ(screen.cursor_row(), 4);

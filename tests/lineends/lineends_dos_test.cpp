@@ -9,6 +9,7 @@
 
 #include "dos_machine.h"
 #include "host_comparison.h"
+#include "noise.h"
 #include "process.h"
 
 namespace suite::test {
@@ -49,15 +50,6 @@ std::string with_at(std::string text, std::size_t at, const std::string& ending)
     return text;
 }
 
-std::string noise(std::size_t size) {
-    std::string bytes(size, '\0');
-    std::uint32_t state = 4711;
-    for (char& byte : bytes) {
-        state = state * 1103515245u + 12345u;
-        byte = static_cast<char>(state >> 16);
-    }
-    return bytes;
-}
 
 std::string repeated(const std::string& piece, std::size_t times) {
     std::string text;
@@ -111,7 +103,7 @@ TEST(LineEndsOnDos, ConvertsEveryInputLikeTheHost) {
         {"2049 bytes, pair across the second boundary", with_at(text_2049, 2047, "\n\r")},
         {"2049 bytes, 155s at the boundaries",
          with_at(with_at(text_2049, 1023, "\x9b\x9b"), 2047, "\x9b\x9b")},
-        {"every byte value", noise(5000)},
+        {"every byte value", noise(5000, 4711)},
         {"155s only: twice the size out", std::string(3000, kAtari)},
         {"more changes than 16 bits count",
          repeated(std::string{kCr, kLf}, 35000) + repeated(std::string(1, kAtari), 35000)},
@@ -205,7 +197,7 @@ TEST(LineEndsOnDos, ScreensAndFailures) {
         SCOPED_TRACE(std::string(usage.program) + " " + usage.tail);
         const bool to = std::string(usage.program) == "TO9B.EXE";
         ASSERT_EQ(dos.exit_code(usage.step), 0);
-        TextScreen screen = dos.screen(usage.step);
+        ScreenSnapshot screen = dos.screen(usage.step);
         EXPECT_EQ(screen.text(19), "");
         EXPECT_EQ(screen.attribute(19, 0), kGreyOnBlue);
         EXPECT_EQ(screen.runs(20), (Runs{{kLightRedOnBlue, to ? "TO9B v1.0" : "FROM9B v1.0"}}));
@@ -228,7 +220,7 @@ TEST(LineEndsOnDos, ScreensAndFailures) {
     for (int step : {report, back}) {
         SCOPED_TRACE(step == report ? "TO9B report" : "FROM9B report");
         ASSERT_EQ(dos.exit_code(step), 0);
-        TextScreen screen = dos.screen(step);
+        ScreenSnapshot screen = dos.screen(step);
         EXPECT_EQ(screen.text(20), "");
         EXPECT_EQ(screen.runs(21), (Runs{{kLightRedOnBlue, "Convert is successuful"}}));
         EXPECT_EQ(screen.runs(22), (Runs{{kWhiteOnBlue, "Number Of Changes: 3"}}));

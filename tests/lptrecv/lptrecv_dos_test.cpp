@@ -72,11 +72,11 @@ DosMachine* ReceiverOnDos::machine_ = nullptr;
 int ReceiverOnDos::cancelled_ = 0;
 
 TEST_F(ReceiverOnDos, WaitingScreenHasEveryCellOfTheHostScreen) {
-    TextScreen dos(machine_->file("WAIT.BIN"));
+    ScreenSnapshot dos(machine_->file("WAIT.BIN"));
     suite::TextScreen host = host_waiting_screen();
     int differences = 0;
-    for (int row = 0; row < TextScreen::kRows; ++row) {
-        for (int column = 0; column < TextScreen::kColumns; ++column) {
+    for (int row = 0; row < ScreenSnapshot::kRows; ++row) {
+        for (int column = 0; column < ScreenSnapshot::kColumns; ++column) {
             suite::Cell expected =
                 host.cell(static_cast<unsigned>(column), static_cast<unsigned>(row));
             if (dos.character(row, column) != expected.character ||
@@ -129,10 +129,10 @@ TEST_F(ReceiverOnDos, WaitingScreenHidesTheCursorAndBlackensColourOne) {
 // in the colour the receiver found under the cursor.
 TEST_F(ReceiverOnDos, EscapeBeforeTheFirstGroupSavesNothingAndSaysFarewell) {
     EXPECT_EQ(machine_->exit_code(cancelled_), 0);
-    TextScreen after = machine_->screen(cancelled_);
+    ScreenSnapshot after = machine_->screen(cancelled_);
     EXPECT_EQ(after.runs(0), (std::vector<TextRun>{{kStartingColour, "Do zobaczenia..."}}));
-    for (int row = 0; row < TextScreen::kRows; ++row) {
-        for (int column = row == 0 ? 16 : 0; column < TextScreen::kColumns; ++column) {
+    for (int row = 0; row < ScreenSnapshot::kRows; ++row) {
+        for (int column = row == 0 ? 16 : 0; column < ScreenSnapshot::kColumns; ++column) {
             ASSERT_EQ(after.character(row, column), ' ') << after.dump();
             ASSERT_EQ(after.attribute(row, column), kGreyOnBlack) << row << "," << column;
         }

@@ -25,7 +25,7 @@ using suite::test::run_process;
 using suite::test::screen_as_host_text;
 using suite::test::TempDir;
 using suite::test::TextRun;
-using suite::test::TextScreen;
+using suite::test::ScreenSnapshot;
 using suite::test::with_crlf;
 using suite::test::write_file;
 
@@ -223,7 +223,7 @@ TEST(PicquadOnDos, SameFilesTextsAndExitCodesAsTheHost) {
     EXPECT_EQ(dos.file("CUT4.GFX").size(), 17u);
 
     using Runs = std::vector<TextRun>;
-    TextScreen screen = dos.screen(usage_colours);
+    ScreenSnapshot screen = dos.screen(usage_colours);
     EXPECT_EQ(screen.runs(18), (Runs{{kLightRedOnBlue, "PICQUAD v1.0"}}));
     EXPECT_EQ(screen.runs(19), (Runs{{kLightRedOnBlue, "Convert *.BMP file into *.GFX file"}}));
     EXPECT_EQ(screen.attribute(20, 0), kLightRedOnBlue);

@@ -125,7 +125,7 @@ struct Steps {
 void expect_installed_small(const DosMachine& dos, const Steps& steps) {
     EXPECT_EQ(dos.exit_code(steps.snapshot), 0);
     EXPECT_EQ(dos.exit_code(steps.registers), 0);
-    TextScreen banner = dos.screen(steps.snapshot);
+    ScreenSnapshot banner = dos.screen(steps.snapshot);
     EXPECT_EQ(banner.runs(0), (std::vector<TextRun>{{kYellowOnBlue, "SCRSNAP."}}));
     EXPECT_EQ(banner.runs(1),
               (std::vector<TextRun>{{kLightRedOnBlue, "Press [`] to dump screen."}}));
@@ -133,8 +133,8 @@ void expect_installed_small(const DosMachine& dos, const Steps& steps) {
     EXPECT_EQ(banner.cursor_row(), 3);
     EXPECT_EQ(banner.cursor_column(), 0);
     // VGAREGS writes nothing at all: the screen stays as it was cleared.
-    TextScreen after_registers = dos.screen(steps.registers);
-    for (int row = 0; row < TextScreen::kRows; ++row) {
+    ScreenSnapshot after_registers = dos.screen(steps.registers);
+    for (int row = 0; row < ScreenSnapshot::kRows; ++row) {
         EXPECT_EQ(after_registers.runs(row), std::vector<TextRun>{}) << row;
     }
     EXPECT_EQ(after_registers.attribute(0, 0), kGreyOnBlue);

@@ -24,10 +24,10 @@ std::string describe(const std::vector<PortAccess>& accesses) {
 
 namespace {
 
-constexpr std::size_t kScreenBytes = std::size_t{kScreenWidth} * kScreenHeight;
+constexpr std::size_t kScreenBytes = std::size_t{kGraphicsWidth} * kGraphicsHeight;
 constexpr std::uint8_t kAttributeIndexMask = 0x3F;
 constexpr std::uint8_t kAttributeRegisterMask = 0x1F;
-constexpr std::uint8_t kPaletteEntries = 0x10;
+constexpr std::uint8_t kAttributePaletteRegisters = 0x10;
 constexpr std::uint8_t kDacComponentMask = 0x3F;
 
 std::uint8_t& component(DacEntry& entry, int which) {
@@ -38,7 +38,7 @@ std::uint8_t& component(DacEntry& entry, int which) {
 
 SimulatedVga::SimulatedVga() : screen(kScreenBytes, 0) {}
 
-std::uint8_t SimulatedVga::in(Port port) {
+std::uint8_t SimulatedVga::in(PortNumber port) {
     std::uint8_t value = 0xFF;
     switch (port) {
         case kAttributePort:
@@ -97,7 +97,7 @@ std::uint8_t SimulatedVga::in(Port port) {
     return value;
 }
 
-void SimulatedVga::out(Port port, std::uint8_t value) {
+void SimulatedVga::out(PortNumber port, std::uint8_t value) {
     accesses.push_back({true, port, value});
     switch (port) {
         case kAttributePort:
@@ -159,7 +159,7 @@ std::uint8_t SimulatedVga::toggle_value() const {
 
 void SimulatedVga::write_attribute(std::uint8_t value) {
     std::uint8_t index = attribute_index & kAttributeRegisterMask;
-    if (index < kPaletteEntries && (attribute_index & kAttributeDisplayOn) != 0) {
+    if (index < kAttributePaletteRegisters && (attribute_index & kAttributeDisplayOn) != 0) {
         return;
     }
     if (attribute[index] != value) {

@@ -18,7 +18,7 @@ namespace resident::test {
 
 struct PortAccess {
     bool write;
-    Port port;
+    PortNumber port;
     std::uint8_t value;
     bool operator==(const PortAccess&) const = default;
 };
@@ -35,8 +35,8 @@ class SimulatedVga final : public Vga {
 public:
     SimulatedVga();
 
-    std::uint8_t in(Port port) override;
-    void out(Port port, std::uint8_t value) override;
+    std::uint8_t in(PortNumber port) override;
+    void out(PortNumber port, std::uint8_t value) override;
     void read_screen(std::uint16_t offset, std::uint8_t* out, std::size_t count) override;
 
     // The program's own use of the DAC, without recording.

@@ -14,12 +14,6 @@ namespace suite::platform {
 
 namespace {
 
-// DOS has no number of its own for a device fault on the host; these are the
-// numbers DOS gives for a read and a write fault.
-constexpr DosError kReadFault = 30;
-constexpr DosError kWriteFault = 29;
-constexpr DosError kInvalidHandle = 6;
-
 // True when the directory part of `name` exists and is a directory.
 bool directory_of_exists(const char* name) {
     const char* slash = std::strrchr(name, '/');
