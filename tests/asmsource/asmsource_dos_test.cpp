@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "attributes.h"
 #include "dos_machine.h"
 #include "host_comparison.h"
 #include "process.h"
@@ -15,14 +16,10 @@
 namespace suite::test {
 namespace {
 
+using namespace suite::test::attributes;
+
 using Runs = std::vector<TextRun>;
 
-constexpr std::uint8_t kGreyOnBlack = 0x07;
-constexpr std::uint8_t kGreyOnBlue = 0x17;
-constexpr std::uint8_t kLightRedOnBlue = 0x1C;
-constexpr std::uint8_t kYellowOnBlue = 0x1E;
-constexpr std::uint8_t kGreenOnBlue = 0x12;
-constexpr std::uint8_t kLightRedOnBlack = 0x0C;
 
 // `text` with `piece` written over its bytes from `at` on.
 std::string with_at(std::string text, std::size_t at, const std::string& piece) {

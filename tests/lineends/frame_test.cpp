@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "attributes.h"
 #include "programs.h"
 #include "recording_console.h"
 #include "temp_dir.h"
@@ -15,6 +16,8 @@
 namespace lineends {
 namespace {
 
+using namespace suite::test::attributes;
+
 using suite::test::RecordingConsole;
 using suite::test::TempDir;
 using suite::test::TextRun;
@@ -22,28 +25,13 @@ using Runs = std::vector<TextRun>;
 
 // Light grey on blue: every colour the programs set keeps the blue
 // background, and the starting colour comes back whole.
-constexpr std::uint8_t kStart = 0x17;
-constexpr std::uint8_t kLightRed = 0x1C;
-constexpr std::uint8_t kYellow = 0x1E;
-constexpr std::uint8_t kGreen = 0x12;
-constexpr std::uint8_t kWhite = 0x1F;
+constexpr std::uint8_t kStart = kGreyOnBlue;
 
-using Program = int (*)(const suite::Words&, suite::Console&);
-
-struct Screen {
-    int exit_code;
-    Runs runs;
-    std::uint8_t final_attribute;
-};
+using suite::Program;
+using Screen = suite::test::ShownRun;
 
 Screen run_with(Program run, const std::vector<std::string>& arguments) {
-    suite::Words words;
-    for (const std::string& argument : arguments) {
-        words.add(argument.c_str());
-    }
-    RecordingConsole console(kStart);
-    const int exit_code = run(words, console);
-    return {exit_code, console.runs(), console.attribute()};
+    return suite::test::run_recorded(run, arguments, kStart);
 }
 
 TEST(Frame, WrongNumberOfArgumentsShowsUsage) {
@@ -65,9 +53,9 @@ TEST(Frame, WrongNumberOfArgumentsShowsUsage) {
             const Screen screen = run_with(c.run, arguments);
             EXPECT_EQ(screen.exit_code, 0);
             EXPECT_EQ(screen.runs, (Runs{{kStart, "\n"},
-                                         {kLightRed, c.banner},
-                                         {kYellow, c.description},
-                                         {kGreen, c.usage},
+                                         {kLightRedOnBlue, c.banner},
+                                         {kYellowOnBlue, c.description},
+                                         {kGreenOnBlue, c.usage},
                                          {kStart, "\n"}}));
             EXPECT_EQ(screen.final_attribute, kStart);
         }
@@ -81,9 +69,9 @@ TEST(Frame, MissingInputIsNotFoundAndCreatesNoOutput) {
         const std::string input = dir / "x.txt";
         const Screen screen = run_with(run, {input, dir / "out"});
         EXPECT_EQ(screen.exit_code, 0);
-        EXPECT_EQ(
-            screen.runs,
-            (Runs{{kStart, "\n"}, {kLightRed, "File " + input + " not found\n"}, {kStart, "\n"}}));
+        EXPECT_EQ(screen.runs, (Runs{{kStart, "\n"},
+                                     {kLightRedOnBlue, "File " + input + " not found\n"},
+                                     {kStart, "\n"}}));
         EXPECT_EQ(screen.final_attribute, kStart);
         EXPECT_FALSE(suite::test::file_exists(dir / "out"));
     }
@@ -91,8 +79,8 @@ TEST(Frame, MissingInputIsNotFoundAndCreatesNoOutput) {
 
 Runs report(const std::string& changes) {
     return {{kStart, "\n"},
-            {kLightRed, "Convert is successuful\n"},
-            {kWhite, "Number Of Changes: " + changes + "\n"},
+            {kLightRedOnBlue, "Convert is successuful\n"},
+            {kWhiteOnBlue, "Number Of Changes: " + changes + "\n"},
             {kStart, "\n"}};
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "attributes.h"
 #include "dos_machine.h"
 #include "receiver_screen.h"
 #include "text_screen.h"
@@ -17,12 +18,10 @@
 namespace suite::test {
 namespace {
 
-constexpr std::uint8_t kGreyOnBlack = 0x07;
+using namespace suite::test::attributes;
+
 // The screen's colour before the receiver starts.
 constexpr std::uint8_t kStartingColour = 0x1E;
-constexpr std::uint8_t kYellowOnBlue = 0x1E;
-constexpr std::uint8_t kLightGreenOnBrown = 0x6A;
-constexpr std::uint8_t kBlinkingWhiteOnBlue = 0x9F;
 
 // The cells of the waiting screen as the receiver draws them on the host's
 // screen model, after text mode 3 made the starting colour current: DOS must

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "attributes.h"
 #include "programs.h"
 #include "receiver_screen.h"
 #include "recording_console.h"
@@ -20,6 +21,8 @@
 
 namespace lptrecv {
 namespace {
+
+using namespace suite::test::attributes;
 
 using suite::Keyboard;
 using suite::ModelScreen;
@@ -36,15 +39,6 @@ using test::SimulatedSender;
 using test::times;
 
 // Attributes: blink, background, foreground.
-constexpr std::uint8_t kWhiteOnBlue = 0x1F;
-constexpr std::uint8_t kYellowOnBlue = 0x1E;
-constexpr std::uint8_t kGreyOnBlue = 0x17;
-constexpr std::uint8_t kRedOnBlue = 0x14;
-constexpr std::uint8_t kLightRedOnBlue = 0x1C;
-constexpr std::uint8_t kYellowOnBrown = 0x6E;
-constexpr std::uint8_t kLightGreenOnBrown = 0x6A;
-constexpr std::uint8_t kRedOnBlack = 0x04;
-constexpr std::uint8_t kBlinkingWhiteOnBlue = 0x9F;
 
 const std::string kWaiting =
     "Czekam na rozpocz\xA9"
@@ -197,8 +191,7 @@ TEST_F(Receiver, ReportsSavesAndWaitsForAKeyThatItLeavesUnread) {
 // blue background and keep the starting foreground, and the farewell comes
 // in the starting colour.
 TEST_F(Receiver, TheStartingColourIsCurrentAfterTextMode3) {
-    constexpr std::uint8_t kYellowOnRed = 0x4E;
-    sender_.send_end_marker();
+        sender_.send_end_marker();
     keyboard_.press_after_transfer();
     keyboard_.on_key_test([this] {
         if (!at_final_wait_) {

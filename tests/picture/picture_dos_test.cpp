@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "attributes.h"
 #include "bmp_fixture.h"
 #include "dos_machine.h"
 #include "host_comparison.h"
@@ -15,6 +16,8 @@
 
 namespace picture::test {
 namespace {
+
+using namespace suite::test::attributes;
 
 using suite::test::DosMachine;
 using suite::test::file_exists;
@@ -29,10 +32,6 @@ using suite::test::ScreenSnapshot;
 using suite::test::with_crlf;
 using suite::test::write_file;
 
-constexpr std::uint8_t kGreyOnBlue = 0x17;
-constexpr std::uint8_t kLightRedOnBlue = 0x1C;
-constexpr std::uint8_t kYellowOnBlue = 0x1E;
-constexpr std::uint8_t kWhiteOnBlue = 0x1F;
 
 // Stands for a file that is not there, as input or as output.
 const char kNoFile[] = "(no file)";

@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "attributes.h"
 #include "dos_machine.h"
 #include "vga_picture.h"
 
 namespace suite::test {
 namespace {
 
-constexpr std::uint8_t kGreyOnBlue = 0x17;
-constexpr std::uint8_t kYellowOnBlue = 0x1E;
-constexpr std::uint8_t kLightRedOnBlue = 0x1C;
+using namespace suite::test::attributes;
+
 
 constexpr std::size_t kPictureSize = 65078;
 

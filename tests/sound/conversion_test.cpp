@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "attributes.h"
 #include "programs.h"
 #include "recording_console.h"
 #include "temp_dir.h"
@@ -13,37 +14,33 @@
 namespace sound {
 namespace {
 
+using namespace suite::test::attributes;
+
 using suite::test::RecordingConsole;
 using suite::test::TempDir;
 using suite::test::TextRun;
 using test::wav_file;
 using Runs = std::vector<TextRun>;
 
-constexpr std::uint8_t kLightRed = 0x0C, kYellow = 0x0E, kStart = 0x07, kLightBlue = 0x09,
-                       kWhite = 0x0F, kGreen = 0x02;
+constexpr std::uint8_t kStart = kGreyOnBlack;
 
-using Program = int (*)(const suite::Words&, suite::Console&);
-
-Runs run_with(Program run, const std::vector<std::string>& arguments,
+Runs run_with(suite::Program run, const std::vector<std::string>& arguments,
               std::uint8_t starting_attribute = kStart) {
-    suite::Words words;
-    for (const std::string& argument : arguments) {
-        words.add(argument.c_str());
-    }
-    RecordingConsole console(starting_attribute);
-    EXPECT_EQ(run(words, console), 0);
-    return console.runs();
+    const suite::test::ShownRun shown =
+        suite::test::run_recorded(run, arguments, starting_attribute);
+    EXPECT_EQ(shown.exit_code, 0);
+    return shown.runs;
 }
 
 TEST(Conversion, UsageScreensForAnyOtherNumberOfWords) {
     const Runs smp = {
-        {kLightRed, "SNDPACK v1.0\nConvert *.WAV file into *.SMP file\n\n"},
-        {kYellow, "Use:  SNDPACK  file.wav file.smp\n\n"},
+        {kLightRedOnBlack, "SNDPACK v1.0\nConvert *.WAV file into *.SMP file\n\n"},
+        {kYellowOnBlack, "Use:  SNDPACK  file.wav file.smp\n\n"},
         {kStart, "\n"},
     };
     const Runs dig = {
-        {kLightRed, "SNDNYBL v1.0\nConvert *.WAV file into *.DIG file\n\n"},
-        {kYellow, "Use:  SNDNYBL  file.wav file.dig\n"},
+        {kLightRedOnBlack, "SNDNYBL v1.0\nConvert *.WAV file into *.DIG file\n\n"},
+        {kYellowOnBlack, "Use:  SNDNYBL  file.wav file.dig\n"},
         {kStart, "\n"},
     };
     TempDir dir;
@@ -69,7 +66,7 @@ TEST(Conversion, OpenAndCreateErrorsNameTheFileAsTyped) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(run_with(sndpack::run, {c.input, c.output}),
-                  (Runs{{kLightRed, c.message + "\n"}, {kStart, "\n"}}));
+                  (Runs{{kLightRedOnBlack, c.message + "\n"}, {kStart, "\n"}}));
     }
     EXPECT_FALSE(suite::test::file_exists(dir / "out"));
 }
@@ -80,17 +77,17 @@ TEST(Conversion, ReportInItsColoursAndTheFileWritten) {
     suite::test::write_file(input, wav_file(1, 8000, 1000, "\x12\x34\x9A"));
 
     const Runs report = {
-        {kLightBlue, "\f\nFile          : "},
-        {kWhite, input + "\n"},
-        {kLightBlue, "Typ           : "},
-        {kWhite, "MONO\n"},
-        {kLightBlue, "Cz\xA9stotliwo\x98\x86 : "},
-        {kWhite, "7 kHz\n"},
-        {kLightBlue, "Ilo\x98\x86 bajt\xA2w  : "},
-        {kWhite, "1000\n"},
-        {kLightBlue, "Czas [s]      :"},
-        {kWhite, " 0.13\n\n\n"},
-        {kGreen, "Convert: O.K.\n"},
+        {kLightBlueOnBlack, "\f\nFile          : "},
+        {kWhiteOnBlack, input + "\n"},
+        {kLightBlueOnBlack, "Typ           : "},
+        {kWhiteOnBlack, "MONO\n"},
+        {kLightBlueOnBlack, "Cz\xA9stotliwo\x98\x86 : "},
+        {kWhiteOnBlack, "7 kHz\n"},
+        {kLightBlueOnBlack, "Ilo\x98\x86 bajt\xA2w  : "},
+        {kWhiteOnBlack, "1000\n"},
+        {kLightBlueOnBlack, "Czas [s]      :"},
+        {kWhiteOnBlack, " 0.13\n\n\n"},
+        {kGreenOnBlack, "Convert: O.K.\n"},
         {kStart, "\n"},
     };
     EXPECT_EQ(run_with(sndpack::run, {input, dir / "drum.smp"}), report);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "attributes.h"
 #include "cp852.h"
 #include "dos_machine.h"
 #include "host_comparison.h"
@@ -17,15 +18,9 @@
 namespace suite::test {
 namespace {
 
+using namespace suite::test::attributes;
+
 // Attributes seen on the screen.
-constexpr std::uint8_t kGreyOnBlack = 0x07;
-constexpr std::uint8_t kGreyOnBlue = 0x17;
-constexpr std::uint8_t kLightRedOnBlue = 0x1C;
-constexpr std::uint8_t kYellowOnBlue = 0x1E;
-constexpr std::uint8_t kLightBlueOnBlue = 0x19;
-constexpr std::uint8_t kWhiteOnBlue = 0x1F;
-constexpr std::uint8_t kGreenOnBlue = 0x12;
-constexpr std::uint8_t kLightRedOnBlack = 0x0C;
 
 using sound::test::wav_file;
 
