@@ -4,6 +4,8 @@ namespace lineends {
 
 using namespace suite::colour;
 
+namespace {
+
 void show_usage(const FrameTexts& texts, suite::Console& console) {
     console.end_line();
     console.set_foreground(kLightRed);
@@ -36,6 +38,33 @@ void show_report(std::uint64_t change_count, suite::Console& console) {
     console.end_line();
     console.restore_starting_colour();
     console.end_line();
+}
+
+}  // namespace
+
+int run_frame(const FrameTexts& texts, Conversion conversion, const suite::Words& words,
+              suite::Console& console) {
+    if (words.count() != 2) {
+        show_usage(texts, console);
+        return 0;
+    }
+    const char* input_name = words[0];
+    const char* output_name = words[1];
+
+    // The input is only read, so a read-only file is converted too.
+    suite::File input;
+    if (input.open_for_reading(input_name) != suite::kOk) {
+        show_not_found(input_name, console);
+        return 0;
+    }
+    suite::File output;
+    output.create_or_fail(output_name);
+
+    const std::uint64_t change_count = conversion(input, output);
+    input.close();
+    output.close();
+    show_report(change_count, console);
+    return 0;
 }
 
 }  // namespace lineends

@@ -1,6 +1,5 @@
-// The frame that TO9B and FROM9B share: the messages with their colours and
-// empty lines. Each program's run (to9b.cpp, from9b.cpp) goes through the
-// same steps with its own texts and its own conversion:
+// The frame that TO9B and FROM9B share: one run with each program's texts
+// and conversion (to9b.cpp, from9b.cpp), in these steps:
 //
 //     usage          not exactly two words
 //     not found      the input cannot be opened; no output is created
@@ -13,6 +12,8 @@
 #include <cstdint>
 
 #include "console.h"
+#include "file.h"
+#include "words.h"
 
 namespace lineends {
 
@@ -23,10 +24,12 @@ struct FrameTexts {
     const char* usage;
 };
 
-void show_usage(const FrameTexts& texts, suite::Console& console);
-// "File NAME not found", for an input that cannot be opened.
-void show_not_found(const char* name, suite::Console& console);
-// "Convert is successuful" and the number of changes.
-void show_report(std::uint64_t change_count, suite::Console& console);
+// Converts the whole input (open at its start) into the output (open and
+// empty); returns the number of changes.
+using Conversion = std::uint64_t (*)(suite::File& input, suite::File& output);
+
+// The whole run of one converter, in the steps above; returns the exit code.
+int run_frame(const FrameTexts& texts, Conversion conversion, const suite::Words& words,
+              suite::Console& console);
 
 }  // namespace lineends

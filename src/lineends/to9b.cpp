@@ -33,27 +33,7 @@ std::uint64_t convert_to_atari(suite::File& input, suite::File& output) {
 }  // namespace
 
 int to9b::run(const suite::Words& words, suite::Console& console) {
-    if (words.count() != 2) {
-        show_usage(kTexts, console);
-        return 0;
-    }
-    const char* input_name = words[0];
-    const char* output_name = words[1];
-
-    // The input is only read, so a read-only file is converted too.
-    suite::File input;
-    if (input.open_for_reading(input_name) != suite::kOk) {
-        show_not_found(input_name, console);
-        return 0;
-    }
-    suite::File output;
-    output.create_or_fail(output_name);
-
-    const std::uint64_t change_count = convert_to_atari(input, output);
-    input.close();
-    output.close();
-    show_report(change_count, console);
-    return 0;
+    return run_frame(kTexts, convert_to_atari, words, console);
 }
 
 }  // namespace lineends
