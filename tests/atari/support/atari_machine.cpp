@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 
@@ -254,13 +255,20 @@ std::size_t AtariMachine::wait_for_output(const std::string& text, std::size_t f
 void AtariMachine::focus() { keys_->click(kWindowX, kWindowY); }
 
 void AtariMachine::type(const std::string& text) {
-    // One xdotool for the whole text keeps the pauses even.
+    std::vector<std::string> key_names;
+    for (char c : text) {
+        key_names.push_back(key_name_for(c));
+    }
+    press_keys(key_names);
+}
+
+void AtariMachine::press_keys(const std::vector<std::string>& key_names) {
+    // One xdotool for all the keys keeps the pauses even.
     std::vector<std::string> arguments = {"xdotool"};
     auto seconds = [](std::chrono::milliseconds time) {
         return std::to_string(static_cast<double>(time.count()) / 1000.0);
     };
-    for (char c : text) {
-        std::string key = key_name_for(c);
+    for (const std::string& key : key_names) {
         for (const std::string& word : {std::string("keydown"), key, std::string("sleep"),
                                         seconds(kTypingHold), std::string("keyup"), key,
                                         std::string("sleep"), seconds(kTypingGap)}) {
@@ -393,6 +401,29 @@ std::string AtariMachine::memory(std::uint16_t address, std::size_t length) {
     return bytes;
 }
 
+void AtariMachine::poke(std::uint16_t address, const std::string& bytes) {
+    in_monitor([&] {
+        // A short command line at a time.
+        constexpr std::size_t kBytesPerCommand = 16;
+        for (std::size_t done = 0; done < bytes.size(); done += kBytesPerCommand) {
+            char start[8];
+            std::snprintf(start, sizeof start, "%04X", static_cast<unsigned>(address + done));
+            std::string command = std::string("C ") + start;
+            for (std::size_t i = done; i < bytes.size() && i < done + kBytesPerCommand; ++i) {
+                char value[4];
+                std::snprintf(value, sizeof value, " %02X", static_cast<std::uint8_t>(bytes[i]));
+                command += value;
+            }
+            send_to_monitor(command);
+            std::size_t end = wait_for_output(kMonitorPrompt, monitor_output_at_, 10s);
+            if (end == std::string::npos) {
+                throw std::runtime_error("the monitor did not answer " + command);
+            }
+            monitor_output_at_ = end;
+        }
+    });
+}
+
 std::vector<std::string> AtariMachine::text_screen() {
     std::string cells;
     in_monitor([&] {
@@ -495,8 +526,29 @@ std::vector<PokeyState> AtariMachine::pokey_record() const {
 }
 
 std::string AtariMachine::log() const {
-    std::lock_guard<std::mutex> lock(output_mutex_);
-    return output_;
+    std::string output;
+    {
+        std::lock_guard<std::mutex> lock(output_mutex_);
+        output = output_;
+    }
+    // Without the monitor's memory lines ("BC40: 00 ..."), which tell little.
+    static const std::regex kMemoryLine("^[0-9A-F]{4}: .*$");
+    std::istringstream lines(output);
+    std::string kept;
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (!std::regex_match(line, kMemoryLine)) {
+            kept += line + "\n";
+        }
+    }
+    const std::string display_log = root_ / "xvfb.log";
+    if (file_exists(display_log)) {
+        kept += "the display's log:\n" + read_file(display_log);
+    }
+    return kept;
 }
 
 }  // namespace suite::test

@@ -117,6 +117,8 @@ public:
     // Presses a key by its X key name ("Escape", "Up", "Return", "F2").
     void press_key(const std::string& key_name,
                    std::chrono::milliseconds hold = std::chrono::milliseconds(100));
+    // Presses keys one after the other, each as type() does.
+    void press_keys(const std::vector<std::string>& key_names);
     void key_down(const std::string& key_name);
     void key_up(const std::string& key_name);
 
@@ -136,6 +138,8 @@ public:
                        std::chrono::milliseconds limit = std::chrono::seconds(20));
     // `length` bytes of the ATARI's memory from `address`.
     std::string memory(std::uint16_t address, std::size_t length);
+    // Writes `bytes` into the ATARI's memory from `address`.
+    void poke(std::uint16_t address, const std::string& bytes);
 
     // Ends the emulator (as its F9 key does), so that its files are complete.
     void stop();
