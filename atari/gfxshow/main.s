@@ -12,8 +12,8 @@
 
         .code
 start:  print_text {"GFXSHOW: GFX pictures in graphics 15", ATEOL}
-        print_text {"Cursor keys or joystick move one,", ATEOL}
-        print_text {"ESC ends it, RETURN alone goes to DOS", ATEOL}
+        print_text {"Cursor keys or joystick: move picture", ATEOL}
+        print_text {"ESC: back here; RETURN alone: to DOS", ATEOL}
 
 ask:    lda #<prompt
         ldx #>prompt

@@ -6,9 +6,9 @@
 
 #include <cstdint>
 #include <iostream>
-#include <thread>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "atari_machine.h"
@@ -27,8 +27,8 @@ constexpr std::size_t kHeaderSize = 17;
 const char kPrompt[] = "  GFX file?";
 
 int le16(const std::string& bytes, std::size_t offset) {
-    return static_cast<std::uint8_t>(bytes[offset]) |
-           static_cast<std::uint8_t>(bytes[offset + 1]) << 8;
+    return static_cast<std::uint8_t>(bytes[offset]) | static_cast<std::uint8_t>(bytes[offset + 1])
+                                                          << 8;
 }
 
 // An 8-bit BMP stored from the top whose four colours lie in an uneven
@@ -63,8 +63,8 @@ std::string picquad(const std::string& bmp) {
 // A GFX file's GFX value of pixel (x, y).
 int gfx_value(const std::string& gfx, int x, int y) {
     const int row_size = (le16(gfx, 4) + 3) / 4;
-    const std::uint8_t byte =
-        static_cast<std::uint8_t>(gfx.at(kHeaderSize + static_cast<std::size_t>(y * row_size + x / 4)));
+    const std::uint8_t byte = static_cast<std::uint8_t>(
+        gfx.at(kHeaderSize + static_cast<std::size_t>(y * row_size + x / 4)));
     return byte >> (6 - 2 * (x % 4)) & 3;
 }
 
@@ -245,20 +245,32 @@ TEST(Gfxshow, RefusesWhatItCannotShowAndAsksAgainUntilReturnAlone) {
     const std::vector<RefusalCase> cases = {
         {"H:NONE.GFX", nullptr, "", {"  File not found: H:NONE.GFX"}},
         {"H:EMPTY.GFX", "EMPTY.GFX", "", {"  Not a GFX file: H:EMPTY.GFX"}},
-        {"H:MAGIC.GFX", "MAGIC.GFX", "GFY" + gfx_header(4, 1).substr(3) + "\x55",
+        {"H:MAGIC.GFX",
+         "MAGIC.GFX",
+         "GFY" + gfx_header(4, 1).substr(3) + "\x55",
          {"  Not a GFX file: H:MAGIC.GFX"}},
         {"H:MODE.GFX", "MODE.GFX", gfx_header(4, 1, 8) + "\x55", {"  Not a GFX file: H:MODE.GFX"}},
-        {"H:HEAD.GFX", "HEAD.GFX", gfx_header(4, 1).substr(0, 10), {"  File too short: H:HEAD.GFX"}},
-        {"H:ROWS.GFX", "ROWS.GFX", gfx_header(8, 8) + std::string(15, '\x1B'),
+        {"H:HEAD.GFX",
+         "HEAD.GFX",
+         gfx_header(4, 1).substr(0, 10),
+         {"  File too short: H:HEAD.GFX"}},
+        {"H:ROWS.GFX",
+         "ROWS.GFX",
+         gfx_header(8, 8) + std::string(15, '\x1B'),
          {"  File too short: H:ROWS.GFX"}},
-        {"H:WIDE.GFX", "WIDE.GFX", wide.substr(0, wide.size() - 1), {"  File too short: H:WIDE.GFX"}},
+        {"H:WIDE.GFX",
+         "WIDE.GFX",
+         wide.substr(0, wide.size() - 1),
+         {"  File too short: H:WIDE.GFX"}},
         {"Q:PIC.GFX", nullptr, "", {"  No such device: Q:PIC.GFX"}},
         // Without a device the name is on D1:, which a machine without DOS
         // does not have.
         {"PIC.GFX", nullptr, "", {"  No such device: D1:PIC.GFX"}},
         // Reading from the printer: it does not answer.
         {"P:", nullptr, "", {"  Disk error 138: P:"}},
-        {"H:A23456789012345678901234567890123456789012345678901234567890", nullptr, "",
+        {"H:A23456789012345678901234567890123456789012345678901234567890",
+         nullptr,
+         "",
          {"  Name too long"}},
     };
     AtariMachine atari;
@@ -311,8 +323,9 @@ TEST(Gfxshow, LargestPictureFitsAndOneLargerIsRefused) {
     const int row_size = free / kScreenLines;
     const std::string largest = picquad(patterned_bmp(4 * row_size, kScreenLines));
     atari.put_file("LARGEST.GFX", largest);
-    atari.put_file("LARGER.GFX", gfx_header(4 * row_size + 1, kScreenLines) +
-                                     std::string(static_cast<std::size_t>((row_size + 1) * kScreenLines), '\0'));
+    atari.put_file("LARGER.GFX",
+                   gfx_header(4 * row_size + 1, kScreenLines) +
+                       std::string(static_cast<std::size_t>((row_size + 1) * kScreenLines), '\0'));
     atari.type("H:LARGEST.GFX\n");
     expect_shown(atari, largest, placement(largest), "at first");
     atari.key_down("KP_6");
