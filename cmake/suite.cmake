@@ -44,8 +44,11 @@ function(suite_drop_foreign_backends target)
 endfunction()
 
 # suite_portable(<target>): flags for code that must also build for DOS.
+# The programs run one thread, so a function's static needs no lock: without
+# the lock (__cxa_guard_*) a host program needs nothing from libstdc++.
 function(suite_portable target)
-    target_compile_options(${target} PRIVATE ${SUITE_WARNINGS} -fno-exceptions -fno-rtti)
+    target_compile_options(${target} PRIVATE ${SUITE_WARNINGS} -fno-exceptions -fno-rtti
+                                             -fno-threadsafe-statics)
     suite_drop_foreign_backends(${target})
 endfunction()
 
@@ -81,6 +84,8 @@ function(suite_program name)
     add_executable(${name} ${ARG_SOURCES} ${ARG_HOST_SOURCES})
     suite_portable(${name})
     target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} ${ARG_HOST_LIBRARIES} suite_common)
+    # Only the libraries the program calls are loaded at its start: libc.
+    target_link_options(${name} PRIVATE -Wl,--as-needed)
     install(TARGETS ${name} RUNTIME DESTINATION bin)
 endfunction()
 
