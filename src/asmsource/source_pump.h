@@ -12,11 +12,12 @@
 
 #include "emitted.h"
 #include "file.h"
+#include "platform_config.h"
 
 namespace asmsource {
 
-inline constexpr std::size_t kInputBlockSize = 1024;
-inline constexpr std::size_t kTextBlockSize = 4096;
+inline constexpr std::size_t kInputBlockSize = suite::kStreamBlockSize;
+inline constexpr std::size_t kTextBlockSize = suite::kStreamBlockSize;
 
 template <typename Emitter>
 void pump_source(suite::File& input, suite::File& output, Emitter& emitter) {
@@ -26,11 +27,16 @@ void pump_source(suite::File& input, suite::File& output, Emitter& emitter) {
     static std::uint8_t block[kInputBlockSize];
     static std::uint8_t text[kTextBlockSize];
     std::size_t length = 0;
+    // Every write of the text is this one statement, so a failure names the
+    // same line whichever block it meets, on DOS and on the host alike.
+    const auto hand_over_text = [&] {
+        output.write(text, length);
+        length = 0;
+    };
     while (std::size_t got = input.read_some(block, sizeof block)) {
         for (std::size_t at = 0; at < got;) {
             if (kTextBlockSize - length < Emitter::kMostTextPerByte) {
-                output.write(text, length);
-                length = 0;
+                hand_over_text();
             }
             Emitted emitted =
                 emitter.take(block + at, got - at, text + length, kTextBlockSize - length);
@@ -39,11 +45,10 @@ void pump_source(suite::File& input, suite::File& output, Emitter& emitter) {
         }
     }
     if (kTextBlockSize - length < Emitter::kMostEndingText) {
-        output.write(text, length);
-        length = 0;
+        hand_over_text();
     }
     length += emitter.finish(text + length);
-    output.write(text, length);
+    hand_over_text();
 }
 
 }  // namespace asmsource

@@ -24,6 +24,12 @@ void block_write(BlockHandle block, std::uint32_t offset, const std::uint8_t* in
                  std::size_t count);
 std::uint8_t block_get(BlockHandle block, std::uint32_t offset);
 void block_set(BlockHandle block, std::uint32_t offset, std::uint8_t value);
+// Bytes of a block as plain memory (see Block::bytes_to_read).
+const std::uint8_t* block_bytes_to_read(BlockHandle block, std::uint32_t offset, std::size_t count,
+                                        std::uint8_t* room);
+std::uint8_t* block_bytes_to_fill(BlockHandle block, std::uint32_t offset, std::uint8_t* room);
+void block_store_filled(BlockHandle block, std::uint32_t offset, const std::uint8_t* bytes,
+                        std::size_t count);
 }  // namespace platform
 
 class Block {
@@ -69,6 +75,23 @@ public:
     }
     void write(std::uint32_t offset, const std::uint8_t* in, std::size_t count) {
         platform::block_write(handle_, offset, in, count);
+    }
+
+    // The `count` bytes at `offset` as plain memory, for code that works on
+    // bytes in place: on the host the block's own bytes, with no copy; on
+    // DOS a copy in `room`, which holds at least `count` bytes.
+    const std::uint8_t* bytes_to_read(std::uint32_t offset, std::size_t count,
+                                      std::uint8_t* room) const {
+        return platform::block_bytes_to_read(handle_, offset, count, room);
+    }
+    // Memory to fill with the `count` bytes at `offset`, then handed to
+    // store_filled(): again the block's own bytes on the host and `room` on
+    // DOS, which store_filled() copies into the block.
+    std::uint8_t* bytes_to_fill(std::uint32_t offset, std::uint8_t* room) {
+        return platform::block_bytes_to_fill(handle_, offset, room);
+    }
+    void store_filled(std::uint32_t offset, const std::uint8_t* bytes, std::size_t count) {
+        platform::block_store_filled(handle_, offset, bytes, count);
     }
 
 private:

@@ -14,6 +14,13 @@ inline constexpr bool kTargetIsDos = SUITE_TARGET_DOS != 0;
 // host has memory to spare.
 inline constexpr std::size_t kFileBufferSize = kTargetIsDos ? 1024 : 64 * 1024;
 
+// Bytes a converter reads, and writes, at a time. Blocks at least as large as
+// a file's buffer go straight between the system and the converter, without
+// a copy through the buffer. On the host they are as large as a few stay in
+// the processor's cache together; on DOS they share the segment with the
+// program and its stack.
+inline constexpr std::size_t kStreamBlockSize = kTargetIsDos ? 4 * 1024 : 256 * 1024;
+
 // Room for the name an open file keeps: on DOS its longest full name and its
 // zero, on the host a path as long as the system takes.
 inline constexpr std::size_t kFileNameRoom = kTargetIsDos ? 128 : 4096;

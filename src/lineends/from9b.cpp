@@ -1,10 +1,10 @@
 // FROM9B: an ATARI text file becomes a PC text file, every 155 a CR LF.
 #include <cstdint>
 
-#include "blocks.h"
 #include "file.h"
 #include "frame.h"
 #include "line_ends.h"
+#include "platform_config.h"
 #include "programs.h"
 
 namespace lineends {
@@ -23,8 +23,8 @@ constexpr FrameTexts kTexts{
 // under the reader, and the run ends with a read failure once what it held
 // is written.
 std::uint64_t convert_to_pc(suite::File& input, suite::File& output) {
-    static std::uint8_t in[kInputBlockSize];
-    static std::uint8_t out[PcLineEnds::output_max(kInputBlockSize)];
+    static std::uint8_t in[suite::kStreamBlockSize];
+    static std::uint8_t out[PcLineEnds::output_max(suite::kStreamBlockSize)];
     PcLineEnds converter;
     const std::uint64_t size_at_start = input.size();
     std::uint64_t read_count = 0;

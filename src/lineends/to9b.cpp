@@ -2,10 +2,10 @@
 // pair one 155, and the text ending with 155.
 #include <cstdint>
 
-#include "blocks.h"
 #include "file.h"
 #include "frame.h"
 #include "line_ends.h"
+#include "platform_config.h"
 #include "programs.h"
 
 namespace lineends {
@@ -20,8 +20,8 @@ constexpr FrameTexts kTexts{
 
 // Converts the input to its end; returns the number of changes.
 std::uint64_t convert_to_atari(suite::File& input, suite::File& output) {
-    static std::uint8_t in[kInputBlockSize];
-    static std::uint8_t out[AtariLineEnds::output_max(kInputBlockSize)];
+    static std::uint8_t in[suite::kStreamBlockSize];
+    static std::uint8_t out[AtariLineEnds::output_max(suite::kStreamBlockSize)];
     AtariLineEnds converter;
     while (const std::size_t got = input.read_some(in, sizeof in)) {
         output.write(out, converter.convert(in, got, out));

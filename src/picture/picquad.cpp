@@ -8,6 +8,7 @@
 #include "file.h"
 #include "gfx.h"
 #include "messages.h"
+#include "platform_config.h"
 #include "programs.h"
 #include "reduction.h"
 #include "words.h"
@@ -27,10 +28,12 @@ constexpr std::uint32_t kPackedBlockSize = kPixelBlockSize / kPixelsPerByte;
 
 // Bytes moved between a file and a block at a time; a multiple of 4, so a
 // chunk of a row always starts a group of pixels.
-constexpr std::uint32_t kChunkSize = 4096;
+constexpr std::uint32_t kChunkSize = suite::kStreamBlockSize;
+static_assert(kChunkSize % kPixelsPerByte == 0);
 
-// The one buffer every move between a file and a block goes through, and the
-// packed bytes of one chunk of pixels.
+// The room a chunk of a block is worked on in where the block is not plain
+// memory (see suite::Block::bytes_to_read), and where the bytes skipped in a
+// file go; the same for the packed bytes of one chunk of pixels.
 std::uint8_t chunk[kChunkSize];
 std::uint8_t packed_chunk[kChunkSize / kPixelsPerByte];
 
@@ -82,8 +85,9 @@ void show_refusal(suite::Console& console, const char* bmp_name, BmpVerdict verd
 void read_into_block(suite::File& input, suite::Block& block, std::uint32_t count) {
     for (std::uint32_t done = 0; done < count;) {
         const std::uint32_t size = smaller(count - done, kChunkSize);
-        input.read_exact(chunk, size);
-        block.write(done, chunk, size);
+        std::uint8_t* bytes = block.bytes_to_fill(done, chunk);
+        input.read_exact(bytes, size);
+        block.store_filled(done, bytes, size);
         done += size;
     }
 }
@@ -135,9 +139,10 @@ UsageCount read_pixels(suite::File& input, const BmpLayout& layout, suite::Block
         const std::uint32_t start = picture_row(layout, stored) * layout.width;
         for (std::uint32_t done = 0; done < layout.width;) {
             const std::uint32_t size = smaller(layout.width - done, kChunkSize);
-            input.read_exact(chunk, size);
-            count_usage(chunk, size, usage);
-            pixels.write(start + done, chunk, size);
+            std::uint8_t* row = pixels.bytes_to_fill(start + done, chunk);
+            input.read_exact(row, size);
+            count_usage(row, size, usage);
+            pixels.store_filled(start + done, row, size);
             done += size;
         }
         if (stored + 1 < layout.height) {
@@ -154,10 +159,12 @@ void pack_picture(const BmpLayout& layout, const ColourMap& map, const suite::Bl
     for (std::uint32_t row = 0; row < layout.height; ++row) {
         for (std::uint32_t done = 0; done < layout.width;) {
             const std::uint32_t size = smaller(layout.width - done, kChunkSize);
-            pixels.read(row * layout.width + done, chunk, size);
-            pack_pixels(map, chunk, size, packed_chunk);
-            packed.write(row * row_size + done / kPixelsPerByte, packed_chunk,
-                         (size + kPixelsPerByte - 1) / kPixelsPerByte);
+            const std::uint32_t packed_at = row * row_size + done / kPixelsPerByte;
+            const std::uint32_t packed_size = (size + kPixelsPerByte - 1) / kPixelsPerByte;
+            std::uint8_t* out = packed.bytes_to_fill(packed_at, packed_chunk);
+            pack_pixels(map, pixels.bytes_to_read(row * layout.width + done, size, chunk), size,
+                        out);
+            packed.store_filled(packed_at, out, packed_size);
             done += size;
         }
     }
@@ -166,8 +173,7 @@ void pack_picture(const BmpLayout& layout, const ColourMap& map, const suite::Bl
 void write_from_block(suite::File& output, const suite::Block& block, std::uint32_t count) {
     for (std::uint32_t done = 0; done < count;) {
         const std::uint32_t size = smaller(count - done, kChunkSize);
-        block.read(done, chunk, size);
-        output.write(chunk, size);
+        output.write(block.bytes_to_read(done, size, chunk), size);
         done += size;
     }
 }

@@ -6,6 +6,7 @@
 #include "console.h"
 #include "file.h"
 #include "messages.h"
+#include "platform_config.h"
 #include "programs.h"
 #include "report.h"
 #include "sample_format.h"
@@ -24,9 +25,6 @@ constexpr char kTypeLabel[] = "Typ           : ";
 constexpr char kFrequencyLabel[] = "Cz\xA9stotliwo\x98\x86 : ";
 constexpr char kByteCountLabel[] = "Ilo\x98\x86 bajt\xA2w  : ";
 constexpr char kDurationLabel[] = "Czas [s]      :";
-
-// Input is read and output written in blocks of this size.
-constexpr std::size_t kBlockSize = 4096;
 
 void show_usage(const SampleFormat& format, suite::Console& console) {
     console.set_foreground(kLightRed);
@@ -85,8 +83,8 @@ void pack_samples(const SampleFormat& format, suite::File& input, suite::File& o
     output.write(header, build_file_header(format, wav, wav_name, header));
 
     SamplePacker packer(format);
-    static std::uint8_t data[kBlockSize];
-    static std::uint8_t samples[kBlockSize / 2 + 2];
+    static std::uint8_t data[suite::kStreamBlockSize];
+    static std::uint8_t samples[suite::kStreamBlockSize / 2 + 2];
     while (std::size_t got = input.read_some(data, sizeof data)) {
         output.write(samples, packer.pack(data, got, samples));
     }

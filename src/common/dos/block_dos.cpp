@@ -80,4 +80,19 @@ void block_set(BlockHandle block, std::uint32_t offset, std::uint8_t value) {
     dos::far_set8(at.segment, at.offset, value);
 }
 
+// A block lies outside the program's segment: its bytes are worked on as a
+// copy in the program's own memory.
+const std::uint8_t* block_bytes_to_read(BlockHandle block, std::uint32_t offset, std::size_t count,
+                                        std::uint8_t* room) {
+    block_read(block, offset, room, count);
+    return room;
+}
+
+std::uint8_t* block_bytes_to_fill(BlockHandle, std::uint32_t, std::uint8_t* room) { return room; }
+
+void block_store_filled(BlockHandle block, std::uint32_t offset, const std::uint8_t* bytes,
+                        std::size_t count) {
+    block_write(block, offset, bytes, count);
+}
+
 }  // namespace suite::platform

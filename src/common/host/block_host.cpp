@@ -1,4 +1,6 @@
 // Blocks on the host are plain memory.
+#include <sys/mman.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -7,11 +9,26 @@
 namespace suite::platform {
 
 namespace {
+
 std::uint8_t* memory_of(BlockHandle block) { return reinterpret_cast<std::uint8_t*>(block); }
+
+// A large block (a picture's pixels) is asked for in the system's large
+// pages, where it has them: the first touch of each then brings in 2 MiB at
+// once instead of 4 KiB. Its bytes start unset, as a DOS block's do.
+constexpr std::size_t kLargePage = 2 * 1024 * 1024;
+
 }  // namespace
 
 DosError allocate_block(std::uint32_t size, BlockHandle& block) {
-    void* memory = std::calloc(size == 0 ? 1 : size, 1);
+    void* memory = nullptr;
+    if (size >= kLargePage) {
+        memory = std::aligned_alloc(kLargePage, (size + kLargePage - 1) / kLargePage * kLargePage);
+        if (memory != nullptr) {
+            ::madvise(memory, size, MADV_HUGEPAGE);
+        }
+    } else {
+        memory = std::calloc(size == 0 ? 1 : size, 1);
+    }
     if (memory == nullptr) {
         return kOutOfMemory;
     }
@@ -35,5 +52,17 @@ std::uint8_t block_get(BlockHandle block, std::uint32_t offset) { return memory_
 void block_set(BlockHandle block, std::uint32_t offset, std::uint8_t value) {
     memory_of(block)[offset] = value;
 }
+
+const std::uint8_t* block_bytes_to_read(BlockHandle block, std::uint32_t offset, std::size_t,
+                                        std::uint8_t*) {
+    return memory_of(block) + offset;
+}
+
+std::uint8_t* block_bytes_to_fill(BlockHandle block, std::uint32_t offset, std::uint8_t*) {
+    return memory_of(block) + offset;
+}
+
+// The bytes were filled in place.
+void block_store_filled(BlockHandle, std::uint32_t, const std::uint8_t*, std::size_t) {}
 
 }  // namespace suite::platform
