@@ -10,66 +10,113 @@
 //     std::size_t run = LineEndBytes::copy_ordinary_run(in, size, out);
 //     // in[run] is 13 or 10, or run == size
 //
-// The run is found a machine word at a time, since most words of a text hold
-// no stop byte at all and go whole from input to output.
+// The run is found a step of several bytes at a time, since most steps of a
+// text hold no stop byte at all and go whole from input to output.
 #pragma once
 
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
+
+#include "platform_config.h"
 
 namespace suite {
 
 namespace stop_bytes_detail {
 
-using Word = std::uintptr_t;
-inline constexpr Word kOnes = ~Word{0} / 0xFF;  // 0x0101...01
-inline constexpr Word kHighs = kOnes * 0x80;    // 0x8080...80
-
 // Both targets keep the first byte of a word in its lowest bits.
 static_assert(std::endian::native == std::endian::little);
 
-// A word whose lowest set bit is the high bit of the first byte of `word`
-// that equals `byte`, or 0 when none does. Bits above that one may be set
-// by a borrow, never bits below it.
-constexpr Word first_equal_mark(Word word, std::uint8_t byte) {
-    const Word difference = word ^ (kOnes * byte);
-    return (difference - kOnes) & ~difference & kHighs;
-}
+// A step of four bytes in one 32-bit word, for DOS: a byte is compared
+// with the borrow trick, all four at once.
+template <std::uint8_t... kStops>
+struct WordStep {
+    using Word = std::uint32_t;
+    static constexpr std::size_t kWidth = sizeof(Word);
+    static constexpr Word kOnes = ~Word{0} / 0xFF;  // 0x01010101
+    static constexpr Word kHighs = kOnes * 0x80;    // 0x80808080
 
-// The place in its word of the byte that a mark points to.
-constexpr std::size_t marked_byte(Word mark) {
-    return static_cast<std::size_t>(std::countr_zero(mark)) / 8;
-}
+    // A word whose lowest set bit is the high bit of the first byte of
+    // `word` that equals `byte`, or 0 when none does. Bits above that one
+    // may be set by a borrow, never bits below it.
+    static constexpr Word first_equal_mark(Word word, std::uint8_t byte) {
+        const Word difference = word ^ (kOnes * byte);
+        return (difference - kOnes) & ~difference & kHighs;
+    }
+
+    // Copies kWidth bytes from `in` to `out`; returns the place of the
+    // first stop byte among them, or kWidth when there is none.
+    static std::size_t copy(const std::uint8_t* in, std::uint8_t* out) {
+        Word word;
+        std::memcpy(&word, in, sizeof word);
+        std::memcpy(out, &word, sizeof word);
+        const Word mark = (first_equal_mark(word, kStops) | ...);
+        return mark == 0 ? kWidth : static_cast<std::size_t>(std::countr_zero(mark)) / 8;
+    }
+};
+
+// A step of sixteen bytes, for the host: the processor compares them all at
+// once (every byte of `bytes == stop` is 0xFF where the byte is equal, 0
+// elsewhere), and the compared bytes are read as two 64-bit halves.
+template <std::uint8_t... kStops>
+struct VectorStep {
+    using Bytes = std::uint8_t __attribute__((vector_size(16)));
+    static constexpr std::size_t kWidth = sizeof(Bytes);
+
+    static std::size_t copy(const std::uint8_t* in, std::uint8_t* out) {
+        Bytes bytes;
+        std::memcpy(&bytes, in, sizeof bytes);
+        std::memcpy(out, &bytes, sizeof bytes);
+        const Bytes equal = ((bytes == kStops) | ...);
+        std::uint64_t half[2];
+        std::memcpy(half, &equal, sizeof half);
+        if ((half[0] | half[1]) == 0) {
+            return kWidth;
+        }
+        return half[0] != 0 ? static_cast<std::size_t>(std::countr_zero(half[0])) / 8
+                            : 8 + static_cast<std::size_t>(std::countr_zero(half[1])) / 8;
+    }
+};
 
 }  // namespace stop_bytes_detail
 
 template <std::uint8_t... kStops>
 class StopBytes {
+    using Step = std::conditional_t<kTargetIsDos, stop_bytes_detail::WordStep<kStops...>,
+                                    stop_bytes_detail::VectorStep<kStops...>>;
+
 public:
     static constexpr bool is_stop(std::uint8_t byte) { return ((byte == kStops) || ...); }
+
+    // The bytes one step of the copy takes at once.
+    static constexpr std::size_t kStepWidth = Step::kWidth;
 
     // Copies the ordinary bytes at the start of [bytes, bytes + size) to
     // `out` and returns their number: the offset of the first stop byte, or
     // `size` when there is none. The stop byte itself is not copied, but
-    // whole words are stored, so `out` needs room for `size` bytes.
+    // whole steps are stored, so `out` needs room for `size` bytes.
     static std::size_t copy_ordinary_run(const std::uint8_t* bytes, std::size_t size,
                                          std::uint8_t* out) {
-        using namespace stop_bytes_detail;
-        std::size_t at = 0;
-        for (; size - at >= sizeof(Word); at += sizeof(Word)) {
-            Word word;
-            std::memcpy(&word, bytes + at, sizeof word);
-            std::memcpy(out + at, &word, sizeof word);
-            if (const Word stop = (first_equal_mark(word, kStops) | ...); stop != 0) {
-                return at + marked_byte(stop);
+        if (size < Step::kWidth) {
+            // The rule itself, a byte at a time.
+            std::size_t at = 0;
+            for (; at < size && !is_stop(bytes[at]); ++at) {
+                out[at] = bytes[at];
+            }
+            return at;
+        }
+        // The same a step at a time. The last step ends at `size` and may
+        // take bytes of the step before it again: they were ordinary, so its
+        // first stop byte is still the run's.
+        for (std::size_t at = 0; size - at > Step::kWidth; at += Step::kWidth) {
+            if (const std::size_t stop = Step::copy(bytes + at, out + at); stop != Step::kWidth) {
+                return at + stop;
             }
         }
-        for (; at < size && !is_stop(bytes[at]); ++at) {
-            out[at] = bytes[at];
-        }
-        return at;
+        const std::size_t last = size - Step::kWidth;
+        return last + Step::copy(bytes + last, out + last);
     }
 };
 

@@ -12,13 +12,13 @@ namespace {
 
 using Stops = StopBytes<10, 13, 155>;
 
-// Every length up to a few words, the first stop at every place of it (or
+// Every length up to a few steps, the first stop at every place of it (or
 // none), and around it bytes one bit or one step away from a stop byte, where
 // a borrow from one byte of a word into the next would show. Each buffer has
 // exactly its length, so the sanitizer build sees any access past it.
 TEST(StopBytes, RunEndsAtTheFirstStopByteWhereverItFalls) {
     const std::uint8_t near_stops[] = {0, 9, 11, 12, 14, 0x8A, 0x8D, 0x1B, 154, 156, 0x80, 0xFF};
-    const std::size_t longest = 3 * sizeof(std::uintptr_t) + 1;
+    const std::size_t longest = 3 * Stops::kStepWidth + 1;
     for (std::size_t size = 0; size <= longest; ++size) {
         for (std::size_t stop = 0; stop <= size; ++stop) {
             for (std::uint8_t stop_byte : {10, 13, 155}) {
