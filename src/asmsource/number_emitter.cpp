@@ -37,6 +37,43 @@ constexpr ItemTable kItems;
 // CR LF, a blank and "DB"; the blank after "DB" takes the first item's comma.
 constexpr std::uint8_t kLineStart[] = {'\r', '\n', ' ', 'D', 'B'};
 
+// One item: the next byte's number with its comma. At the start of a line
+// the line's start comes first, and the item has a blank for its comma. The
+// cell is copied whole and the text goes on after the item's own length.
+std::uint8_t* put_item(std::uint8_t* out, std::uint8_t value, std::size_t& items) {
+    std::uint8_t* item = out;
+    if (items == 0) {
+        std::memcpy(out, kLineStart, sizeof kLineStart);
+        item = out + sizeof kLineStart;
+    }
+    std::memcpy(item, kItems.cells[value].data(), 4);
+    if (items == 0) {
+        *item = ' ';
+    }
+    if (++items == NumberEmitter::kItemsPerLine) {
+        items = 0;
+    }
+    return item + kItems.lengths[value];
+}
+
+// A whole line: the same as kItemsPerLine items from the start of a line,
+// with the line's start and the first item's blank taken out of the loop.
+// The line's bytes are read first, so that no write of its text has to be
+// waited for before the next byte is read.
+std::uint8_t* put_line(std::uint8_t* out, const std::uint8_t* input) {
+    std::uint8_t values[NumberEmitter::kItemsPerLine];
+    std::memcpy(values, input, sizeof values);
+    std::memcpy(out, kLineStart, sizeof kLineStart);
+    out += sizeof kLineStart;
+    std::uint8_t* const first = out;
+    for (const std::uint8_t value : values) {
+        std::memcpy(out, kItems.cells[value].data(), 4);
+        out += kItems.lengths[value];
+    }
+    *first = ' ';
+    return out;
+}
+
 }  // namespace
 
 Emitted NumberEmitter::take(const std::uint8_t* input, std::size_t count, std::uint8_t* text,
@@ -49,20 +86,15 @@ Emitted NumberEmitter::take(const std::uint8_t* input, std::size_t count, std::u
     // through `out` never changes the emitter itself.
     std::size_t items = items_;
     std::uint8_t* out = text;
-    for (std::size_t i = 0; i < taken; ++i) {
-        std::uint8_t value = input[i];
-        std::uint8_t* item = out;
-        if (items == 0) {
-            std::memcpy(out, kLineStart, sizeof kLineStart);
-            item = out + sizeof kLineStart;
-        }
-        std::memcpy(item, kItems.cells[value].data(), 4);
-        out = item + kItems.lengths[value];
-        if (items == 0) {
-            *item = ' ';
-        }
-        if (++items == kItemsPerLine) {
-            items = 0;
+    // Whole lines where a line starts with all its bytes at hand, item by
+    // item elsewhere: the same text either way.
+    std::size_t i = 0;
+    while (i < taken) {
+        if (items == 0 && taken - i >= kItemsPerLine) {
+            out = put_line(out, input + i);
+            i += kItemsPerLine;
+        } else {
+            out = put_item(out, input[i++], items);
         }
     }
     items_ = items;
