@@ -1,5 +1,6 @@
 #include "number_emitter.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -37,40 +38,24 @@ constexpr ItemTable kItems;
 // CR LF, a blank and "DB"; the blank after "DB" takes the first item's comma.
 constexpr std::uint8_t kLineStart[] = {'\r', '\n', ' ', 'D', 'B'};
 
-// One item: the next byte's number with its comma. At the start of a line
-// the line's start comes first, and the item has a blank for its comma. The
-// cell is copied whole and the text goes on after the item's own length.
-std::uint8_t* put_item(std::uint8_t* out, std::uint8_t value, std::size_t& items) {
-    std::uint8_t* item = out;
+// The next `count` items of the line that holds `items` already, each the
+// number of the next byte with its comma. A new line begins with the line's
+// start, and its first item has a blank for its comma. An item's cell is
+// copied whole and the text goes on after the item's own length.
+std::uint8_t* put_items(std::uint8_t* out, const std::uint8_t* values, std::size_t count,
+                        std::size_t items) {
+    std::uint8_t* const first_of_new_line = out + sizeof kLineStart;
     if (items == 0) {
         std::memcpy(out, kLineStart, sizeof kLineStart);
-        item = out + sizeof kLineStart;
+        out += sizeof kLineStart;
     }
-    std::memcpy(item, kItems.cells[value].data(), 4);
+    for (std::size_t i = 0; i < count; ++i) {
+        std::memcpy(out, kItems.cells[values[i]].data(), 4);
+        out += kItems.lengths[values[i]];
+    }
     if (items == 0) {
-        *item = ' ';
+        *first_of_new_line = ' ';
     }
-    if (++items == NumberEmitter::kItemsPerLine) {
-        items = 0;
-    }
-    return item + kItems.lengths[value];
-}
-
-// A whole line: the same as kItemsPerLine items from the start of a line,
-// with the line's start and the first item's blank taken out of the loop.
-// The line's bytes are read first, so that no write of its text has to be
-// waited for before the next byte is read.
-std::uint8_t* put_line(std::uint8_t* out, const std::uint8_t* input) {
-    std::uint8_t values[NumberEmitter::kItemsPerLine];
-    std::memcpy(values, input, sizeof values);
-    std::memcpy(out, kLineStart, sizeof kLineStart);
-    out += sizeof kLineStart;
-    std::uint8_t* const first = out;
-    for (const std::uint8_t value : values) {
-        std::memcpy(out, kItems.cells[value].data(), 4);
-        out += kItems.lengths[value];
-    }
-    *first = ' ';
     return out;
 }
 
@@ -86,16 +71,15 @@ Emitted NumberEmitter::take(const std::uint8_t* input, std::size_t count, std::u
     // through `out` never changes the emitter itself.
     std::size_t items = items_;
     std::uint8_t* out = text;
-    // Whole lines where a line starts with all its bytes at hand, item by
-    // item elsewhere: the same text either way.
-    std::size_t i = 0;
-    while (i < taken) {
-        if (items == 0 && taken - i >= kItemsPerLine) {
-            out = put_line(out, input + i);
-            i += kItemsPerLine;
-        } else {
-            out = put_item(out, input[i++], items);
-        }
+    // A line's items at a time, up to the end of the line or of the bytes.
+    // Most calls are of a whole new line: the same call with its numbers
+    // spelled out, so that the compiler writes that one out in full.
+    for (std::size_t i = 0; i < taken;) {
+        const std::size_t count = std::min(taken - i, kItemsPerLine - items);
+        out = count == kItemsPerLine ? put_items(out, input + i, kItemsPerLine, 0)
+                                     : put_items(out, input + i, count, items);
+        i += count;
+        items = (items + count) % kItemsPerLine;
     }
     items_ = items;
     return Emitted{taken, static_cast<std::size_t>(out - text)};
