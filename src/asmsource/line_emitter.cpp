@@ -44,8 +44,12 @@ std::uint8_t* LineEmitter::open_line(std::uint8_t* out) {
     return put(out, kOpeningText, sizeof kOpeningText);
 }
 
+// Blanks up to the line's width. A whole width of them is written, which
+// the room for a line end holds, and the text goes on after those the line
+// needs: one copy of a known size, whatever the line's length.
 std::uint8_t* LineEmitter::put_fill(std::uint8_t* out) const {
-    return put(out, kBlanks.bytes, kLineWidth - column_);
+    std::memcpy(out, kBlanks.bytes, kLineWidth);
+    return out + (kLineWidth - column_);
 }
 
 // Each step is the byte that completes a line end's pair, a line end, or a
