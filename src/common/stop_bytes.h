@@ -65,6 +65,12 @@ struct VectorStep {
     using Bytes = std::uint8_t __attribute__((vector_size(16)));
     static constexpr std::size_t kWidth = sizeof(Bytes);
 
+    // The high bits of the eight bytes of `word` as the eight bits of a
+    // byte: the product moves the high bit of byte k to bit 56 + k.
+    static unsigned high_bits(std::uint64_t word) {
+        return static_cast<unsigned>((word & 0x8080808080808080u) * 0x0002040810204081u >> 56);
+    }
+
     static std::size_t copy(const std::uint8_t* in, std::uint8_t* out) {
         Bytes bytes;
         std::memcpy(&bytes, in, sizeof bytes);
@@ -75,8 +81,10 @@ struct VectorStep {
         if ((half[0] | half[1]) == 0) {
             return kWidth;
         }
-        return half[0] != 0 ? static_cast<std::size_t>(std::countr_zero(half[0])) / 8
-                            : 8 + static_cast<std::size_t>(std::countr_zero(half[1])) / 8;
+        // One bit a byte, so that no branch asks which half holds the first
+        // mark: that is as hard to foresee as the bytes themselves.
+        const unsigned marks = high_bits(half[0]) | high_bits(half[1]) << 8;
+        return static_cast<std::size_t>(std::countr_zero(marks));
     }
 };
 
