@@ -1,31 +1,26 @@
 #!/bin/sh
-# Throughput and memory of srcquote, srclines and srcbytes against peer tools
-# that write nearly the same text, on the same page-cached inputs in the same
-# run. Run by hand: sh bench/asmsource.sh [size in MiB, default 256]
+# srcbytes, srcquote and srclines against cat: each converter within 1.3
+# times cat of a file the size of the larger of its input and its output, on
+# tmpfs and on a disk's page cache; a run on a 1 KB input no slower than cat
+# of it; peak memory flat with the input's size; and against peer tools that
+# write nearly the same text:
 #
 #   srcbytes  against  od -An -v -tu1 -w15   (15 decimal numbers a line)
 #   srcquote  against  xxd -i                 (a C array of every byte)
-#   srclines  against  awk padding each line to 70 characters
+#   srclines  against  awk padding each line to 70 characters (gawk and mawk)
 #
-# Then the peak resident memory of each program on a 1 GiB input.
+#     bench/asmsource.sh [size of the inputs in MiB, default 256]
+#
+# bench/common.sh says how to change the places, rounds and runs.
 set -eu
-cd "$(dirname "$0")/.."
-BIN=${BIN:-$PWD/build/bin}
-SIZE_MIB=${1:-256}
-for tool in hyperfine /usr/bin/time od xxd awk python3; do
-    command -v "$tool" >/dev/null || { echo "needs $tool" >&2; exit 1; }
-done
-for program in srcquote srclines srcbytes; do
-    [ -x "$BIN/$program" ] || { echo "build first: $BIN/$program is missing" >&2; exit 1; }
-done
+. "$(dirname "$0")/common.sh"
+MIB=${1:-256}
+needs_programs srcbytes srcquote srclines
 
-WORK=$(mktemp -d "${BENCH_DIR:-/dev/shm}/asmsource-bench.XXXXXX")
-trap 'rm -rf "$WORK"' EXIT INT TERM
-
-echo "== inputs: ${SIZE_MIB} MiB binary and text in $WORK"
-head -c "${SIZE_MIB}M" /dev/urandom >"$WORK/in.bin"
-# Text with CR LF line ends, lines of 0 to 120 characters.
-python3 - "$WORK/in.txt" "$SIZE_MIB" <<'PY'
+# make_text <file> <bytes>: assembler-like lines of 0 to 120 characters
+# with CR LF line ends.
+make_text() {
+    python3 - "$1" "$2" <<'PY'
 import random, sys
 random.seed(1)
 words = b"lda sta ldx #$ff jsr loop ; comment text 'quoted' label: db 1,2,3".split()
@@ -34,41 +29,66 @@ for _ in range(4096):
     line = b" ".join(random.choice(words) for _ in range(random.randint(0, 18)))[:120]
     lines.append(line + b"\r\n")
 chunk = b"".join(lines)
-size = int(sys.argv[2]) << 20
+size = int(sys.argv[2])
 with open(sys.argv[1], "wb") as out:
-    written = 0
-    while written < size:
-        part = chunk[: size - written]
-        out.write(part)
-        written += len(part)
-PY
-cat "$WORK/in.bin" "$WORK/in.txt" >/dev/null  # in the page cache before any run
-
-compare() {  # name, our command, peer command
-    hyperfine --style basic --warmup 0 --runs 3 --export-json "$WORK/$1.json" \
-        -n "$1" "$2" -n peer "$3" >/dev/null
-    rm -f "$WORK/out" "$WORK/peer.out"
-    python3 - "$WORK/$1.json" "$SIZE_MIB" <<'PY'
-import json, sys
-ours, peer = json.load(open(sys.argv[1]))["results"]
-mib = int(sys.argv[2])
-print(f"{ours['command']:>9}: {ours['mean']:7.3f} s ({mib / ours['mean']:6.0f} MiB/s)"
-      f"  peer: {peer['mean']:7.3f} s ({mib / peer['mean']:6.0f} MiB/s)"
-      f"  peer/ours: {peer['mean'] / ours['mean']:5.2f}x")
+    while size > 0:
+        out.write(chunk[:size])
+        size -= min(size, len(chunk))
 PY
 }
 
-echo "== mean wall time of whole processes (3 runs; ratio > 1: ours is faster)"
-compare srcbytes "$BIN/srcbytes $WORK/in.bin $WORK/out" \
-    "od -An -v -tu1 -w15 $WORK/in.bin >$WORK/peer.out"
-compare srcquote "$BIN/srcquote $WORK/in.bin $WORK/out" \
-    "xxd -i $WORK/in.bin >$WORK/peer.out"
-compare srclines "$BIN/srclines $WORK/in.txt $WORK/out" \
-    "awk '{ printf \"%-70s\\n\", \$0 }' $WORK/in.txt >$WORK/peer.out"
-
-echo "== peak resident memory on a 1 GiB input (output to /dev/null)"
-rm -f "$WORK/in.bin" "$WORK/in.txt"
-head -c 1G /dev/urandom >"$WORK/big"
-for program in srcbytes srcquote srclines; do
-    /usr/bin/time -f "$program: %M KiB peak, %e s" "$BIN/$program" "$WORK/big" /dev/null >/dev/null
+first=""
+for place in $BENCH_PLACES; do
+    enter_place "$place"
+    if [ -z "$first" ]; then
+        first=$WORK
+        head -c "${MIB}M" /dev/urandom >"$WORK/in.bin"
+        make_text "$WORK/in.txt" $((MIB * 1024 * 1024))
+        head -c 1024 /dev/urandom >"$WORK/small.bin"
+        make_text "$WORK/small.txt" 1024
+        head -c 4M /dev/urandom >"$WORK/medium.bin"
+        make_text "$WORK/medium.txt" $((4 * 1024 * 1024))
+    else
+        cp "$first/in.bin" "$first/in.txt" "$WORK/"
+    fi
+    converter_block srcbytes "$WORK/in.bin" "$WORK/out.asm" \
+        "$BIN/srcbytes $WORK/in.bin $WORK/out.asm"
+    converter_block srcquote "$WORK/in.bin" "$WORK/out.asm" \
+        "$BIN/srcquote $WORK/in.bin $WORK/out.asm"
+    converter_block srclines "$WORK/in.txt" "$WORK/out.asm" \
+        "$BIN/srclines $WORK/in.txt $WORK/out.asm"
+    if command -v od >/dev/null; then
+        peer_block "srcbytes against od" \
+            srcbytes "$BIN/srcbytes $WORK/in.bin $WORK/srcbytes.out" \
+            od "od -An -v -tu1 -w15 $WORK/in.bin >$WORK/od.out"
+    fi
+    if command -v xxd >/dev/null; then
+        peer_block "srcquote against xxd -i" \
+            srcquote "$BIN/srcquote $WORK/in.bin $WORK/srcquote.out" \
+            xxd "xxd -i $WORK/in.bin >$WORK/xxd.out"
+    fi
+    set --
+    for awk in gawk mawk; do
+        if command -v "$awk" >/dev/null; then
+            set -- "$@" "$awk" "$awk '{ printf \"%-70s\\n\", \$0 }' $WORK/in.txt >$WORK/$awk.out"
+        fi
+    done
+    if [ $# -eq 0 ] && command -v awk >/dev/null; then
+        set -- awk "awk '{ printf \"%-70s\\n\", \$0 }' $WORK/in.txt >$WORK/awk.out"
+    fi
+    if [ $# -gt 0 ]; then
+        peer_block "srclines against awk" \
+            srclines "$BIN/srclines $WORK/in.txt $WORK/srclines.out" "$@"
+    fi
+    if [ "$WORK" = "$first" ]; then
+        startup_block "$WORK/small.bin" \
+            srcbytes "$BIN/srcbytes $WORK/small.bin $WORK/srcbytes.out" \
+            srcquote "$BIN/srcquote $WORK/small.bin $WORK/srcquote.out" \
+            srclines "$BIN/srclines $WORK/small.txt $WORK/srclines.out"
+        memory_block "$WORK/small.bin" "$WORK/medium.bin" "$WORK/in.bin" -- \
+            srcbytes "$BIN/srcbytes {in} $WORK/srcbytes.out" \
+            srcquote "$BIN/srcquote {in} $WORK/srcquote.out"
+        memory_block "$WORK/small.txt" "$WORK/medium.txt" "$WORK/in.txt" -- \
+            srclines "$BIN/srclines {in} $WORK/srclines.out"
+    fi
 done
