@@ -1,6 +1,4 @@
 // Blocks on the host are plain memory.
-#include <sys/mman.h>
-
 #include <cstdlib>
 #include <cstring>
 
@@ -9,26 +7,11 @@
 namespace suite::platform {
 
 namespace {
-
 std::uint8_t* memory_of(BlockHandle block) { return reinterpret_cast<std::uint8_t*>(block); }
-
-// A large block (a picture's pixels) is asked for in the system's large
-// pages, where it has them: the first touch of each then brings in 2 MiB at
-// once instead of 4 KiB. Its bytes start unset, as a DOS block's do.
-constexpr std::size_t kLargePage = 2 * 1024 * 1024;
-
 }  // namespace
 
 DosError allocate_block(std::uint32_t size, BlockHandle& block) {
-    void* memory = nullptr;
-    if (size >= kLargePage) {
-        memory = std::aligned_alloc(kLargePage, (size + kLargePage - 1) / kLargePage * kLargePage);
-        if (memory != nullptr) {
-            ::madvise(memory, size, MADV_HUGEPAGE);
-        }
-    } else {
-        memory = std::calloc(size == 0 ? 1 : size, 1);
-    }
+    void* memory = std::calloc(size == 0 ? 1 : size, 1);
     if (memory == nullptr) {
         return kOutOfMemory;
     }
