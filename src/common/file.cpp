@@ -203,26 +203,36 @@ void File::flush(unsigned line) {
     }
 }
 
+// Small writes gather in the buffer. A larger one fills the buffer up and
+// hands it over, goes straight to the system in whole buffers, and leaves
+// the rest in the buffer: so the system is given whole buffers only, each
+// ending on a boundary of its pages, which some file systems store far
+// faster than a write that ends inside a page.
 void File::write(const std::uint8_t* bytes, std::size_t size, unsigned line) {
-    if (write_length_ + size <= kFileBufferSize) {
+    const std::size_t room = kFileBufferSize - write_length_;
+    if (size <= room) {
         std::memcpy(buffer_ + write_length_, bytes, size);
         write_length_ += size;
         return;
     }
+    std::memcpy(buffer_ + write_length_, bytes, room);
+    write_length_ = kFileBufferSize;
     flush(line);
-    if (size >= kFileBufferSize) {
+    bytes += room;
+    size -= room;
+    const std::size_t whole = size - size % kFileBufferSize;
+    if (whole > 0) {
         std::size_t written = 0;
-        DosError error = platform::write(handle_, bytes, size, written);
-        if (error == kOk && written != size) {
+        DosError error = platform::write(handle_, bytes, whole, written);
+        if (error == kOk && written != whole) {
             error = kWriteFailure;
         }
         if (error != kOk) {
             fail_with(error, Operation::write, line);
         }
-        return;
     }
-    std::memcpy(buffer_, bytes, size);
-    write_length_ = size;
+    std::memcpy(buffer_, bytes + whole, size - whole);
+    write_length_ = size - whole;
 }
 
 void File::write(const char* text, unsigned line) {
