@@ -6,21 +6,17 @@
 #
 #     bench/lptrecv.sh [ROUNDS]      (after scripts/build.sh with the tests)
 set -eu
-cd "$(dirname "$0")/.."
-BIN="$PWD/build/bin"
+. "$(dirname "$0")/common.sh"
 ROUNDS="${1:-21}"
-for tool in lptrecv_bench lptrecv_sim; do
-    [ -x "$BIN/$tool" ] || { echo "bench: $BIN/$tool is missing (build with the tests)"; exit 1; }
-done
+needs_programs lptrecv_bench lptrecv_sim
 
 "$BIN/lptrecv_bench" "$BIN" "$ROUNDS" </dev/null
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-head -c 61442 /dev/urandom >"$work/sent.bin"
-cd "$work"
-echo "whole plain run, wall time:"
-hyperfine --warmup 3 --runs "$ROUNDS" --prepare 'rm -f atari.*' \
-    "$BIN/lptrecv_sim sent.bin </dev/null >/dev/null"
-echo "whole plain run, peak memory:"
-/usr/bin/time -f "  %M KB resident, %e s" "$BIN/lptrecv_sim" sent.bin </dev/null >/dev/null
+enter_place "${TMPDIR:-/tmp}"
+head -c 61442 /dev/urandom >"$WORK/sent.bin"
+cd "$WORK"
+interleave time --rounds "$ROUNDS" --prepare "rm -f atari.*" \
+    --title "lptrecv's whole plain run of a 61,442-byte transfer, in $PLACE" \
+    --run lptrecv_sim "$BIN/lptrecv_sim sent.bin"
+interleave memory --runs 3 --title "lptrecv's whole plain run, peak memory" \
+    --prepare "rm -f atari.*" --input "61,442 bytes" sent.bin --run lptrecv_sim "$BIN/lptrecv_sim {in}"
