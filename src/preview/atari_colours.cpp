@@ -2,8 +2,9 @@
 
 namespace preview {
 
-// Red, green and blue of colour values $00, $01, $02, ... in order; how they
-// were measured is in atari_colours.h.
+// Red, green and blue of colour values $00, $01, $02, ... in order, one hue
+// in four lines; how they were measured is in atari_colours.h.
+// clang-format off
 const Rgb kAtariColours[kAtariColourCount] = {
     // $00 to $0F
     {0x04, 0x04, 0x04}, {0x0F, 0x0F, 0x0F}, {0x1B, 0x1B, 0x1B}, {0x27, 0x27, 0x27},
@@ -86,5 +87,6 @@ const Rgb kAtariColours[kAtariColourCount] = {
     {0x90, 0x61, 0x24}, {0x9F, 0x71, 0x34}, {0xB0, 0x82, 0x46}, {0xC2, 0x93, 0x57},
     {0xD3, 0xA4, 0x68}, {0xE6, 0xB8, 0x7C}, {0xFA, 0xCC, 0x90}, {0xFF, 0xE3, 0xA7},
 };
+// clang-format on
 
 }  // namespace preview

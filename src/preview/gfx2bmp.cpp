@@ -103,7 +103,8 @@ void write_bmp_rows(suite::File& output, const picture::GfxHeader& gfx, const su
             rows.read(row * row_size + done, packed_chunk, size);
             widen_pixels(shown, packed_chunk, size, wide_chunk);
             // The last group's fill pixels lie beyond the width.
-            const std::uint32_t wide = smaller(width - written, size * (kWideChunkSize / kChunkSize));
+            const std::uint32_t wide =
+                smaller(width - written, size * (kWideChunkSize / kChunkSize));
             output.write(wide_chunk, wide);
             written += wide;
             done += size;

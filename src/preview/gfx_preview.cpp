@@ -4,7 +4,8 @@
 
 namespace preview {
 
-void build_colour_table(std::uint8_t (&out)[picture::kPaletteEntries * picture::kPaletteEntrySize]) {
+void build_colour_table(
+    std::uint8_t (&out)[picture::kPaletteEntries * picture::kPaletteEntrySize]) {
     static_assert(picture::kPaletteEntries == kAtariColourCount);
     for (int value = 0; value < kAtariColourCount; ++value) {
         std::uint8_t* entry = out + value * picture::kPaletteEntrySize;

@@ -36,7 +36,9 @@ constexpr std::uint32_t playing_rate(std::uint8_t rate_byte) {
     return std::uint32_t{rate_byte} * sound::kRateDivisor;
 }
 
-constexpr std::uint8_t wav_level(std::uint8_t sample) { return static_cast<std::uint8_t>(17 * sample); }
+constexpr std::uint8_t wav_level(std::uint8_t sample) {
+    return static_cast<std::uint8_t>(17 * sample);
+}
 
 // Unpacks a stream of sample bytes given in blocks of any length.
 class SampleUnpacker {

@@ -27,13 +27,19 @@ struct SamplePreview {
 };
 
 constexpr SamplePreview kSmpPreview{
-    "SMP2WAV v1.0", "Convert *.SMP file into *.WAV file", "Use:  SMP2WAV  file.smp file.wav",
-    " is not an SMP file.", sound::kSmp,
+    "SMP2WAV v1.0",
+    "Convert *.SMP file into *.WAV file",
+    "Use:  SMP2WAV  file.smp file.wav",
+    " is not an SMP file.",
+    sound::kSmp,
 };
 
 constexpr SamplePreview kDigPreview{
-    "DIG2WAV v1.0", "Convert *.DIG file into *.WAV file", "Use:  DIG2WAV  file.dig file.wav",
-    " is not a DIG file.", sound::kDig,
+    "DIG2WAV v1.0",
+    "Convert *.DIG file into *.WAV file",
+    "Use:  DIG2WAV  file.dig file.wav",
+    " is not a DIG file.",
+    sound::kDig,
 };
 
 constexpr char kTooShort[] = " is too short.";

@@ -34,6 +34,15 @@ std::string long_text(char line_end) {
     return text;
 }
 
+// What `program` makes of `input`: the input of a program that reads what
+// another one writes.
+std::string made_by(const char* program, const std::string& input) {
+    TempDir dir;
+    write_file(dir / "in", input);
+    run_process(program_path(program), {"in", "out"}, dir.path());
+    return read_file(dir / "out");
+}
+
 struct Conversion {
     const char* program;
     std::string input;
@@ -52,6 +61,9 @@ std::vector<Conversion> conversions() {
         {"srcquote", example("asmsource/charset.bin")},
         {"srcbytes", example("asmsource/charset.bin")},
         {"srclines", example("asmsource/title.asm")},
+        {"gfx2bmp", made_by("picquad", example("picture/sunset.bmp"))},
+        {"smp2wav", made_by("sndpack", example("sound/chirp.wav"))},
+        {"dig2wav", made_by("sndnybl", example("sound/chirp.wav"))},
     };
 }
 
