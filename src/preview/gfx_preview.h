@@ -25,8 +25,8 @@ inline std::uint32_t preview_width(const picture::GfxHeader& gfx) {
     return kPixelWidth * gfx.width;
 }
 
-// Whether the preview's size fits the BMP's 32-bit size field; a GFX picture
-// of more than about 2 x 4 GB does not.
+// Whether the preview's size fits the BMP's 32-bit size field: a picture
+// of 65535 x 65535 pixels, for one, would make a preview of over 8 GB.
 inline bool preview_fits(const picture::GfxHeader& gfx) {
     return picture::written_bmp_size(preview_width(gfx), gfx.height) <= 0xFFFFFFFFu;
 }
