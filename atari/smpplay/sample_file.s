@@ -24,11 +24,6 @@ SMP_HEADER_SIZE = 19
 DIG_HEADER_SIZE = 22
 RATE_UNIT       = 124           ; Hz per step of the rate byte
 
-; The CPU clock divided by the rate unit, x 8, per machine: a PAL machine
-; runs at 1,773,447 Hz, an NTSC one at 1,789,772.5 Hz.
-PAL_CYCLES_PER_UNIT_X8  = 114416
-NTSC_CYCLES_PER_UNIT_X8 = 115469
-
         .segment "ZEROPAGE"
 scan:           .res 2
 
@@ -263,60 +258,10 @@ dig_mark:       .byte "DIG"
         rts
 .endproc
 
-; The number of CPU cycles one sample lasts at rate_byte, rounded, in
-; divisor; carry set on entry for a PAL machine, clear for NTSC. One cycle
-; in 57 or more: within 0.9 % at the highest rate, 31,620 Hz.
-.proc timer_period
-        ldx     #2
-        bcc     @ntsc
-        ldx     #5
-@ntsc:
-        ldy     #2
-@copy:
-        lda     cycles_per_unit_x8,x
-        sta     num,y
-        dex
-        dey
-        bpl     @copy
-        lda     rate_byte
-        sta     divisor
-        lda     #0
-        sta     divisor+1
-        jsr     divide24
-        ; (num + 4) / 8
-        lda     num
-        clc
-        adc     #4
-        sta     num
-        bcc     @shift
-        inc     num+1
-        bne     @shift
-        inc     num+2
-@shift:
-        ldx     #3
-@halve:
-        lsr     num+2
-        ror     num+1
-        ror     num
-        dex
-        bne     @halve
-        lda     num
-        sta     divisor
-        lda     num+1
-        sta     divisor+1
-        rts
-
-        .segment "RODATA"
-cycles_per_unit_x8:
-        .faraddr NTSC_CYCLES_PER_UNIT_X8
-        .faraddr PAL_CYCLES_PER_UNIT_X8
-        .segment "CODE"
-.endproc
-
-; num := how long num sample bytes (two samples each) last at rate_hz, in
-; hundredths of a second: bytes x 200 / rate_hz.
+; num := how long num samples last at rate_hz, in hundredths of a second.
+; Below 167,773 samples (more than memory holds) the product fits 24 bits.
 .proc hundredths_of
-        lda     #200
+        lda     #100
         jsr     multiply24
         lda     rate_hz
         sta     divisor

@@ -9,11 +9,13 @@
         .include "sample_file.inc"
         .include "player.inc"
 
-        .import __BSS_RUN__, __BSS_SIZE__
         .export start
 
 ; The samples go from the end of the program up to MEMTOP.
-free_start = __BSS_RUN__ + __BSS_SIZE__
+free_start = sample_memory
+
+        .segment "BSS"
+shown_samples:  .res 3          ; the number the next texts show
 
         .segment "CODE"
 
@@ -67,14 +69,17 @@ ask:
 @play:
         jsr     tell_what_plays
         jsr     machine_is_pal
-        jsr     timer_period
         jsr     play_samples
         bcc     @finished
         lda     #<stopped_after
         ldx     #>stopped_after
         jsr     print_text
-        lda     played_count
-        ldx     played_count+1
+        ldx     #2
+@copy:
+        lda     played_samples,x
+        sta     shown_samples,x
+        dex
+        bpl     @copy
         jsr     print_samples_and_time
         lda     #<full_stop
         ldx     #>full_stop
@@ -105,7 +110,14 @@ tell:
 @say:
         jsr     print_text
         lda     play_count
-        ldx     play_count+1
+        asl     a
+        sta     shown_samples
+        lda     play_count+1
+        rol     a
+        sta     shown_samples+1
+        lda     #0
+        rol     a
+        sta     shown_samples+2
         jsr     print_samples
         jsr     print_eol
         lda     #<at_text
@@ -121,32 +133,23 @@ tell:
         lda     #<hz_text
         ldx     #>hz_text
         jsr     print_text
-        lda     play_count
-        ldx     play_count+1
         jsr     print_time
         lda     #<any_key_text
         ldx     #>any_key_text
         jmp     print_line
 .endproc
 
-; "N samples, S.SS s" for A/X (low, high) sample bytes.
+; "N samples, S.SS s" for shown_samples.
 .proc print_samples_and_time
-        pha
-        txa
-        pha
         jsr     print_samples
         lda     #<comma_text
         ldx     #>comma_text
         jsr     print_text
-        pla
-        tax
-        pla
         ; fall through
 .endproc
-; "S.SS s" for A/X sample bytes.
+; "S.SS s" for shown_samples.
 .proc print_time
-        sta     num
-        stx     num+1
+        jsr     shown_to_num
         jsr     hundredths_of
         jsr     print_hundredths
         lda     #<seconds_text
@@ -154,19 +157,23 @@ tell:
         jmp     print_text
 .endproc
 
-; "N samples" for A/X sample bytes, two samples each.
+; "N samples" for shown_samples.
 .proc print_samples
-        sta     num
-        stx     num+1
-        lda     #0
-        sta     num+2
-        asl     num
-        rol     num+1
-        rol     num+2
+        jsr     shown_to_num
         jsr     print_number
         lda     #<samples_text
         ldx     #>samples_text
         jmp     print_text
+.endproc
+
+.proc shown_to_num
+        ldx     #2
+@copy:
+        lda     shown_samples,x
+        sta     num,x
+        dex
+        bpl     @copy
+        rts
 .endproc
 
 ; "Cannot read NAME" and the CIO error, by name for the usual ones.
