@@ -5,10 +5,12 @@
         .include "smpplay.inc"
         .export start
 
+        .zeropage
+shown_samples: .res 3           ; the number the next texts show
+
         .bss
 io_status: .res 1
 probe:     .res 1
-shown_samples: .res 3           ; the number the next texts show
 
         .code
 start:
@@ -120,12 +122,8 @@ counted: lda play_count
         jsr print_samples
         print_text {ATEOL, "at "}
         lda rate_hz
-        sta number
-        lda rate_hz+1
-        sta number+1
-        lda #0
-        sta number+2
-        jsr print_decimal
+        ldx rate_hz+1
+        jsr print_small
         print_text " Hz, "
         jsr print_time
         print_text {"; any key stops", ATEOL}
@@ -152,12 +150,8 @@ copy:   lda shown_samples,x
         lda #0
         sta divisor+1
         jsr divide
-        ldx #2
-whole:  lda dividend,x
-        sta number,x
-        dex
-        bpl whole
-        jsr print_decimal
+        ldx #dividend
+        jsr print_24_bits
         ; The hundredths, two digits.
         lda remainder
         ldx #'0' - 1
@@ -182,14 +176,33 @@ hundredths: .res 3              ; two digits and the ending 0
 
 ; "N samples" for shown_samples.
 .proc print_samples
-        ldx #2
-copy:   lda shown_samples,x
-        sta number,x
-        dex
-        bpl copy
-        jsr print_decimal
+        ldx #shown_samples
+        jsr print_24_bits
         print_text " samples"
         rts
+.endproc
+
+; Prints A/X (low, high) in decimal.
+.proc print_small
+        sta number
+        stx number+1
+        lda #0
+        sta number+2
+        sta number+3
+        jmp print_decimal
+.endproc
+
+; Prints the 24-bit number at zero page X in decimal.
+.proc print_24_bits
+        lda 0,x
+        sta number
+        lda 1,x
+        sta number+1
+        lda 2,x
+        sta number+2
+        lda #0
+        sta number+3
+        jmp print_decimal
 .endproc
 
 ; The problem in A that read_sample_file found.
@@ -217,27 +230,11 @@ not_rate_0:
 .proc report_error
         sty io_status
         print_text "Cannot read "
-        ldx #0
-name:   lda file_name,x
-        cmp #ATEOL
-        beq named
-        sta one_character
-        txa
-        pha
-        lda #<one_character
-        ldx #>one_character
-        jsr print
-        pla
-        tax
-        inx
-        bne name
-named:  print_text {ATEOL, "Error "}
+        jsr print_file_name
+        print_text {ATEOL, "Error "}
         lda io_status
-        sta number
-        lda #0
-        sta number+1
-        sta number+2
-        jsr print_decimal
+        ldx #0
+        jsr print_small
         ldx #0
 find:   lda error_names,x
         beq unnamed
@@ -257,9 +254,6 @@ unnamed:
         print_text {ATEOL}
         rts
 
-        .bss
-one_character: .res 2
-        .code
 .endproc
 
         .rodata

@@ -24,7 +24,6 @@
 ; to 0, the OS's quiet state.
 
         .include "smpplay.inc"
-        .import program_end
 
 AUDC_VOLUME_ONLY = $10
 SKSTAT_KEY_UP   = $04           ; clear while a key is held
@@ -80,7 +79,7 @@ played_samples: .res 3
         rts
 .endproc
 
-; A delay of the cycles set by set_delay: an outer count, an inner count
+; A delay of the cycles set by set_delays: an outer count, an inner count
 ; in X, then a jump into a clock slide of CMP instructions. Its three
 ; operands are patched; `name`_outer, _inner and _entry label them.
 .macro delay name

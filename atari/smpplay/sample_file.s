@@ -36,8 +36,6 @@ rate_byte:      .res 1
 rate_hz:        .res 2
 extension_at:   .res 1
 letters_left:   .res 1
-factor:         .res 1
-addend:         .res 3
 
         .rodata
 header_size:    .byte SMP_HEADER_SIZE, DIG_HEADER_SIZE
@@ -234,46 +232,39 @@ next:   dex
         rts
 .endproc
 
-; dividend := how long `dividend` samples last at rate_hz, in hundredths of
-; a second. Up to 167,772 samples (more than memory holds) the product
-; below fits 24 bits.
+; dividend := how long `dividend` samples last at rate_hz, in hundredths
+; of a second: (samples / 2) x 200, and 100 more for an odd one, over the
+; rate. Memory holds fewer than 131,072 samples, so that fits 24 bits.
 .proc hundredths_of
-        lda #100
+        lda dividend+2
+        lsr a
+        lda dividend+1
+        ror a
+        sta factor_a+1
+        lda dividend
+        ror a
+        sta factor_a
+        php                     ; C: an odd sample
+        lda #200
+        sta factor_b
+        lda #0
+        sta factor_b+1
         jsr multiply
+        plp
+        lda #0
+        bcc even
+        lda #100
+even:   adc product
+        sta dividend
+        lda product+1
+        adc #0
+        sta dividend+1
+        lda product+2
+        adc #0
+        sta dividend+2
         lda rate_hz
         sta divisor
         lda rate_hz+1
         sta divisor+1
         jmp divide
-.endproc
-
-; dividend := dividend x A, shifting and adding from the factor's top bit.
-.proc multiply
-        sta factor
-        ldx #2
-copy:   lda dividend,x
-        sta addend,x
-        lda #0
-        sta dividend,x
-        dex
-        bpl copy
-        ldx #8
-shift:  asl dividend
-        rol dividend+1
-        rol dividend+2
-        asl factor
-        bcc next
-        lda dividend
-        clc
-        adc addend
-        sta dividend
-        lda dividend+1
-        adc addend+1
-        sta dividend+1
-        lda dividend+2
-        adc addend+2
-        sta dividend+2
-next:   dex
-        bne shift
-        rts
 .endproc
