@@ -13,7 +13,9 @@ io_status: .res 1
 probe:     .res 1
 
         .code
-start:
+start:  print_text {"SMPPLAY: SMP and DIG samples on POKEY", ATEOL}
+        print_text {"Any key stops; RETURN alone: to DOS", ATEOL}
+
 ask:    lda #<prompt
         ldx #>prompt
         jsr ask_file_name
@@ -22,13 +24,15 @@ ask:    lda #<prompt
 named:  jsr format_of_name
         cmp #FORMAT_OTHER
         bne format_known
-        print_text {"Only .SMP or .DIG files can play", ATEOL}
+        print_text "Not .SMP or .DIG: "
+        jsr print_file_name
+        print_text {ATEOL}
         jmp ask
 format_known:
         sta sample_format
         jsr load_sample_file
         bcc loaded
-        jsr report_error
+        jsr report_file_error
         jmp ask
 loaded: jsr read_sample_file
         bcc play
@@ -205,79 +209,29 @@ hundredths: .res 3              ; two digits and the ending 0
         jmp print_decimal
 .endproc
 
-; The problem in A that read_sample_file found.
+; The problem in A that read_sample_file found, and the file's name.
 .proc report_problem
         cmp #PROBLEM_SHORT
         bne not_short
-        print_text {"Shorter than its header", ATEOL}
-        rts
+        print_text "File too short: "
+        jmp name
 not_short:
         cmp #PROBLEM_NO_MARK
         bne not_unmarked
-        print_text {"Not a sample file (no DIG mark)", ATEOL}
-        rts
+        print_text "Not a sample file: "
+        jmp name
 not_unmarked:
         cmp #PROBLEM_RATE_0
         bne not_rate_0
-        print_text {"Rate byte 0: nothing to play", ATEOL}
-        rts
+        print_text "Rate 0, nothing to play: "
+        jmp name
 not_rate_0:
-        print_text {"No samples in the file", ATEOL}
-        rts
-.endproc
-
-; The CIO status in Y, by name for the usual ones, and the file's name.
-.proc report_error
-        sty io_status
-        print_text "Cannot read "
-        jsr print_file_name
-        print_text {ATEOL, "Error "}
-        lda io_status
-        ldx #0
-        jsr print_small
-        ldx #0
-find:   lda error_names,x
-        beq unnamed
-        cmp io_status
-        beq found
-        inx
-        inx
-        inx
-        bne find
-found:  lda error_names+1,x
-        pha
-        lda error_names+2,x
-        tax
-        pla
-        jsr print
-unnamed:
+        print_text "No samples: "
+name:   jsr print_file_name
         print_text {ATEOL}
         rts
-
 .endproc
 
         .rodata
 ; Short enough that a typed name does not run onto the next line.
 prompt: .byte ATEOL, "Play (empty: DOS)? ", 0
-
-; CIO statuses and the text after the number.
-error_names:
-        .byte 130
-        .addr no_device
-        .byte 138
-        .addr no_answer
-        .byte 144
-        .addr device_error
-        .byte 160
-        .addr no_drive
-        .byte 165
-        .addr bad_name
-        .byte STATUS_NOT_FOUND
-        .addr not_found
-        .byte 0
-no_device:    .byte ": no such device", 0
-no_answer:    .byte ": the device does not answer", 0
-device_error: .byte ": device or disk error", 0
-no_drive:     .byte ": no such drive", 0
-bad_name:     .byte ": bad file name", 0
-not_found:    .byte ": file not found", 0

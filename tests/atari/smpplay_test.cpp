@@ -27,6 +27,8 @@ constexpr double kNtscLines = 1789772.5 / 114;
 constexpr double kRateTolerance = 0.015;
 constexpr int kRateUnit = 124;  // Hz per step of the rate byte
 constexpr std::uint16_t kColor2 = 0x2C6;  // the editor's background colour
+constexpr std::uint16_t kDosvec = 0x0A;     // DOS's entry
+constexpr std::uint16_t kStandInDos = 0x0600;  // a free page
 
 const char kPrompt[] = "  Play (empty: DOS)?";
 
@@ -274,12 +276,12 @@ TEST(Smpplay, PlaysConvertedFilesAtTheirRateOnPal) {
         played("FASTEST.SMP", "sndpack", fastest_wav(), top_nibbles(wav_data(fastest_wav())),
                255),
         refused("SLOW.SMP", converted("sndpack", wav_of(123, "\x12\x34")),
-                "Rate byte 0: nothing to play"),
-        refused("CHIRP.WAV", chirp, "Only .SMP or .DIG files can play"),
-        refused("NONE.DIG", "", "Shorter than its header"),
-        refused("EMPTY.SMP", converted("sndpack", wav_of(8000, "")), "No samples in the file"),
+                "Rate 0, nothing to play: H:SLOW.SMP"),
+        refused("CHIRP.WAV", chirp, "Not .SMP or .DIG: H:CHIRP.WAV"),
+        refused("NONE.DIG", "", "File too short: H:NONE.DIG"),
+        refused("EMPTY.SMP", converted("sndpack", wav_of(8000, "")), "No samples: H:EMPTY.SMP"),
         refused("PICTURE.DIG", std::string("GFX\x0F") + std::string(40, '\x55'),
-                "Not a sample file (no DIG mark)"),
+                "Not a sample file: H:PICTURE.DIG"),
     };
     play_all(AtariMachine::TvSystem::pal, kPalLines, cases);
 }
@@ -297,9 +299,9 @@ TEST(Smpplay, PlaysAtTheSameRatesOnNtsc) {
 }
 
 // A file longer than the free memory plays its first part and says so; a
-// key stops it; the screen and POKEY are back as they were, and a missing
-// file is only a message.
-TEST(Smpplay, LongFileIsCutAKeyStopsItAndTheScreenComesBack) {
+// key stops it; the screen and POKEY are back as they were. A missing file
+// is only a message, and RETURN alone goes to DOS.
+TEST(Smpplay, LongFileIsCutAKeyStopsItTheScreenComesBackAndReturnLeaves) {
     AtariMachine atari(AtariMachine::Options{.tv = AtariMachine::TvSystem::pal,
                                              .record_pokey = true});
     const std::string data = noise(80000, 4);  // 40,000 sample bytes, more than memory
@@ -309,8 +311,7 @@ TEST(Smpplay, LongFileIsCutAKeyStopsItAndTheScreenComesBack) {
 
     atari.type("H:NOSUCH.SMP\n");
     EXPECT_EQ(answer_to(atari, "H:NOSUCH.SMP"),
-              (std::vector<std::string>{"  Cannot read H:NOSUCH.SMP",
-                                        "  Error 170: file not found"}));
+              std::vector<std::string>{"  File not found: H:NOSUCH.SMP"});
 
     atari.type("H:LONG.DIG\n");
     ASSERT_TRUE(atari.wait_for_text("Playing the first", std::chrono::seconds(30)));
@@ -329,6 +330,13 @@ TEST(Smpplay, LongFileIsCutAKeyStopsItAndTheScreenComesBack) {
     // The screen shows the editor again, not the border colour of DMA off.
     const std::uint8_t background = static_cast<std::uint8_t>(atari.memory(kColor2, 1)[0]);
     EXPECT_EQ(atari.screenshot().playfield_colour(80, 96), background);
+
+    // RETURN alone jumps to DOS through DOSVEC: here a stand-in for DOS that
+    // turns the border to $36.
+    atari.poke(kStandInDos, std::string("\xA9\x36\x8D\xC8\x02\x4C\x05\x06", 8));
+    atari.poke(kDosvec, std::string("\x00\x06", 2));
+    atari.type("\n");
+    atari.wait_for_screen([](const AtariScreen& screen) { return screen.colour(0, 0) == 0x36; });
 
     atari.stop();
     std::vector<Playback> found = playbacks(atari.pokey_record());
