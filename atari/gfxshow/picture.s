@@ -109,7 +109,11 @@ not_gfx:
         txa
         sbc #>program_end
         sta free+1
-        lda #<program_end
+        bcs some
+        lda #0                  ; less memory than the program's own
+        sta free
+        sta free+1
+some:   lda #<program_end
         sta buffer
         lda #>program_end
         sta buffer+1

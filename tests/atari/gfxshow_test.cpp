@@ -6,9 +6,9 @@
 
 #include <cstdint>
 #include <iostream>
-#include <thread>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "atari_machine.h"
@@ -53,20 +53,32 @@ TEST(Gfxshow, RefusesWhatItCannotShowAndAsksAgainUntilReturnAlone) {
     const std::vector<RefusalCase> cases = {
         {"H:NONE.GFX", nullptr, "", {"  File not found: H:NONE.GFX"}},
         {"H:EMPTY.GFX", "EMPTY.GFX", "", {"  Not a GFX file: H:EMPTY.GFX"}},
-        {"H:MAGIC.GFX", "MAGIC.GFX", "GFY" + gfx_header(4, 1).substr(3) + "\x55",
+        {"H:MAGIC.GFX",
+         "MAGIC.GFX",
+         "GFY" + gfx_header(4, 1).substr(3) + "\x55",
          {"  Not a GFX file: H:MAGIC.GFX"}},
         {"H:MODE.GFX", "MODE.GFX", gfx_header(4, 1, 8) + "\x55", {"  Not a GFX file: H:MODE.GFX"}},
-        {"H:HEAD.GFX", "HEAD.GFX", gfx_header(4, 1).substr(0, 10), {"  File too short: H:HEAD.GFX"}},
-        {"H:ROWS.GFX", "ROWS.GFX", gfx_header(8, 8) + std::string(15, '\x1B'),
+        {"H:HEAD.GFX",
+         "HEAD.GFX",
+         gfx_header(4, 1).substr(0, 10),
+         {"  File too short: H:HEAD.GFX"}},
+        {"H:ROWS.GFX",
+         "ROWS.GFX",
+         gfx_header(8, 8) + std::string(15, '\x1B'),
          {"  File too short: H:ROWS.GFX"}},
-        {"H:WIDE.GFX", "WIDE.GFX", wide.substr(0, wide.size() - 1), {"  File too short: H:WIDE.GFX"}},
+        {"H:WIDE.GFX",
+         "WIDE.GFX",
+         wide.substr(0, wide.size() - 1),
+         {"  File too short: H:WIDE.GFX"}},
         {"Q:PIC.GFX", nullptr, "", {"  No such device: Q:PIC.GFX"}},
         // Without a device the name is on D1:, which a machine without DOS
         // does not have.
         {"PIC.GFX", nullptr, "", {"  No such device: D1:PIC.GFX"}},
         // Reading from the printer: it does not answer.
         {"P:", nullptr, "", {"  Disk error 138: P:"}},
-        {"H:A23456789012345678901234567890123456789012345678901234567890", nullptr, "",
+        {"H:A23456789012345678901234567890123456789012345678901234567890",
+         nullptr,
+         "",
          {"  Name too long"}},
     };
     AtariMachine atari;
@@ -119,8 +131,9 @@ TEST(Gfxshow, LargestPictureFitsAndOneLargerIsRefused) {
     const int row_size = free / kScreenLines;
     const std::string largest = picquad_gfx(patterned_bmp(4 * row_size, kScreenLines));
     atari.put_file("LARGEST.GFX", largest);
-    atari.put_file("LARGER.GFX", gfx_header(4 * row_size + 1, kScreenLines) +
-                                     std::string(static_cast<std::size_t>((row_size + 1) * kScreenLines), '\0'));
+    atari.put_file("LARGER.GFX",
+                   gfx_header(4 * row_size + 1, kScreenLines) +
+                       std::string(static_cast<std::size_t>((row_size + 1) * kScreenLines), '\0'));
     atari.type("H:LARGEST.GFX\n");
     expect_shown(atari, largest, placement(largest), "at first");
     atari.key_down("KP_6");
