@@ -71,9 +71,13 @@ inline std::uint64_t colour_table_end(const BmpLayout& layout) {
 }
 
 // The bytes a row of `width` pixels takes in the file: padded to a multiple of 4.
-constexpr std::uint32_t padded_row_size(std::uint32_t width) { return (width + 3u) & ~std::uint32_t{3}; }
+constexpr std::uint32_t padded_row_size(std::uint32_t width) {
+    return (width + 3u) & ~std::uint32_t{3};
+}
 
-inline std::uint32_t bmp_row_stride(const BmpLayout& layout) { return padded_row_size(layout.width); }
+inline std::uint32_t bmp_row_stride(const BmpLayout& layout) {
+    return padded_row_size(layout.width);
+}
 
 inline std::uint32_t pixel_count(const BmpLayout& layout) {
     return std::uint32_t{layout.width} * layout.height;

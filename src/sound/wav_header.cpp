@@ -24,7 +24,8 @@ void put_tag(std::uint8_t* out, const char (&tag)[5]) {
 void build_mono_8bit_wav_header(std::uint32_t sample_rate, std::uint32_t data_size,
                                 std::uint8_t (&out)[kWavHeaderSize]) {
     put_tag(out, "RIFF");
-    suite::write_le32(out, kRiffSizeOffset, static_cast<std::uint32_t>(kWavHeaderSize - 8) + data_size);
+    suite::write_le32(out, kRiffSizeOffset,
+                      static_cast<std::uint32_t>(kWavHeaderSize - 8) + data_size);
     put_tag(out + 8, "WAVE");
     put_tag(out + 12, "fmt ");
     suite::write_le32(out, kFormatSizeOffset, kFormatChunkSize);

@@ -121,7 +121,8 @@ TEST(File, BytesAndBlocksRoundTripAcrossBufferBoundaries) {
     std::string tail(kFileBufferSize + 10, '\0');
     EXPECT_EQ(in.read_up_to(reinterpret_cast<std::uint8_t*>(tail.data()), tail.size()),
               kFileBufferSize + 3);
-    EXPECT_EQ(tail.substr(0, kFileBufferSize + 3), bytes.substr(bytes.size() - kFileBufferSize - 3));
+    EXPECT_EQ(tail.substr(0, kFileBufferSize + 3),
+              bytes.substr(bytes.size() - kFileBufferSize - 3));
 }
 
 TEST(File, EraseRemovesAClosedFile) {

@@ -83,8 +83,9 @@ std::string picquad_gfx(const std::string& bmp) {
 }
 
 int gfx_value(const std::string& gfx, int x, int y) {
-    const int width = static_cast<std::uint8_t>(gfx.at(4)) | static_cast<std::uint8_t>(gfx.at(5)) << 8;
-    const std::size_t row_size = static_cast<std::size_t>(width + 3) / 4;
+    const std::size_t width =
+        static_cast<std::uint8_t>(gfx.at(4)) + 256u * static_cast<std::uint8_t>(gfx.at(5));
+    const std::size_t row_size = (width + 3) / 4;
     const auto byte = static_cast<std::uint8_t>(
         gfx.at(17 + static_cast<std::size_t>(y) * row_size + static_cast<std::size_t>(x / 4)));
     return byte >> (6 - 2 * (x % 4)) & 3;
