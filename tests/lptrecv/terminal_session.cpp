@@ -37,7 +37,8 @@ TerminalSession::TerminalSession(const std::string& program,
     std::vector<std::string> command{program};
     command.insert(command.end(), arguments.begin(), arguments.end());
     const std::vector<char*> argv = suite::test::string_pointers(command);
-    const std::vector<std::string> environment = suite::test::environment_with(setting.variables);
+    const std::vector<std::string> environment =
+        suite::test::terminal_environment(setting.variables);
     const std::vector<char*> envp = suite::test::string_pointers(environment);
     const rlim_t file_size_limit = setting.file_size_limit;
     child_ = ::fork();

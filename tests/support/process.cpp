@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -83,46 +84,10 @@ void drain_both(int output, std::string& output_text, int errors, std::string& e
     }
 }
 
-int wait_for(pid_t child) {
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR) {
-            return -1;
-        }
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 }  // namespace
 
 std::string program_path(const std::string& name) {
     return std::string(SUITE_BIN_DIR) + "/" + name;
-}
-
-std::vector<std::string> environment_with(const TerminalVariables& variables) {
-    const std::pair<const char*, const char*> terminal[] = {
-        {"TERM", variables.term},
-        {"COLORTERM", variables.colour_term},
-        {"NO_COLOR", variables.no_colour},
-    };
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        bool replaced = false;
-        for (auto [name, value] : terminal) {
-            std::size_t length = std::strlen(name);
-            replaced =
-                replaced || (std::strncmp(*entry, name, length) == 0 && (*entry)[length] == '=');
-        }
-        if (!replaced) {
-            environment.emplace_back(*entry);
-        }
-    }
-    for (auto [name, value] : terminal) {
-        if (value != nullptr) {
-            environment.push_back(std::string(name) + "=" + value);
-        }
-    }
-    return environment;
 }
 
 std::vector<char*> string_pointers(const std::vector<std::string>& strings) {
@@ -182,7 +147,7 @@ ProcessResult run_on_pipe(const std::string& program, const std::vector<std::str
         [[maybe_unused]] ssize_t passed =
             ::write(STDERR_FILENO, result.errors.data(), result.errors.size());
     }
-    result.exit_code = wait_for(child);
+    result.exit_code = wait_for_exit(child);
     return result;
 }
 
@@ -239,7 +204,7 @@ ProcessResult run_on_terminal(const std::string& program, const std::vector<std:
                               const std::string& directory, const TerminalVariables& variables) {
     const std::vector<std::string> command = command_of(program, arguments);
     const std::vector<char*> argv = string_pointers(command);
-    const std::vector<std::string> environment = environment_with(variables);
+    const std::vector<std::string> environment = terminal_environment(variables);
     const std::vector<char*> envp = string_pointers(environment);
     int terminal = -1;
     struct winsize size {};
@@ -254,7 +219,84 @@ ProcessResult run_on_terminal(const std::string& program, const std::vector<std:
     }
     std::string output = drain(terminal);
     ::close(terminal);
-    return ProcessResult{wait_for(child), output, ""};
+    return ProcessResult{wait_for_exit(child), output, ""};
+}
+
+std::vector<std::string> environment_with(const std::vector<std::string>& changes) {
+    std::vector<std::string> result;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        std::string variable = *entry;
+        std::string name = variable.substr(0, variable.find('='));
+        bool changed = false;
+        for (const std::string& change : changes) {
+            changed = changed || change.substr(0, change.find('=')) == name;
+        }
+        if (!changed) {
+            result.push_back(variable);
+        }
+    }
+    for (const std::string& change : changes) {
+        if (change.find('=') != std::string::npos) {
+            result.push_back(change);
+        }
+    }
+    return result;
+}
+
+pid_t spawn_process(std::vector<std::string> arguments, std::vector<std::string> environment,
+                    const std::string& log_path, int extra_output) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log_path.c_str(),
+                                     O_WRONLY | O_CREAT | O_APPEND, 0644);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    if (extra_output != -1) {
+        posix_spawn_file_actions_adddup2(&actions, extra_output, 3);
+    }
+    std::vector<char*> argv = string_pointers(arguments);
+    std::vector<char*> envp = string_pointers(environment);
+    pid_t child = -1;
+    int error = ::posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) {
+        throw std::runtime_error("cannot start " + arguments[0] + ": " + std::strerror(error));
+    }
+    return child;
+}
+
+bool has_ended(pid_t child) {
+    siginfo_t info{};
+    return ::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+           info.si_pid != 0;
+}
+
+int wait_for_exit(pid_t child) {
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR) {
+            return -1;
+        }
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<std::string> terminal_environment(const TerminalVariables& variables) {
+    const std::pair<std::string, const char*> terminal[] = {
+        {"TERM", variables.term},
+        {"COLORTERM", variables.colour_term},
+        {"NO_COLOR", variables.no_colour},
+    };
+    std::vector<std::string> changes;
+    for (const auto& [name, value] : terminal) {
+        changes.push_back(value != nullptr ? name + "=" + value : name);
+    }
+    return environment_with(changes);
+}
+
+int run_tool(std::vector<std::string> arguments, const std::vector<std::string>& environment,
+             const std::string& log_path) {
+    return wait_for_exit(spawn_process(std::move(arguments), environment, log_path));
 }
 
 }  // namespace suite::test
