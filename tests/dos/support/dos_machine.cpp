@@ -324,7 +324,9 @@ std::vector<TextRun> ScreenSnapshot::runs(int row) const {
 }
 
 int ScreenSnapshot::cursor_row() const { return static_cast<std::uint8_t>(cells_[kCellBytes]); }
-int ScreenSnapshot::cursor_column() const { return static_cast<std::uint8_t>(cells_[kCellBytes + 1]); }
+int ScreenSnapshot::cursor_column() const {
+    return static_cast<std::uint8_t>(cells_[kCellBytes + 1]);
+}
 
 std::string ScreenSnapshot::dump() const {
     std::string all;
