@@ -17,6 +17,16 @@ need /usr/lib/gcc/x86_64-linux-gnu/12/32 g++-multilib
 need dosbox dosbox
 need Xvfb xvfb
 need xdotool xdotool
+# The DOS floppy, the manual pages and the Debian package.
+need mformat mtools
+need man man-db
+need dpkg-shlibdeps dpkg-dev
+need lintian lintian
+# The README's recipes for inputs (Debian's own convert: a `convert` earlier
+# on the PATH may be another program).
+need sox sox
+need /usr/bin/convert imagemagick
+need /usr/lib/python3/dist-packages/PIL python3-pil
 
 if [ -n "$packages" ]; then
     echo "installing:$packages"
