@@ -31,9 +31,9 @@ TEST(DosBoxScript, RunsTheProgramsInTheFolderWithCodePage852) {
 
 TEST(DosBoxScript, SaysWhatIsMissing) {
     TempDir directory;
-    ProcessResult run = run_shell(shell_quoted(source_dir() + "/scripts/dosbox.sh") +
-                                      " no-such-folder 2>&1",
-                                  directory.path());
+    ProcessResult run =
+        run_shell(shell_quoted(source_dir() + "/scripts/dosbox.sh") + " no-such-folder 2>&1",
+                  directory.path());
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.output, "dosbox.sh: no-such-folder is not a folder\n");
 }
