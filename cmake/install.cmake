@@ -8,9 +8,9 @@
 #   share/atari-pc-suite/atari/   the ATARI programs (build/atari/*.XEX)
 #   share/doc/atari-pc-suite/     README.md, copyright, changelog.gz
 #
-# Every list comes from the programs the build declares (suite_program), so
-# a new program is installed, packaged and put on the floppy without an edit
-# here; only its manual page has to be written.
+# Every list comes from the programs the build declares (suite_program,
+# suite_atari_program), so a new program is installed, packaged and put on
+# the floppy without an edit here; only its manual page has to be written.
 
 include(GNUInstallDirs)
 
@@ -60,9 +60,9 @@ if(SUITE_DOS)
     install(FILES ${SUITE_DOS_FLOPPY} DESTINATION ${SUITE_DATA_DIR})
 endif()
 
-if(SUITE_ATARI)
-    install(DIRECTORY ${SUITE_ATARI_OUTPUT_DIR}/ DESTINATION ${SUITE_DATA_DIR}/atari
-            FILES_MATCHING PATTERN "*.XEX")
+get_property(atari_files GLOBAL PROPERTY SUITE_ATARI_PROGRAM_FILES)
+if(atari_files)
+    install(FILES ${atari_files} DESTINATION ${SUITE_DATA_DIR}/atari)
 endif()
 
 # The Debian package.

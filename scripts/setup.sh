@@ -2,6 +2,9 @@
 # Installs what the build and the tests need, when it is missing.
 set -eu
 
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+
 packages=""
 need() {  # need <command-or-file> <package>
     case "$1" in
@@ -17,6 +20,9 @@ need /usr/lib/gcc/x86_64-linux-gnu/12/32 g++-multilib
 need dosbox dosbox
 need Xvfb xvfb
 need xdotool xdotool
+need ca65 cc65
+need /usr/include/zlib.h zlib1g-dev
+need atari800 atari800
 # The DOS floppy, the manual pages and the Debian package.
 need mformat mtools
 need man man-db
@@ -28,10 +34,39 @@ need sox sox
 need /usr/bin/convert imagemagick
 need /usr/lib/python3/dist-packages/PIL python3-pil
 
+# True when apt knows a version of package $1 that it could install.
+has_candidate() {
+    apt-cache policy "$1" 2>/dev/null | grep -q 'Candidate: [^(]'
+}
+
+# atari800 is in Debian's contrib component, which a machine may not list:
+# a source of its own adds contrib for the machine's own Debian release.
+add_contrib() {
+    suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+    if [ -z "$suite" ]; then
+        echo "setup: cannot tell the Debian release from /etc/os-release" >&2
+        exit 1
+    fi
+    echo "adding Debian's contrib component for $suite"
+    $sudo tee /etc/apt/sources.list.d/suite-contrib.sources >/dev/null <<SOURCES
+Types: deb
+URIs: http://deb.debian.org/debian
+Suites: $suite $suite-updates
+Components: contrib
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SOURCES
+}
+
 if [ -n "$packages" ]; then
     echo "installing:$packages"
-    sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo="sudo"
     $sudo apt-get update -qq
+    case " $packages " in
+        *" atari800 "*)
+            if ! has_candidate atari800; then
+                add_contrib
+                $sudo apt-get update -qq
+            fi
+            ;;
+    esac
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq $packages >/dev/null
 fi

@@ -42,7 +42,7 @@ std::set<std::string> expected_files() {
         }
         files.insert("share/atari-pc-suite/dos-floppy.img");
     }
-    if (!atari_dir().empty()) {
+    if (!atari_dir().empty() && fs::is_directory(atari_dir())) {
         for (const auto& entry : fs::directory_iterator(atari_dir())) {
             if (entry.path().extension() == ".XEX") {
                 files.insert("share/atari-pc-suite/atari/" + entry.path().filename().string());

@@ -3,12 +3,16 @@
 #include <fcntl.h>
 #include <pty.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <stdexcept>
+
+extern char** environ;
 
 namespace suite::test {
 
@@ -50,14 +54,13 @@ std::string drain(int descriptor) {
     }
 }
 
-int wait_for(pid_t child) {
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR) {
-            return -1;
-        }
+std::vector<char*> pointers(std::vector<std::string>& strings) {
+    std::vector<char*> result;
+    for (std::string& text : strings) {
+        result.push_back(text.data());
     }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.push_back(nullptr);
+    return result;
 }
 
 }  // namespace
@@ -99,7 +102,7 @@ ProcessResult run_on_pipe(const std::string& program, const std::vector<std::str
         output = drain(pipe_ends[0]);
         ::close(pipe_ends[0]);
     }
-    return ProcessResult{wait_for(child), output};
+    return ProcessResult{wait_for_exit(child), output};
 }
 
 }  // namespace
@@ -166,7 +169,71 @@ ProcessResult run_on_terminal(const std::string& program, const std::vector<std:
     }
     std::string output = drain(terminal);
     ::close(terminal);
-    return ProcessResult{wait_for(child), output};
+    return ProcessResult{wait_for_exit(child), output};
+}
+
+std::vector<std::string> environment_with(const std::vector<std::string>& changes) {
+    std::vector<std::string> result;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        std::string variable = *entry;
+        std::string name = variable.substr(0, variable.find('='));
+        bool changed = false;
+        for (const std::string& change : changes) {
+            changed = changed || change.substr(0, change.find('=')) == name;
+        }
+        if (!changed) {
+            result.push_back(variable);
+        }
+    }
+    for (const std::string& change : changes) {
+        if (change.find('=') != std::string::npos) {
+            result.push_back(change);
+        }
+    }
+    return result;
+}
+
+pid_t spawn_process(std::vector<std::string> arguments, std::vector<std::string> environment,
+                    const std::string& log_path, int extra_output) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log_path.c_str(),
+                                     O_WRONLY | O_CREAT | O_APPEND, 0644);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    if (extra_output != -1) {
+        posix_spawn_file_actions_adddup2(&actions, extra_output, 3);
+    }
+    std::vector<char*> argv = pointers(arguments);
+    std::vector<char*> envp = pointers(environment);
+    pid_t child = -1;
+    int error = ::posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) {
+        throw std::runtime_error("cannot start " + arguments[0] + ": " + std::strerror(error));
+    }
+    return child;
+}
+
+bool has_ended(pid_t child) {
+    siginfo_t info{};
+    return ::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+           info.si_pid != 0;
+}
+
+int wait_for_exit(pid_t child) {
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR) {
+            return -1;
+        }
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int run_tool(std::vector<std::string> arguments, const std::vector<std::string>& environment,
+             const std::string& log_path) {
+    return wait_for_exit(spawn_process(std::move(arguments), environment, log_path));
 }
 
 }  // namespace suite::test

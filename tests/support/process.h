@@ -1,5 +1,8 @@
-// Runs a program of the suite as a whole process, for end-to-end tests.
+// Runs programs as whole processes, for end-to-end tests: the suite's
+// programs to their end, and emulators and their helpers alongside a test.
 #pragma once
+
+#include <sys/types.h>
 
 #include <string>
 #include <thread>
@@ -46,5 +49,26 @@ private:
 // 80 x 25; `output` is what the terminal received.
 ProcessResult run_on_terminal(const std::string& program, const std::vector<std::string>& arguments,
                               const std::string& directory);
+
+// The environment of this process with `changes` ("NAME=value" sets,
+// "NAME" removes).
+std::vector<std::string> environment_with(const std::vector<std::string>& changes);
+
+// Starts `arguments` (found on the PATH) with `environment`, standard input
+// from /dev/null, its output and errors appended to `log_path`;
+// `extra_output`, if not -1, becomes the child's descriptor 3. Throws when
+// it cannot be started.
+pid_t spawn_process(std::vector<std::string> arguments, std::vector<std::string> environment,
+                    const std::string& log_path, int extra_output = -1);
+
+// True when `child` has ended; it is left for wait_for_exit().
+bool has_ended(pid_t child);
+
+// Waits for `child` to end: its exit code, -1 when it did not end normally.
+int wait_for_exit(pid_t child);
+
+// Runs a short helper to its end; its exit code.
+int run_tool(std::vector<std::string> arguments, const std::vector<std::string>& environment,
+             const std::string& log_path);
 
 }  // namespace suite::test

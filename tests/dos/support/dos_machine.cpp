@@ -1,20 +1,14 @@
 #include "dos_machine.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
 
-extern char** environ;
+#include "process.h"
+#include "x_display.h"
 
 namespace suite::test {
 
@@ -26,85 +20,6 @@ constexpr int kTimedOut = 124;
 
 std::string step_file(char kind, int step, const char* extension) {
     return kind + std::to_string(step) + extension;
-}
-
-// The environment of this process with `changes` ("NAME=value" sets,
-// "NAME" removes).
-std::vector<std::string> environment_with(const std::vector<std::string>& changes) {
-    std::vector<std::string> result;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        std::string variable = *entry;
-        std::string name = variable.substr(0, variable.find('='));
-        bool changed = false;
-        for (const std::string& change : changes) {
-            changed = changed || change.substr(0, change.find('=')) == name;
-        }
-        if (!changed) {
-            result.push_back(variable);
-        }
-    }
-    for (const std::string& change : changes) {
-        if (change.find('=') != std::string::npos) {
-            result.push_back(change);
-        }
-    }
-    return result;
-}
-
-std::vector<char*> pointers(std::vector<std::string>& strings) {
-    std::vector<char*> result;
-    for (std::string& text : strings) {
-        result.push_back(text.data());
-    }
-    result.push_back(nullptr);
-    return result;
-}
-
-// Starts `arguments` with its output and errors going to `log_path`;
-// `extra_output`, if not -1, becomes the child's descriptor 3.
-pid_t spawn(std::vector<std::string> arguments, std::vector<std::string> environment,
-            const std::string& log_path, int extra_output = -1) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log_path.c_str(),
-                                     O_WRONLY | O_CREAT | O_APPEND, 0644);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    if (extra_output != -1) {
-        posix_spawn_file_actions_adddup2(&actions, extra_output, 3);
-    }
-    std::vector<char*> argv = pointers(arguments);
-    std::vector<char*> envp = pointers(environment);
-    pid_t child = -1;
-    int error = ::posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (error != 0) {
-        throw std::runtime_error("cannot start " + arguments[0] + ": " + std::strerror(error));
-    }
-    return child;
-}
-
-// True when `child` has ended; it is left to wait_for().
-bool has_ended(pid_t child) {
-    siginfo_t info{};
-    return ::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
-           info.si_pid != 0;
-}
-
-int wait_for(pid_t child) {
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR) {
-            return -1;
-        }
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// Runs a short helper to its end; its exit code.
-int run_tool(std::vector<std::string> arguments, const std::vector<std::string>& environment,
-             const std::string& log_path) {
-    return wait_for(spawn(std::move(arguments), environment, log_path));
 }
 
 // Collects a step's exit code: DOS's batch language can only test
@@ -190,60 +105,14 @@ const char kWarmUpCommand[] = "TXTSNAP.COM K WARMUP";
 const char kWarmUpReady[] = "WARMUP.RDY";
 const char kWarmUpKey[] = "WARMUP.KEY";
 
-// X displays for DOSBox when a keyboard script runs: a private Xvfb.
-class VirtualDisplay {
-public:
-    explicit VirtualDisplay(const std::string& log_path) {
-        int ends[2];
-        if (::pipe(ends) != 0) {
-            throw std::runtime_error("pipe");
-        }
-        server_ =
-            spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
-                  environment_with({}), log_path, ends[1]);
-        ::close(ends[1]);
-        // Xvfb writes the number of the display it took once it is ready.
-        std::string number;
-        char c;
-        while (::read(ends[0], &c, 1) == 1 && c != '\n') {
-            number += c;
-        }
-        ::close(ends[0]);
-        if (number.empty()) {
-            ::kill(server_, SIGTERM);
-            wait_for(server_);
-            throw std::runtime_error("Xvfb did not start");
-        }
-        name_ = ":" + number;
-    }
-    ~VirtualDisplay() {
-        ::kill(server_, SIGTERM);
-        wait_for(server_);
-    }
-    const std::string& name() const { return name_; }
-
-private:
-    pid_t server_ = -1;
-    std::string name_;
-};
-
 class DisplayKeyboard final : public KeyboardSession {
 public:
     DisplayKeyboard(const std::string& drive, const std::string& display,
                     const std::string& log_path)
-        : drive_(drive),
-          environment_(environment_with({"DISPLAY=" + display})),
-          log_path_(log_path) {}
+        : drive_(drive), keys_(display, log_path) {}
 
     bool wait_for_file(const std::string& name, std::chrono::milliseconds limit) override {
-        auto end = std::chrono::steady_clock::now() + limit;
-        while (!file_exists(drive_ + "/" + name)) {
-            if (std::chrono::steady_clock::now() > end) {
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return true;
+        return suite::test::wait_for_file(drive_ + "/" + name, limit);
     }
 
     enum class WarmUp { ready, not_started, no_key };
@@ -254,12 +123,9 @@ public:
     // seen it, so the script's own keys all arrive. `dosbox` is the process
     // running DOSBox: when it ends before the helper starts, it never will.
     WarmUp warm_up(pid_t dosbox) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!file_exists(drive_ + "/" + kWarmUpReady)) {
-            if (std::chrono::steady_clock::now() > end || has_ended(dosbox)) {
-                return WarmUp::not_started;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (!suite::test::wait_for_file(drive_ + "/" + kWarmUpReady, std::chrono::seconds(20),
+                                        [dosbox] { return has_ended(dosbox); })) {
+            return WarmUp::not_started;
         }
         for (int attempt = 0; attempt < 10; ++attempt) {
             press_key("space", std::chrono::milliseconds(100));
@@ -271,15 +137,12 @@ public:
     }
 
     void press_key(const std::string& key_name, std::chrono::milliseconds hold) override {
-        run_tool({"xdotool", "keydown", key_name}, environment_, log_path_);
-        std::this_thread::sleep_for(hold);
-        run_tool({"xdotool", "keyup", key_name}, environment_, log_path_);
+        keys_.press_key(key_name, hold);
     }
 
 private:
     std::string drive_;
-    std::vector<std::string> environment_;
-    std::string log_path_;
+    XKeyboard keys_;
 };
 
 }  // namespace
@@ -502,9 +365,9 @@ void DosMachine::run_on_display(std::chrono::seconds limit) {
         std::vector<std::string> environment =
             environment_with({"SDL_VIDEODRIVER", "SDL_AUDIODRIVER=dummy", "HOME=" + root_ / "home",
                               "DISPLAY=" + display.name()});
-        pid_t dosbox = spawn({"timeout", "-k", "5", std::to_string(limit.count()), SUITE_DOSBOX,
-                              "-conf", root_ / "dosbox.conf", "-noconsole"},
-                             environment, root_ / "dosbox.log");
+        pid_t dosbox = spawn_process({"timeout", "-k", "5", std::to_string(limit.count()),
+                                      SUITE_DOSBOX, "-conf", root_ / "dosbox.conf", "-noconsole"},
+                                     environment, root_ / "dosbox.log");
         DisplayKeyboard keyboard(drive_, display.name(), root_ / "xvfb.log");
         DisplayKeyboard::WarmUp warm_up = keyboard.warm_up(dosbox);
         if (warm_up == DisplayKeyboard::WarmUp::ready) {
@@ -514,7 +377,7 @@ void DosMachine::run_on_display(std::chrono::seconds limit) {
             // Nothing will press the keys DOS waits for.
             ::kill(dosbox, SIGTERM);
         }
-        int code = wait_for(dosbox);
+        int code = wait_for_exit(dosbox);
         if (warm_up == DisplayKeyboard::WarmUp::not_started && start < kStarts) {
             continue;
         }

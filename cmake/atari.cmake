@@ -1,0 +1,126 @@
+# The ATARI side of the build: 6502 programs in ca65 assembly, assembled and
+# linked by cc65's ca65 and ld65 into binary-load files in build/atari/.
+#
+# Every program links atari/common/ as a library, so it takes only the
+# shared routines it calls, and is laid out by atari/atari.cfg. ca65 writes
+# the files each source includes into a dependency file, so changing an
+# included file assembles again what includes it.
+
+find_program(SUITE_CA65 NAMES ca65)
+find_program(SUITE_LD65 NAMES ld65)
+find_program(SUITE_AR65 NAMES ar65)
+if(SUITE_CA65 AND SUITE_LD65 AND SUITE_AR65)
+    set(SUITE_ATARI ON)
+else()
+    set(SUITE_ATARI OFF)
+    message(WARNING "cc65 (ca65, ld65, ar65) not found: the ATARI programs are not built "
+                    "(scripts/setup.sh installs it)")
+endif()
+
+set(SUITE_ATARI_SOURCE_DIR ${PROJECT_SOURCE_DIR}/atari)
+set(SUITE_ATARI_OUTPUT_DIR ${CMAKE_BINARY_DIR}/atari)
+set(SUITE_ATARI_OBJECT_DIR ${CMAKE_BINARY_DIR}/atari-objects)
+set(SUITE_ATARI_LINKER_CONFIG ${SUITE_ATARI_SOURCE_DIR}/atari.cfg)
+
+# suite_atari_assemble(<out-variable> <object-folder> <sources...>)
+# Assembles each source into <object-folder>; the objects' paths in <out-variable>.
+function(suite_atari_assemble out_objects object_dir)
+    set(objects "")
+    foreach(source ${ARGN})
+        get_filename_component(source_path ${source} ABSOLUTE)
+        get_filename_component(stem ${source} NAME_WE)
+        set(object ${object_dir}/${stem}.o)
+        add_custom_command(
+            OUTPUT ${object}
+            COMMAND ${CMAKE_COMMAND} -E make_directory ${object_dir}
+            COMMAND ${SUITE_CA65} -t atari -I ${SUITE_ATARI_SOURCE_DIR}/common
+                    -I ${CMAKE_CURRENT_SOURCE_DIR} --create-dep ${object}.d
+                    -o ${object} ${source_path}
+            MAIN_DEPENDENCY ${source_path}
+            DEPFILE ${object}.d
+            COMMENT "Assembling ATARI object ${stem}.o"
+            VERBATIM)
+        list(APPEND objects ${object})
+    endforeach()
+    set(${out_objects} ${objects} PARENT_SCOPE)
+endfunction()
+
+# suite_atari_library(<name> SOURCES <files...>)
+# A library of 6502 routines that programs link with LIBRARIES <name>.
+function(suite_atari_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
+    suite_atari_assemble(objects ${SUITE_ATARI_OBJECT_DIR}/${name} ${ARG_SOURCES})
+    set(library ${SUITE_ATARI_OBJECT_DIR}/${name}.lib)
+    add_custom_command(
+        OUTPUT ${library}
+        COMMAND ${CMAKE_COMMAND} -E rm -f ${library}
+        COMMAND ${SUITE_AR65} r ${library} ${objects}
+        DEPENDS ${objects}
+        COMMENT "Archiving ATARI library ${name}.lib"
+        VERBATIM)
+    add_custom_target(atari_library_${name} DEPENDS ${library})
+    set_property(GLOBAL PROPERTY SUITE_ATARI_LIBRARY_${name} ${library})
+endfunction()
+
+# suite_atari_program(NAME <NAME> SOURCES <files...> [LIBRARIES <libraries...>]
+#                     [OUTPUT_DIR <folder>])
+# An ATARI program: build/atari/<NAME>.XEX (NAME an upper-case 8.3 base
+# name), built by `cmake --build build` with the host programs. It always
+# links atari/common's library; OUTPUT_DIR puts it elsewhere (test helpers, not installed).
+# The target is atari_<name in lower case>.
+function(suite_atari_program)
+    cmake_parse_arguments(ARG "" "NAME;OUTPUT_DIR" "SOURCES;LIBRARIES" ${ARGN})
+    if(NOT SUITE_ATARI)
+        return()
+    endif()
+    if(NOT ARG_NAME MATCHES "^[A-Z0-9_]+$" OR ARG_NAME MATCHES "^.........")
+        message(FATAL_ERROR "ATARI program name ${ARG_NAME}: up to 8 upper-case letters or digits")
+    endif()
+    if(NOT ARG_OUTPUT_DIR)
+        set(ARG_OUTPUT_DIR ${SUITE_ATARI_OUTPUT_DIR})
+        # A program of the suite, installed with the others (cmake/install.cmake).
+        set_property(GLOBAL APPEND PROPERTY SUITE_ATARI_PROGRAM_FILES
+                     ${ARG_OUTPUT_DIR}/${ARG_NAME}.XEX)
+    endif()
+    string(TOLOWER ${ARG_NAME} target_name)
+    suite_atari_assemble(objects ${SUITE_ATARI_OBJECT_DIR}/${target_name} ${ARG_SOURCES})
+    set(libraries "")
+    set(library_targets "")
+    foreach(library ${ARG_LIBRARIES} common)
+        get_property(path GLOBAL PROPERTY SUITE_ATARI_LIBRARY_${library})
+        list(APPEND libraries ${path})
+        list(APPEND library_targets atari_library_${library})
+    endforeach()
+    set(program ${ARG_OUTPUT_DIR}/${ARG_NAME}.XEX)
+    add_custom_command(
+        OUTPUT ${program}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${ARG_OUTPUT_DIR}
+        COMMAND ${SUITE_LD65} -C ${SUITE_ATARI_LINKER_CONFIG}
+                -m ${SUITE_ATARI_OBJECT_DIR}/${ARG_NAME}.map -o ${program} ${objects} ${libraries}
+        DEPENDS ${objects} ${libraries} ${SUITE_ATARI_LINKER_CONFIG}
+        COMMENT "Linking ATARI program ${ARG_NAME}.XEX"
+        VERBATIM)
+    add_custom_target(atari_${target_name} ALL DEPENDS ${program})
+    add_dependencies(atari_${target_name} ${library_targets})
+endfunction()
+
+# suite_atari_test(<name> SOURCES <files...> [LIBRARIES <libs...>] [PROGRAMS <targets...>])
+# A host test that runs ATARI programs in atari800 (see
+# tests/atari/support/atari_machine.h); PROGRAMS are the targets it needs
+# built first (atari_gfxshow, picquad, ...). Its cases carry the label
+# "atari", so `ctest -L atari` runs them alone and `ctest -LE atari` leaves
+# them out. Without cc65 or atari800 it is not built.
+function(suite_atari_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES;PROGRAMS" ${ARGN})
+    if(NOT SUITE_ATARI_TESTS)
+        return()
+    endif()
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} suite_atari_harness GTest::gtest_main)
+    target_compile_options(${name} PRIVATE ${SUITE_WARNINGS}
+                           $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
+    if(ARG_PROGRAMS)
+        add_dependencies(${name} ${ARG_PROGRAMS})
+    endif()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30 PROPERTIES LABELS atari TIMEOUT 180)
+endfunction()
