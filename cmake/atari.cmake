@@ -66,7 +66,8 @@ endfunction()
 #                     [OUTPUT_DIR <folder>])
 # An ATARI program: build/atari/<NAME>.XEX (NAME an upper-case 8.3 base
 # name), built by `cmake --build build` with the host programs. It always
-# links atari/common's library; OUTPUT_DIR puts it elsewhere (test helpers, not installed).
+# links atari/common's library; OUTPUT_DIR puts it elsewhere (test helpers,
+# which are not installed).
 # The target is atari_<name in lower case>.
 function(suite_atari_program)
     cmake_parse_arguments(ARG "" "NAME;OUTPUT_DIR" "SOURCES;LIBRARIES" ${ARGN})
