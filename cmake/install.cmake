@@ -10,7 +10,8 @@
 #
 # Every list comes from the programs the build declares (suite_program,
 # suite_atari_program), so a new program is installed, packaged and put on
-# the floppy without an edit here; only its manual page has to be written.
+# the floppy without an edit here; only its manual page has to be written
+# (tests/install fails without it).
 
 include(GNUInstallDirs)
 
@@ -29,7 +30,10 @@ set(manual_pages "")
 foreach(program ${SUITE_HOST_PROGRAMS})
     set(source ${PROJECT_SOURCE_DIR}/man/${program}.1)
     if(NOT EXISTS ${source})
-        message(FATAL_ERROR "man/${program}.1 is missing: every program of the suite has a manual page")
+        # The program is built and installed all the same; the tests of the
+        # install fail until its page is written.
+        message(WARNING "man/${program}.1 is missing: every program of the suite has a manual page")
+        continue()
     endif()
     set(page ${CMAKE_BINARY_DIR}/man/${program}.1)
     add_custom_command(
