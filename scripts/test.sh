@@ -2,7 +2,8 @@
 # Builds everything and runs every test: the normal build, then the
 # sanitizer build (address, undefined). Both include the DOS programs and
 # their runs in DOSBox (the tests labelled "dos": ctest -L dos) and the
-# ATARI programs in atari800 (labelled "atari").
+# ATARI programs in atari800 (labelled "atari"). Then the Debian package of
+# the normal build is made and checked (scripts/package.sh).
 set -eu
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -24,3 +25,5 @@ run_tests build
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSUITE_SANITIZE=ON >/dev/null
 cmake --build build-sanitize
 run_tests build-sanitize
+
+scripts/package.sh
