@@ -66,7 +66,8 @@ endfunction()
 #                     [OUTPUT_DIR <folder>])
 # An ATARI program: build/atari/<NAME>.XEX (NAME an upper-case 8.3 base
 # name), built by `cmake --build build` with the host programs. It always
-# links atari/common's library; OUTPUT_DIR puts it elsewhere (test helpers).
+# links atari/common's library; OUTPUT_DIR puts it elsewhere (test helpers,
+# which are not installed).
 # The target is atari_<name in lower case>.
 function(suite_atari_program)
     cmake_parse_arguments(ARG "" "NAME;OUTPUT_DIR" "SOURCES;LIBRARIES" ${ARGN})
@@ -78,6 +79,9 @@ function(suite_atari_program)
     endif()
     if(NOT ARG_OUTPUT_DIR)
         set(ARG_OUTPUT_DIR ${SUITE_ATARI_OUTPUT_DIR})
+        # A program of the suite, installed with the others (cmake/install.cmake).
+        set_property(GLOBAL APPEND PROPERTY SUITE_ATARI_PROGRAM_FILES
+                     ${ARG_OUTPUT_DIR}/${ARG_NAME}.XEX)
     endif()
     string(TOLOWER ${ARG_NAME} target_name)
     suite_atari_assemble(objects ${SUITE_ATARI_OBJECT_DIR}/${target_name} ${ARG_SOURCES})
