@@ -19,12 +19,21 @@
 
 namespace lptrecv::test {
 
+// A sender whose clock is the receiver's status reads.
+class ReadClock {
+public:
+    virtual std::uint64_t status_reads() const = 0;
+
+protected:
+    ~ReadClock() = default;
+};
+
 // The status byte of a group value on the data lines with `phase`.
 constexpr std::uint8_t lines(std::uint8_t value, std::uint8_t phase) {
     return static_cast<std::uint8_t>(value << kGroupShift | phase);
 }
 
-class SimulatedSender final : public Port {
+class SimulatedSender final : public Port, public ReadClock {
 public:
     SimulatedSender() = default;
     ~SimulatedSender() = default;
@@ -44,7 +53,7 @@ public:
     std::uint8_t read_data() override { return data_; }
     void write_data(std::uint8_t value) override;
 
-    std::uint64_t status_reads() const { return status_reads_; }
+    std::uint64_t status_reads() const override { return status_reads_; }
     const std::vector<std::uint8_t>& data_writes() const { return data_writes_; }
     // The status read count at each fall of D4.
     const std::vector<std::uint64_t>& acknowledges() const { return acknowledges_; }
@@ -75,7 +84,8 @@ private:
     bool keep_records_ = true;
 };
 
-// Keys that wait from a given status read of the sender on. A key pressed
+// Keys that wait from a given status read of the sender on (this one's, or
+// any other sender's with the same clock). A key pressed
 // "after the transfer" is only seen by the key-available test. When the
 // receiver would wait for ever (no key for the final wait, or more than
 // kReadLimit status reads), the keyboard ends it and notes that it had to.
@@ -83,7 +93,7 @@ class SimulatedKeyboard final : public suite::Keyboard {
 public:
     static constexpr std::uint64_t kReadLimit = 50'000'000;
 
-    explicit SimulatedKeyboard(const SimulatedSender& sender) : sender_(sender) {}
+    explicit SimulatedKeyboard(const ReadClock& sender) : sender_(sender) {}
     ~SimulatedKeyboard() = default;
 
     void press_at(std::uint64_t status_reads, std::uint8_t key) {
@@ -107,7 +117,7 @@ private:
         bool after_transfer;
     };
 
-    const SimulatedSender& sender_;
+    const ReadClock& sender_;
     std::deque<Key> keys_;
     std::function<void()> hook_;
     unsigned keys_taken_ = 0;

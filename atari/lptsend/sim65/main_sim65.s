@@ -9,7 +9,7 @@
 ;     3  no file named
 ;
 ; The screen is three rows of memory of its own; its cells go to the host
-; at the end.
+; at the end, whatever the end.
 
         .include "lptsend.inc"
         .include "port.inc"
@@ -27,16 +27,15 @@ outcome: .res 1
         .code
 
 .proc main
+        lda #EXIT_NO_NAME
+        sta outcome
         lda argument_count
         cmp #2
-        bcs named
-        lda #EXIT_NO_NAME
-        rts
-named:  jsr measure_source
-        bcc measured
+        bcc report
         lda #EXIT_NOT_READ
-        rts
-measured:
+        sta outcome
+        jsr measure_source
+        bcs report
         lda #<screen
         ldx #>screen
         sta count_cells
@@ -51,7 +50,7 @@ measured:
         stx notice_cells+1
         jsr send_source
         sta outcome             ; SENT, STOPPED and READ_FAILED are the exit codes
-        lda #BRIDGE_END
+report: lda #BRIDGE_END
         jsr send_to_bridge
         lda #<screen
         ldx #>screen
