@@ -129,9 +129,10 @@ endfunction()
 # 6502 code of an ATARI program built for cc65's sim65 simulator, so that a
 # host test can run it: build/atari/sim65/<NAME>.SIM, laid out by
 # atari/sim65.cfg (a header for sim65, the soft stack that its calls to the
-# host take their arguments from). It links atari/sim65's start and calls
-# to the host (atari/sim65/sim65.inc), and atari/common's library like the
-# ATARI build, of which only routines free of the OS may be called. The target is
+# host take their arguments from). It takes atari/sim65's start and calls
+# to the host (atari/sim65/sim65.inc, on the include path), and atari/common's
+# library like the ATARI build, of which only routines free of the OS may be
+# called. The program defines `main`. The target is
 # atari_<name in lower case>_sim65; SUITE_SIM65_DIR is the output folder.
 set(SUITE_SIM65_DIR ${SUITE_ATARI_OUTPUT_DIR}/sim65)
 function(suite_sim65_program)
@@ -141,7 +142,8 @@ function(suite_sim65_program)
     endif()
     string(TOLOWER ${ARG_NAME} target_name)
     suite_atari_assemble(objects ${SUITE_ATARI_OBJECT_DIR}/${target_name}_sim65
-        SOURCES ${ARG_SOURCES} INCLUDE_DIRS ${ARG_INCLUDE_DIRS} SYSTEM sim6502)
+        SOURCES ${SUITE_ATARI_SOURCE_DIR}/sim65/start.s ${ARG_SOURCES}
+        INCLUDE_DIRS ${ARG_INCLUDE_DIRS} ${SUITE_ATARI_SOURCE_DIR}/sim65 SYSTEM sim6502)
     suite_atari_libraries(libraries library_targets ${ARG_LIBRARIES} sim65)
     set(config ${SUITE_ATARI_SOURCE_DIR}/sim65.cfg)
     set(program ${SUITE_SIM65_DIR}/${ARG_NAME}.SIM)

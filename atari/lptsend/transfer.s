@@ -17,33 +17,36 @@
 ;
 ; Phase 0x18 is never shown but as the end marker: from 0x08 a data group
 ; goes through 0x00 (ERROR falls with the data write) before SELECT rises.
-; There is no time limit; while the sender waits it looks at the keys and,
-; when the wait is long, brings the screen up to date.
+;
+; There is no time limit. The waits for D4 are tight loops of 11 cycles a
+; read (X counts the reads since D4 last fell), so the sender answers the PC
+; within some 6 microseconds, 9 with the screen's DMA; every 256th read
+; that finds no change looks at the keys and, when the wait is long, brings
+; the screen up to date.
 
         .include "lptsend.inc"
         .include "port.inc"
 
 ; The count and the bar are drawn when the count passes a multiple of
 ; 1024 (4 of the count's middle byte): drawing costs some 5,000 cycles,
-; under 2 per cent of the time that 1024 bytes take even with a PC that
+; under 2 per cent of the 280,000 that 1024 bytes take even with a PC that
 ; answers at once. While the PC is slow the screen is also brought up to
-; date (when the count has moved) after every 8th wait for one group that
-; took 256 reads of D4 or more: a PC that slow spends some 100,000 cycles on
-; those 8 groups.
+; date (when the count has moved) after 32 times 256 reads of D4 that found
+; no change within one group: some 90,000 cycles, 50 ms, of waiting for
+; each drawing.
 DRAW_EVERY_PAGES = 4
-DRAW_AFTER_LONG_WAITS = 8
+DRAW_AFTER_LONG_WAITS = 32
 
         .zeropage
 source: .res 2                  ; the next byte to send
-left:   .res 2                  ; bytes of the block still to send
+left:   .res 2                  ; minus the bytes of the block still to send
 shifted: .res 1                 ; the byte being sent, its sent groups shifted out
+sent:   .res 3
 
         .bss
 file_size: .res 3
-sent:   .res 3
 whole:  .res 1                  ; not 0 when the first read took the whole file
-waits:  .res 1                  ; reads of D4 in this group's wait, counted round
-long_waits: .res 1              ; waits of 256 reads or more, counted round
+long_waits: .res 1              ; runs of 256 reads that found no change, counted round
 
         .code
 
@@ -98,7 +101,6 @@ failed: rts
         sta sent
         sta sent+1
         sta sent+2
-        sta waits
         sta long_waits
         jsr start_progress
         lda #<stop_hint
@@ -184,8 +186,11 @@ stopped:
         lda #<not_ready
         ldx #>not_ready
         jsr show_notice
+        ldx #0
 wait:   read_d4
         bne ready_now
+        dex
+        bne wait
         jsr waiting
         bcc wait
         rts
@@ -199,9 +204,16 @@ ready:  clc
 
 ; The `left` bytes from `source` on; C set when the user stopped.
 .proc send_block
-        lda left
-        ora left+1
+        sec                     ; left = -left: counted up to 0
+        lda #0
+        sbc left
+        sta left
+        lda #0
+        sbc left+1
+        sta left+1
+        ora left
         beq done
+        ldx #0
 next:   ldy #0
         lda (source),y
         sta shifted
@@ -238,14 +250,11 @@ every_page:
         jsr show_progress
         jsr stop_requested      ; ESC is seen even when the PC never waits
         bcs stopped
+        ldx #0
 counted:
-        lda left
-        bne count_down
-        dec left+1
-count_down:
-        dec left
-        lda left
-        ora left+1
+        inc left
+        bne next
+        inc left+1
         bne next
 done:   clc
 stopped:
@@ -262,43 +271,44 @@ stopped:
 .endproc
 
 ; Shows the phase and the lines in A (phase 0x10 or 0x18) and goes through
-; the handshake.
+; the handshake. X counts the reads of D4 since it last fell.
 .proc present
         put_lines
 wait_low:
         read_d4
-        bne still_high
-        sta waits               ; A = 0: the PC answered, a new wait begins
+        beq answer
+        dex
+        bne wait_low
+        jsr waiting
+        bcc wait_low
+        rts
+answer: tax                     ; A = 0: the count starts again
         lda #ERROR_LINE
         put_lines               ; phase 0x08
 wait_high:
         read_d4
-        beq still_low
-        clc
-        rts
-still_high:
-        jsr waiting
-        bcc wait_low
-        rts
-still_low:
+        bne done
+        dex
+        bne wait_high
         jsr waiting
         bcc wait_high
         rts
+done:   clc
+        rts
 .endproc
 
-; A read of D4 found no change: the keys, and now and then the screen.
-; C set when the user stopped.
+; 256 reads of D4 found no change: the keys, and now and then the screen.
+; X is 0 again; C set when the user stopped.
 .proc waiting
         jsr stop_requested
         bcs done
-        inc waits
-        bne go_on
         inc long_waits
         lda long_waits
         and #DRAW_AFTER_LONG_WAITS - 1
         bne go_on
         jsr update_progress
-go_on:  clc
+go_on:  ldx #0
+        clc
 done:   rts
 .endproc
 

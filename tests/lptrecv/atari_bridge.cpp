@@ -89,16 +89,19 @@ AtariBridge::~AtariBridge() {
 }
 
 bool AtariBridge::stop_due() const {
-    return stopping_ ||
-           (options_.stop_after_handshakes && handshakes_ >= *options_.stop_after_handshakes);
+    return options_.stop_after_handshakes && handshakes_ >= *options_.stop_after_handshakes;
 }
 
 std::uint8_t AtariBridge::read_status() {
     ++status_reads_;
     if (waiting_) {
         bool high = (data_ & kAcknowledgeLine) != 0;
-        if (!answered_ || high != last_answer_high_ || stop_due()) {
-            answer_d4();
+        if (stop_due()) {
+            // The ATARI sees no change until it looks at its keys.
+            answer_d4(last_answer_high_);
+            run_to_next_read();
+        } else if (!answered_ || high != last_answer_high_) {
+            answer_d4(high);
             run_to_next_read();
         }
     }
@@ -117,14 +120,13 @@ std::uint8_t AtariBridge::read_status() {
 AtariBridge::Ending AtariBridge::finish() {
     stopping_ = true;
     while (!ended_) {
-        answer_d4();
+        answer_d4((data_ & kAcknowledgeLine) != 0);
         run_to_next_read();
     }
     return ending_;
 }
 
-void AtariBridge::answer_d4() {
-    bool high = (data_ & kAcknowledgeLine) != 0;
+void AtariBridge::answer_d4(bool high) {
     if (answered_ && high && !last_answer_high_) {
         ++handshakes_;
     }
@@ -165,7 +167,7 @@ void AtariBridge::run_to_next_read() {
             waiting_ = true;
             return;
         } else if (message == kReadKeysMessage) {
-            answer(stop_due() ? 1 : 0);
+            answer(stop_due() || stopping_ ? 1 : 0);
         } else if (message == kEndMessage) {
             std::string cells;
             for (std::size_t i = 0; i < kCountCells + kBarCells + kNoticeCells; ++i) {

@@ -38,8 +38,9 @@ public:
         // After every change of the data lines, this many status reads show
         // them at random levels before they settle.
         unsigned bounce_reads = 0;
-        // The ATARI's ESC, once this many handshakes are done: its next
-        // wait sees no change, and its look at the keys finds ESC.
+        // The ATARI's ESC, once this many handshakes are done: from then on
+        // its reads of D4 see no change, and its next look at the keys
+        // (after 256 of them) finds ESC.
         std::optional<unsigned> stop_after_handshakes;
         // The data register's first value (0xFF: as a receiver left it).
         std::uint8_t first_data = kIdleData;
@@ -87,8 +88,8 @@ public:
 private:
     // Runs the sender until it waits for an answer about D4, or ends.
     void run_to_next_read();
-    // Tells the waiting sender D4's level.
-    void answer_d4();
+    // Tells the waiting sender that D4 is high or low.
+    void answer_d4(bool high);
     void answer(std::uint8_t byte);
     std::uint8_t next_byte();
     bool stop_due() const;

@@ -9,6 +9,7 @@
         .bss
 message: .res 1
 answer: .res 1
+kept:   .res 3                  ; A, X and Y across a call of the host
 
         .code
 
@@ -25,15 +26,23 @@ answer: .res 1
 .endproc
 
 .proc bridge_put_lines
-        pha
+        sta kept
+        stx kept+1
+        sty kept+2
         jsr send_to_bridge
-        pla
+        ldx kept+1
+        ldy kept+2
+        lda kept
         rts
 .endproc
 
 .proc bridge_read_d4
+        stx kept+1
+        sty kept+2
         lda #BRIDGE_READ_TRIG0
         jsr ask_bridge
+        ldx kept+1
+        ldy kept+2
         lda answer
         rts
 .endproc
