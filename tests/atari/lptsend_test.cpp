@@ -1,6 +1,7 @@
-// LPTSEND in atari800: the prompt, a file on H:, its size, the first group
-// out with nothing at the other end, the emulated joystick's trigger as the
-// PC's D4 for the first handshakes, and ESC.
+// LPTSEND in atari800: the prompt, a file that is not there, a file on H:
+// and its size, the first group out with nothing at the other end, the
+// emulated joystick's trigger as the PC's D4 for the first handshakes, and
+// ESC.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -30,6 +31,8 @@ TEST(Lptsend, TheTriggerActsAsD4AndEscapeLetsThePortGo) {
     atari.put_file("DATA.BIN", "\x1B\xE4xyz012");  // groups 3 2 1 0, then 0 1 2 3
     atari.start("LPTSEND.XEX");
     ASSERT_TRUE(atari.wait_for_text("File to send")) << atari.log();
+    atari.type("H:NONE.BIN\n");
+    ASSERT_TRUE(atari.wait_for_text("File not found"));
     atari.type("H:DATA.BIN\n");
     ASSERT_TRUE(atari.wait_for_text("Size: 8 bytes"));
 

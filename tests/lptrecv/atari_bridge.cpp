@@ -36,8 +36,9 @@ constexpr std::uint8_t kPortaSelect = 0x08;
 constexpr int kSilenceLimitMs = 20'000;
 
 std::uint8_t status_of(std::uint8_t lines) {
-    return static_cast<std::uint8_t>(((lines & 0x01) ? kPaperOut : 0) | ((lines & 0x02) ? kAck : 0) |
-                                     ((lines & 0x04) ? kError : 0) | ((lines & 0x08) ? kSelect : 0));
+    return static_cast<std::uint8_t>(((lines & 0x01) ? kPaperOut : 0) |
+                                     ((lines & 0x02) ? kAck : 0) | ((lines & 0x04) ? kError : 0) |
+                                     ((lines & 0x08) ? kSelect : 0));
 }
 
 // ANTIC's internal codes as ASCII, the inverse blank of the bar as '#'.
@@ -187,7 +188,8 @@ void AtariBridge::run_to_next_read() {
             child_ = -1;
             ended_ = true;
         } else {
-            throw std::runtime_error("LPTSEND.SIM sent the unknown byte " + std::to_string(message));
+            throw std::runtime_error("LPTSEND.SIM sent the unknown byte " +
+                                     std::to_string(message));
         }
     }
 }

@@ -48,11 +48,11 @@ public:
 
     // What the sender showed and said at its end.
     struct Ending {
-        int exit_code;          // 0 sent, 1 stopped, 2 not read, 3 no file named
-        std::uint64_t cycles;   // the 6502's, as sim65 counted them
-        std::string count;      // the screen's cells as ASCII, blanks at
-        std::string bar;        // the end dropped; a filled cell of the bar
-        std::string notice;     // (inverse blank) is '#'
+        int exit_code;         // 0 sent, 1 stopped, 2 not read, 3 no file named
+        std::uint64_t cycles;  // the 6502's, as sim65 counted them
+        std::string count;     // the screen's cells as ASCII, blanks at
+        std::string bar;       // the end dropped; a filled cell of the bar
+        std::string notice;    // (inverse blank) is '#'
     };
 
     // Starts the sender on `file` and lets it run to its first read of D4

@@ -95,14 +95,17 @@ protected:
             return ::testing::AssertionFailure() << "the receiver never waited for the last key";
         }
         std::string count = std::to_string(bytes.size());
-        auto report = shows(*at_final_wait_, 20, 12,
-                            times(10, ' ') + "Odebra\x88" + "em bajt\xA2w: " + count + times(17, ' '),
-                            kWhiteOnBlue);
+        auto report =
+            shows(*at_final_wait_, 20, 12,
+                  times(10, ' ') + "Odebra\x88" + "em bajt\xA2w: " + count + times(17, ' '),
+                  kWhiteOnBlue);
         if (!report) {
             return report;
         }
         auto name = shows(*at_final_wait_, 20, 15,
-                          "      Plik zapisa\x88" "em jako <atari.000>" + times(7, ' '),
+                          "      Plik zapisa\x88"
+                          "em jako <atari.000>" +
+                              times(7, ' '),
                           kWhiteOnBlue);
         if (!name) {
             return name;
@@ -169,7 +172,8 @@ TEST_F(SenderToReceiver, DataLinesThatBounceAfterEveryChangeStillGiveTheFile) {
         TempDir here;
         std::filesystem::current_path(here.path());
         at_final_wait_.reset();
-        AtariBridge bridge(sent_file(bytes), with([&](AtariBridge::Options& o) { o.bounce_reads = bounce; }));
+        AtariBridge bridge(sent_file(bytes),
+                           with([&](AtariBridge::Options& o) { o.bounce_reads = bounce; }));
         SimulatedKeyboard keyboard(bridge);
         keyboard.press_after_transfer();
         EXPECT_EQ(receive(bridge, keyboard), 0);
@@ -184,7 +188,8 @@ TEST_F(SenderToReceiver, DataLinesThatBounceAfterEveryChangeStillGiveTheFile) {
 // an end marker that is never answered: it waits, and only ESC on the PC
 // ends it, without a file.
 TEST_F(SenderToReceiver, EscapeOnTheAtariLeavesThePcWaitingForItsOwnEscape) {
-    AtariBridge bridge(sent_file(kText), with([](AtariBridge::Options& o) { o.stop_after_handshakes = 40; }));
+    AtariBridge bridge(sent_file(kText),
+                       with([](AtariBridge::Options& o) { o.stop_after_handshakes = 40; }));
     SimulatedKeyboard keyboard(bridge);
     keyboard.press_at(200'000, suite::Keyboard::kEscape);
     EXPECT_EQ(receive(bridge, keyboard), 0);

@@ -19,9 +19,9 @@ VirtualDisplay::VirtualDisplay(const std::string& log_path) {
     // Without -noreset the server starts over whenever its last client goes
     // (atari800 closes its window on entering its monitor), and a client
     // that connects meanwhile is refused.
-    server_ = spawn_process({"Xvfb", "-displayfd", "3", "-noreset", "-screen", "0", "1024x768x24",
-                             "-nolisten", "tcp"},
-                            environment_with({}), log_path, ends[1]);
+    server_ = spawn_process(
+        {"Xvfb", "-displayfd", "3", "-noreset", "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
+        environment_with({}), log_path, ends[1]);
     ::close(ends[1]);
     // Xvfb writes the number of the display it took once it is ready.
     std::string number;
