@@ -7,7 +7,7 @@
 
         .zeropage
 count:  .res 2
-number: .res 3
+number: .res 4
 text_pointer: .res 2
 
         .code
@@ -15,12 +15,20 @@ text_pointer: .res 2
 ; Prints the text at A (low), X (high) up to its ending 0 on the screen;
 ; ATEOL in it starts a new line.
 .proc print
+        ldy #0
+        ; falls through to print_up_to
+.endproc
+
+; Prints the text at A/X up to the byte in Y, which is left out.
+.proc print_up_to
+        sty text_end
         sta text_pointer
         stx text_pointer+1
         sta ICBAL+EDITOR_IOCB
         stx ICBAH+EDITOR_IOCB
         ldy #0
 length: lda (text_pointer),y
+        cmp text_end
         beq found
         iny
         bne length
@@ -34,6 +42,13 @@ found:  tya
         ldx #EDITOR_IOCB
         jsr CIOV
 done:   rts
+.endproc
+
+.proc print_file_name
+        lda #<file_name
+        ldx #>file_name
+        ldy #ATEOL
+        jmp print_up_to
 .endproc
 
 .proc print_decimal
@@ -76,11 +91,7 @@ ask:    lda prompt
         rts
 empty:  sec
         rts
-too_long:
-        ldx #EDITOR_IOCB        ; the rest of the line
-        jsr CIOV
-        cpy #TRUNCATED_RECORD
-        beq too_long
+too_long:                       ; CIO has read the rest of the line
         print_text {"Name too long", ATEOL}
         jmp ask
 .endproc
@@ -151,3 +162,4 @@ some:   ldy #FILE_IOCB
 
         .bss
 prompt: .res 2
+text_end: .res 1

@@ -1,15 +1,15 @@
-; Decimal numbers for messages: a 24-bit value as its digits.
+; Decimal numbers for messages: a 32-bit value as its digits.
 
         .include "common.inc"
 
         .bss
-; Up to 8 digits of 16,777,215, then the ending 0.
-digits: .res 9
+; Up to 10 digits of 4,294,967,295, then the ending 0.
+digits: .res 11
 remainder: .res 1
 
         .code
 
-; number (3 bytes, low first) -> digits, a text without leading zeros
+; number (4 bytes, low first) -> digits, a text without leading zeros
 ; ("0" for zero). number is 0 afterwards.
 .proc decimal_digits
         ldx #0                  ; digits made, last first
@@ -19,6 +19,7 @@ next:   jsr divide_by_ten
         lda number
         ora number+1
         ora number+2
+        ora number+3
         bne next
         ldy #0
 copy:   pla
@@ -37,10 +38,11 @@ copy:   pla
 .proc divide_by_ten
         lda #0
         sta remainder
-        ldy #24
+        ldy #32
 shift:  asl number
         rol number+1
         rol number+2
+        rol number+3
         rol remainder
         lda remainder
         cmp #10

@@ -69,7 +69,7 @@ sent_all:
 .proc draw_transfer_screen
         print_text "File: "
         jsr print_file_name
-        print_text "Size: "
+        print_text {ATEOL, "Size: "}
         jsr print_size
         print_text {" bytes", ATEOL, "Sent:", ATEOL}
         print_text {"[                                ]", ATEOL, ATEOL}
@@ -135,22 +135,6 @@ add_start:
         rts
 .endproc
 
-; file_name up to and with its ATEOL: a record for the editor.
-.proc print_file_name
-        ldx #EDITOR_IOCB
-        lda #<file_name
-        sta ICBAL,x
-        lda #>file_name
-        sta ICBAH,x
-        lda #FILE_NAME_SIZE
-        sta ICBLL,x
-        lda #0
-        sta ICBLH,x
-        lda #PUTREC
-        sta ICCOM,x
-        jmp CIOV
-.endproc
-
 .proc print_sent
         lda sent
         sta number
@@ -158,6 +142,8 @@ add_start:
         sta number+1
         lda sent+2
         sta number+2
+        lda #0
+        sta number+3
         jmp print_decimal
 .endproc
 
@@ -168,6 +154,8 @@ add_start:
         sta number+1
         lda file_size+2
         sta number+2
+        lda #0
+        sta number+3
         jmp print_decimal
 .endproc
 
@@ -176,6 +164,7 @@ add_start:
         lda #0
         sta number+1
         sta number+2
+        sta number+3
         jmp print_decimal
 .endproc
 

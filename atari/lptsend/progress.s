@@ -14,7 +14,7 @@
         .include "lptsend.inc"
 
 BAR_SHIFT       = 5             ; BAR_CELLS = 1 << BAR_SHIFT
-COUNT_CELLS     = 8             ; the digits of 16,777,215
+COUNT_CELLS     = 8             ; the digits of 16,777,215, the largest count
 SCREEN_BLANK    = $00           ; internal codes: a blank,
 SCREEN_DOT      = $0E           ; '.', a part of the bar still to go,
 SCREEN_FILLED   = $80           ; an inverse blank, a part that went
@@ -94,6 +94,8 @@ empty:  sta (cells),y
         lda sent+2
         sta drawn+2
         sta number+2
+        lda #0
+        sta number+3
         jsr decimal_digits
         lda count_cells
         sta cells

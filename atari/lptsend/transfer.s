@@ -28,8 +28,8 @@
         .include "port.inc"
 
 ; The count and the bar are drawn when the count passes a multiple of
-; 1024 (4 of the count's middle byte): drawing costs some 5,000 cycles,
-; under 2 per cent of the 280,000 that 1024 bytes take even with a PC that
+; 1024 (4 of the count's middle byte): drawing costs some 7,000 cycles,
+; 2.5 per cent of the 290,000 that 1024 bytes take even with a PC that
 ; answers at once. While the PC is slow the screen is also brought up to
 ; date (when the count has moved) after 32 times 256 reads of D4 that found
 ; no change within one group: some 90,000 cycles, 50 ms, of waiting for

@@ -24,17 +24,16 @@ TEST(AtariMachine, KeysReachTheProgramAndComeBackOnTheScreen) {
     ASSERT_TRUE(atari.wait_for_text("PROBE READY")) << atari.log();
 
     struct Case {
-        const char* typed;       // for type(), or an X key name
+        const char* typed;  // for type(), or an X key name
         bool key_name;
-        std::uint8_t key_code;   // as the ATARI's keyboard gives it
+        std::uint8_t key_code;  // as the ATARI's keyboard gives it
     };
     const Case cases[] = {
-        {"a", false, 0x3F},
-        {"B", false, 0x55},      // SHIFT B
-        {":", false, 0x42},      // SHIFT ;
-        {"\x1b", false, 0x1C},   // ESC
-        {"Up", true, 0x8E},      // CONTROL -, the cursor key
-        {"Right", true, 0x87},   // CONTROL *
+        {"a", false, 0x3F},    {"B", false, 0x55},  // SHIFT B
+        {":", false, 0x42},                         // SHIFT ;
+        {"\x1b", false, 0x1C},                      // ESC
+        {"Up", true, 0x8E},                         // CONTROL -, the cursor key
+        {"Right", true, 0x87},                      // CONTROL *
     };
     int row = 1;
     for (const Case& c : cases) {

@@ -32,7 +32,7 @@ TEST(Lptsend, TheTriggerActsAsD4AndEscapeLetsThePortGo) {
     atari.start("LPTSEND.XEX");
     ASSERT_TRUE(atari.wait_for_text("File to send")) << atari.log();
     atari.type("H:NONE.BIN\n");
-    ASSERT_TRUE(atari.wait_for_text("File not found"));
+    ASSERT_TRUE(atari.wait_for_text("File not found: H:NONE.BIN"));
     atari.type("H:DATA.BIN\n");
     ASSERT_TRUE(atari.wait_for_text("Size: 8 bytes"));
 

@@ -16,11 +16,11 @@ VirtualDisplay::VirtualDisplay(const std::string& log_path) {
     if (::pipe(ends) != 0) {
         throw std::runtime_error("pipe");
     }
-    // Without -noreset the server starts over whenever its last client goes
-    // (atari800 closes its window on entering its monitor), and a client
-    // that connects meanwhile is refused.
+    // Without -noreset the server starts afresh whenever its last client
+    // leaves, and refuses connections meanwhile: atari800 leaving its
+    // monitor opens its window anew just then.
     server_ = spawn_process(
-        {"Xvfb", "-displayfd", "3", "-noreset", "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
+        {"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"},
         environment_with({}), log_path, ends[1]);
     ::close(ends[1]);
     // Xvfb writes the number of the display it took once it is ready.

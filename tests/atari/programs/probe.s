@@ -20,6 +20,7 @@ wait:   lda CH
         lda #0
         sta number+1
         sta number+2
+        sta number+3
         print_text "KEY "
         jsr print_decimal
         print_text {ATEOL}

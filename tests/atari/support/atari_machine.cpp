@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 
@@ -46,13 +47,13 @@ constexpr auto kTypingGap = 50ms;
 // The X key name that types `c` on the ATARI.
 std::string key_name_for(char c) {
     static const std::map<char, std::string> kNames = {
-        {' ', "space"},       {'\n', "Return"},     {'\x1b', "Escape"},    {':', "colon"},
-        {'.', "period"},      {',', "comma"},       {'-', "minus"},        {'_', "underscore"},
-        {'/', "slash"},       {'?', "question"},    {'*', "asterisk"},     {'+', "plus"},
-        {'=', "equal"},       {'<', "less"},        {'>', "greater"},      {'!', "exclam"},
-        {'"', "quotedbl"},    {'#', "numbersign"},  {'$', "dollar"},       {'%', "percent"},
-        {'&', "ampersand"},   {'\'', "apostrophe"}, {'(', "parenleft"},    {')', "parenright"},
-        {';', "semicolon"},   {'@', "at"},
+        {' ', "space"},     {'\n', "Return"},     {'\x1b', "Escape"}, {':', "colon"},
+        {'.', "period"},    {',', "comma"},       {'-', "minus"},     {'_', "underscore"},
+        {'/', "slash"},     {'?', "question"},    {'*', "asterisk"},  {'+', "plus"},
+        {'=', "equal"},     {'<', "less"},        {'>', "greater"},   {'!', "exclam"},
+        {'"', "quotedbl"},  {'#', "numbersign"},  {'$', "dollar"},    {'%', "percent"},
+        {'&', "ampersand"}, {'\'', "apostrophe"}, {'(', "parenleft"}, {')', "parenright"},
+        {';', "semicolon"}, {'@', "at"},
     };
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
         return std::string(1, c);
@@ -76,26 +77,31 @@ char ascii_of_screen_code(std::uint8_t code) {
     return static_cast<char>(code);
 }
 
-std::string trimmed(std::string line) {
-    return line.substr(0, line.find_last_not_of(' ') + 1);
-}
+std::string trimmed(std::string line) { return line.substr(0, line.find_last_not_of(' ') + 1); }
 
-// The bytes of one line of the monitor's "M" output ("BC40: 00 28 ...  text").
-std::string monitor_line_bytes(const std::string& line, std::uint16_t address) {
-    char label[8];
-    std::snprintf(label, sizeof label, "%04X: ", address);
-    std::size_t at = line.find(label);
-    if (at == std::string::npos) {
-        throw std::runtime_error("the monitor did not show " + std::string(label) + " in: " + line);
-    }
+// The bytes that the monitor's answer to "M" shows from `address`: 16 lines
+// of "BC40: 00 28 ...  text".
+std::string monitor_dump_bytes(const std::string& answer, std::uint16_t address) {
     std::string bytes;
-    std::istringstream hex(line.substr(at + 6, 3 * kMonitorBytesPerLine));
-    for (std::size_t i = 0; i < kMonitorBytesPerLine; ++i) {
-        unsigned value = 0;
-        if (!(hex >> std::hex >> value)) {
-            throw std::runtime_error("the monitor's line is short: " + line);
+    std::size_t at = 0;
+    for (std::size_t line = 0; line < kMonitorBytesPerCommand / kMonitorBytesPerLine; ++line) {
+        char label[8];
+        std::snprintf(label, sizeof label, "%04X: ",
+                      static_cast<unsigned>(address + line * kMonitorBytesPerLine) & 0xFFFF);
+        at = answer.find(label, at);
+        if (at == std::string::npos) {
+            throw std::runtime_error("the monitor did not show " + std::string(label) +
+                                     "in its answer:\n" + answer);
         }
-        bytes += static_cast<char>(value);
+        std::istringstream hex(answer.substr(at + 6, 3 * kMonitorBytesPerLine));
+        for (std::size_t i = 0; i < kMonitorBytesPerLine; ++i) {
+            unsigned value = 0;
+            if (!(hex >> std::hex >> value)) {
+                throw std::runtime_error("the monitor's line is short:\n" + answer);
+            }
+            bytes += static_cast<char>(value);
+        }
+        at += 6;
     }
     return bytes;
 }
@@ -146,10 +152,25 @@ bool AtariMachine::has_file(const std::string& name) const {
 std::vector<std::string> AtariMachine::command_line(const std::string& program_path) const {
     std::vector<std::string> arguments = {
         // The emulator never outlives its limit, even when the test dies.
-        "timeout", "--foreground", "-k", "5", std::to_string(options_.limit.count()),
-        "atari800", "-config", root_ / "atari800.cfg", "-no-autosave-config",
-        "-xl", "-xl-rev", "altirra", "-nobasic", "-nosound",
-        "-H1", folder_, "-hreadwrite", "-screenshots", root_ / "shot.png"};
+        "timeout",
+        "--foreground",
+        "-k",
+        "5",
+        std::to_string(options_.limit.count()),
+        "atari800",
+        "-config",
+        root_ / "atari800.cfg",
+        "-no-autosave-config",
+        "-xl",
+        "-xl-rev",
+        "altirra",
+        "-nobasic",
+        "-nosound",
+        "-H1",
+        folder_,
+        "-hreadwrite",
+        "-screenshots",
+        root_ / "shot.png"};
     if (options_.tv == TvSystem::pal) {
         arguments.push_back("-pal");
     } else if (options_.tv == TvSystem::ntsc) {
@@ -159,8 +180,8 @@ std::vector<std::string> AtariMachine::command_line(const std::string& program_p
         arguments.push_back("-turbo");
     }
     if (options_.record_pokey) {
-        for (const char* word : {"-pokeyrec", "-pokeyrec-ascii", "-pokeyrec-interval", "1",
-                                 "-pokeyrec-file"}) {
+        for (const char* word :
+             {"-pokeyrec", "-pokeyrec-ascii", "-pokeyrec-interval", "1", "-pokeyrec-file"}) {
             arguments.push_back(word);
         }
         arguments.push_back(root_ / "pokey.txt");
@@ -190,8 +211,8 @@ void AtariMachine::start(const std::string& program) {
 
     std::vector<std::string> arguments = command_line(program_path);
     std::vector<std::string> environment =
-        environment_with({"DISPLAY=" + display_->name(), "SDL_AUDIODRIVER=dummy",
-                          "SDL_VIDEODRIVER", "HOME=" + root_ / "home"});
+        environment_with({"DISPLAY=" + display_->name(), "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER",
+                          "HOME=" + root_ / "home"});
     std::vector<char*> argv;
     for (std::string& argument : arguments) {
         argv.push_back(argument.data());
@@ -254,16 +275,23 @@ std::size_t AtariMachine::wait_for_output(const std::string& text, std::size_t f
 void AtariMachine::focus() { keys_->click(kWindowX, kWindowY); }
 
 void AtariMachine::type(const std::string& text) {
-    // One xdotool for the whole text keeps the pauses even.
+    std::vector<std::string> key_names;
+    for (char c : text) {
+        key_names.push_back(key_name_for(c));
+    }
+    press_keys(key_names);
+}
+
+void AtariMachine::press_keys(const std::vector<std::string>& key_names) {
+    // One xdotool for all the keys keeps the pauses even.
     std::vector<std::string> arguments = {"xdotool"};
     auto seconds = [](std::chrono::milliseconds time) {
         return std::to_string(static_cast<double>(time.count()) / 1000.0);
     };
-    for (char c : text) {
-        std::string key = key_name_for(c);
-        for (const std::string& word : {std::string("keydown"), key, std::string("sleep"),
-                                        seconds(kTypingHold), std::string("keyup"), key,
-                                        std::string("sleep"), seconds(kTypingGap)}) {
+    for (const std::string& key : key_names) {
+        for (const std::string& word :
+             {std::string("keydown"), key, std::string("sleep"), seconds(kTypingHold),
+              std::string("keyup"), key, std::string("sleep"), seconds(kTypingGap)}) {
             arguments.push_back(word);
         }
     }
@@ -316,12 +344,14 @@ AtariScreen AtariMachine::wait_for_screen(const std::function<bool(const AtariSc
                 colours << "\nline " << std::dec << y - AtariScreen::kPlayfieldTop << ":"
                         << std::hex;
                 for (int x = 0; x < 160; x += 8) {
-                    colours << ' ' << int{screen.playfield_colour(x, y - AtariScreen::kPlayfieldTop)};
+                    colours << ' '
+                            << int{screen.playfield_colour(x, y - AtariScreen::kPlayfieldTop)};
                 }
             }
-            throw std::runtime_error("the screen did not become as expected; every 8th colour "
-                                     "clock of every 24th line:" +
-                                     colours.str());
+            throw std::runtime_error(
+                "the screen did not become as expected; every 8th colour "
+                "clock of every 24th line:" +
+                colours.str());
         }
         std::this_thread::sleep_for(100ms);
     }
@@ -374,14 +404,7 @@ std::string AtariMachine::monitor_memory(std::uint16_t address, std::size_t leng
             std::lock_guard<std::mutex> lock(output_mutex_);
             answer = output_.substr(monitor_output_at_, end - monitor_output_at_);
         }
-        std::istringstream lines(answer);
-        std::string line;
-        std::getline(lines, line);  // the command's echo
-        for (std::size_t i = 0; i < kMonitorBytesPerCommand / kMonitorBytesPerLine; ++i) {
-            std::getline(lines, line);
-            bytes += monitor_line_bytes(
-                line, static_cast<std::uint16_t>(start + i * kMonitorBytesPerLine));
-        }
+        bytes += monitor_dump_bytes(answer, start);
         monitor_output_at_ = end;
     }
     return bytes.substr(0, length);
@@ -393,13 +416,35 @@ std::string AtariMachine::memory(std::uint16_t address, std::size_t length) {
     return bytes;
 }
 
+void AtariMachine::poke(std::uint16_t address, const std::string& bytes) {
+    in_monitor([&] {
+        // A short command line at a time.
+        constexpr std::size_t kBytesPerCommand = 16;
+        for (std::size_t done = 0; done < bytes.size(); done += kBytesPerCommand) {
+            char start[8];
+            std::snprintf(start, sizeof start, "%04X", static_cast<unsigned>(address + done));
+            std::string command = std::string("C ") + start;
+            for (std::size_t i = done; i < bytes.size() && i < done + kBytesPerCommand; ++i) {
+                char value[4];
+                std::snprintf(value, sizeof value, " %02X", static_cast<std::uint8_t>(bytes[i]));
+                command += value;
+            }
+            send_to_monitor(command);
+            std::size_t end = wait_for_output(kMonitorPrompt, monitor_output_at_, 10s);
+            if (end == std::string::npos) {
+                throw std::runtime_error("the monitor did not answer " + command);
+            }
+            monitor_output_at_ = end;
+        }
+    });
+}
+
 std::vector<std::string> AtariMachine::text_screen() {
     std::string cells;
     in_monitor([&] {
         std::string pointer = monitor_memory(kSavmsc, 2);
-        std::uint16_t screen =
-            static_cast<std::uint16_t>(static_cast<std::uint8_t>(pointer[0]) |
-                                       static_cast<std::uint8_t>(pointer[1]) << 8);
+        std::uint16_t screen = static_cast<std::uint16_t>(
+            static_cast<std::uint8_t>(pointer[0]) | static_cast<std::uint8_t>(pointer[1]) << 8);
         cells = monitor_memory(screen, kTextRows * kTextColumns);
     });
     std::vector<std::string> lines;
@@ -495,8 +540,29 @@ std::vector<PokeyState> AtariMachine::pokey_record() const {
 }
 
 std::string AtariMachine::log() const {
-    std::lock_guard<std::mutex> lock(output_mutex_);
-    return output_;
+    std::string output;
+    {
+        std::lock_guard<std::mutex> lock(output_mutex_);
+        output = output_;
+    }
+    // Without the monitor's memory lines ("BC40: 00 ..."), which tell little.
+    static const std::regex kMemoryLine("^[0-9A-F]{4}: .*$");
+    std::istringstream lines(output);
+    std::string kept;
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (!std::regex_match(line, kMemoryLine)) {
+            kept += line + "\n";
+        }
+    }
+    const std::string display_log = root_ / "xvfb.log";
+    if (file_exists(display_log)) {
+        kept += "the display's log:\n" + read_file(display_log);
+    }
+    return kept;
 }
 
 }  // namespace suite::test

@@ -10,17 +10,21 @@
 //     AtariMachine atari;
 //     atari.put_file("PIC.GFX", gfx);
 //     atari.start("GFXSHOW.XEX");
-//     ASSERT_TRUE(atari.wait_for_text("GFX picture"));
+//     ASSERT_TRUE(atari.wait_for_text("GFX file?"));
 //     atari.type("H:PIC.GFX\n");
 //     AtariScreen shot = atari.wait_for_screen(
-//         [](const AtariScreen& screen) { return screen.colour(8, 24) == 0x12; });
-//     EXPECT_EQ(shot.playfield_colour(0, 0), 0x12);
+//         [](const AtariScreen& screen) { return screen.playfield_colour(0, 0) == 0x12; });
+//     atari.press_keys({"Right", "Down"});
 //     atari.press_key("Escape");
-//     EXPECT_TRUE(atari.wait_for_text("GFX picture"));
+//     EXPECT_EQ(atari.text_screen()[4], "  GFX file? H:PIC.GFX");
+//
+// With Options{.record_pokey = true}, stop() ends the emulator and
+// pokey_record() then gives the registers of every scan line.
 //
 // The emulator takes a second or two to boot, so run many cases in one
 // machine. Keys go through xdotool into the emulator's window; the screen
-// text is read through the emulator's monitor (F8) on a pseudo-terminal.
+// text is read through the emulator's monitor (F8) on a pseudo-terminal,
+// which stops the ATARI for a moment (some 0.4 s of the host's time).
 // Every wait is bounded, and the emulator and its display end with the
 // object, whatever way the test leaves.
 #pragma once
@@ -117,6 +121,8 @@ public:
     // Presses a key by its X key name ("Escape", "Up", "Return", "F2").
     void press_key(const std::string& key_name,
                    std::chrono::milliseconds hold = std::chrono::milliseconds(100));
+    // Presses keys one after the other, each as type() does.
+    void press_keys(const std::vector<std::string>& key_names);
     void key_down(const std::string& key_name);
     void key_up(const std::string& key_name);
 
@@ -136,6 +142,8 @@ public:
                        std::chrono::milliseconds limit = std::chrono::seconds(20));
     // `length` bytes of the ATARI's memory from `address`.
     std::string memory(std::uint16_t address, std::size_t length);
+    // Writes `bytes` into the ATARI's memory from `address`.
+    void poke(std::uint16_t address, const std::string& bytes);
 
     // Ends the emulator (as its F9 key does), so that its files are complete.
     void stop();

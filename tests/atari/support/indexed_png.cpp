@@ -69,12 +69,23 @@ void unfilter(const std::string& raw, IndexedPicture& picture) {
             const int up_left = above != nullptr && x > 0 ? above[x - 1] : 0;
             int predicted = 0;
             switch (filter) {
-                case 0: predicted = 0; break;
-                case 1: predicted = left; break;
-                case 2: predicted = up; break;
-                case 3: predicted = (left + up) / 2; break;
-                case 4: predicted = paeth(left, up, up_left); break;
-                default: throw std::runtime_error("PNG: unknown filter " + std::to_string(filter));
+                case 0:
+                    predicted = 0;
+                    break;
+                case 1:
+                    predicted = left;
+                    break;
+                case 2:
+                    predicted = up;
+                    break;
+                case 3:
+                    predicted = (left + up) / 2;
+                    break;
+                case 4:
+                    predicted = paeth(left, up, up_left);
+                    break;
+                default:
+                    throw std::runtime_error("PNG: unknown filter " + std::to_string(filter));
             }
             out[x] = static_cast<std::uint8_t>(value + predicted);
         }

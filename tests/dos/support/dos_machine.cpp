@@ -353,9 +353,9 @@ void DosMachine::run_on_display(std::chrono::seconds limit) {
         std::vector<std::string> environment =
             environment_with({"SDL_VIDEODRIVER", "SDL_AUDIODRIVER=dummy", "HOME=" + root_ / "home",
                               "DISPLAY=" + display.name()});
-        pid_t dosbox = spawn_process({"timeout", "-k", "5", std::to_string(limit.count()), SUITE_DOSBOX,
-                              "-conf", root_ / "dosbox.conf", "-noconsole"},
-                             environment, root_ / "dosbox.log");
+        pid_t dosbox = spawn_process({"timeout", "-k", "5", std::to_string(limit.count()),
+                                      SUITE_DOSBOX, "-conf", root_ / "dosbox.conf", "-noconsole"},
+                                     environment, root_ / "dosbox.log");
         DisplayKeyboard keyboard(drive_, display.name(), root_ / "xvfb.log");
         DisplayKeyboard::WarmUp warm_up = keyboard.warm_up(dosbox);
         if (warm_up == DisplayKeyboard::WarmUp::ready) {
