@@ -8,7 +8,8 @@
 # (SUITE_TARGET=host) and once, in a build of its own under build/dos-build,
 # for DOS (SUITE_TARGET=dos, cmake/dos-toolchain.cmake). Backend files are
 # picked by their names: *_dos.cpp only for DOS; *_posix.cpp, *_ppdev.cpp,
-# *_sim.cpp and *_host.cpp only for the host.
+# *_sim.cpp and *_host.cpp only for the host. The common layer keeps its
+# backends in folders of their own, src/common/host/ and src/common/dos/.
 
 set(SUITE_WARNINGS -Wall -Wextra -Wpedantic -Werror)
 
@@ -55,17 +56,11 @@ endfunction()
 # A program of the suite: build/bin/<name> on the host, installed on the PATH;
 # build/dos/<NAME>.EXE for DOS (.COM with COM; DOS_NAME gives another 8.3
 # name than the upper-case <name>). SOURCES are portable; HOST_SOURCES and
-# DOS_SOURCES are the backend files of one target only. A program with
-# HOST_SOURCES is built for DOS once it also names its DOS_SOURCES.
+# DOS_SOURCES are the backend files of one target only.
 function(suite_program name)
     cmake_parse_arguments(ARG "HOST_ONLY;DOS_ONLY;COM" "DOS_NAME"
         "SOURCES;HOST_SOURCES;DOS_SOURCES;LIBRARIES;HOST_LIBRARIES;DOS_LIBRARIES" ${ARGN})
     if(SUITE_TARGET STREQUAL dos)
-        if(ARG_HOST_SOURCES AND NOT ARG_DOS_SOURCES AND NOT ARG_HOST_ONLY)
-            # Its host backend has no DOS counterpart yet.
-            message(STATUS "${name} is not built for DOS: HOST_SOURCES without DOS_SOURCES")
-            return()
-        endif()
         if(NOT ARG_HOST_ONLY)
             if(NOT ARG_DOS_NAME)
                 string(TOUPPER ${name} ARG_DOS_NAME)

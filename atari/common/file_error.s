@@ -1,12 +1,12 @@
-; A file that could not be opened or read, as one line for the user.
+; What went wrong with a file, said in one line with the file's name.
 
         .include "common.inc"
 
         .code
 
-; The CIO status in Y and the name: "File not found: D1:X.GFX", "No such
-; device: ...", or "Disk error" and the number.
-.proc print_file_error
+; Y: the CIO status of the open or read that failed. "File not found: H:X",
+; "No such device: Q:X", or "Disk error 138: P:" for any other status.
+.proc report_file_error
         cpy #STATUS_NOT_FOUND
         beq not_found
         cpy #NONDEV

@@ -28,7 +28,7 @@ ask:    lda #<prompt
         bcs to_dos
         jsr measure_source
         bcc measured
-        jsr print_file_error
+        jsr report_file_error
         jmp ask
 to_dos: jmp (DOSVEC)
 

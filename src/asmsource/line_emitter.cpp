@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "byte_scan.h"
+#include "stop_bytes.h"
 
 namespace asmsource {
 
@@ -30,7 +30,9 @@ std::uint8_t* put(std::uint8_t* out, const std::uint8_t* bytes, std::size_t leng
     return out + length;
 }
 
-bool is_line_end_byte(std::uint8_t byte) { return byte == kCr || byte == kLf; }
+using LineEndBytes = suite::StopBytes<kCr, kLf>;
+
+std::size_t least(std::size_t a, std::size_t b) { return a < b ? a : b; }
 
 }  // namespace
 
@@ -46,6 +48,8 @@ std::uint8_t* LineEmitter::put_fill(std::uint8_t* out) const {
     return put(out, kBlanks.bytes, kLineWidth - column_);
 }
 
+// Each step is the byte that completes a line end's pair, a line end, or a
+// run of the line's bytes up to the next line end.
 Emitted LineEmitter::take(const std::uint8_t* input, std::size_t count, std::uint8_t* text,
                           std::size_t room) {
     const std::uint8_t* const first = input;
@@ -54,32 +58,40 @@ Emitted LineEmitter::take(const std::uint8_t* input, std::size_t count, std::uin
     std::uint8_t* const limit = text + room;
     while (input != end && static_cast<std::size_t>(limit - out) >= kMostTextPerByte) {
         out = open_line(out);
-        if (pair_end_ != 0) {
-            bool completes_pair = *input == pair_end_;
-            pair_end_ = 0;
-            if (completes_pair) {
-                ++input;
-                continue;
-            }
-        }
-        if (is_line_end_byte(*input)) {
-            pair_end_ = *input == kCr ? kLf : kCr;
+        if (completes_pair(*input)) {
             ++input;
-            out = put_fill(out);
-            out = put(out, kLineEndText, sizeof kLineEndText);
-            column_ = 0;
+            continue;
+        }
+        if (LineEndBytes::is_stop(*input)) {
+            out = end_line(out, *input++);
             continue;
         }
         // The line's bytes, one text byte each, as far as the room goes.
-        std::size_t left = static_cast<std::size_t>(end - input);
-        std::size_t free = static_cast<std::size_t>(limit - out);
-        const std::uint8_t* start = input;
-        input = copy_up_to_first_of<kCr, kLf>(input, input + (left < free ? left : free), out);
-        std::size_t length = static_cast<std::size_t>(input - start);
+        const std::size_t left = static_cast<std::size_t>(end - input);
+        const std::size_t free = static_cast<std::size_t>(limit - out);
+        const std::size_t length = LineEndBytes::copy_ordinary_run(input, least(left, free), out);
+        input += length;
         out += length;
         column_ = length >= kLineWidth - column_ ? kLineWidth : column_ + length;
     }
     return Emitted{static_cast<std::size_t>(input - first), static_cast<std::size_t>(out - text)};
+}
+
+// Only the byte right after a line end can complete its pair; it is then
+// taken with nothing written.
+bool LineEmitter::completes_pair(std::uint8_t byte) {
+    const bool completes = pair_end_ != 0 && byte == pair_end_;
+    pair_end_ = 0;
+    return completes;
+}
+
+// A line end fills the line, closes it and opens the next one; the other of
+// CR and LF may follow to complete the pair.
+std::uint8_t* LineEmitter::end_line(std::uint8_t* out, std::uint8_t line_end) {
+    pair_end_ = line_end == kCr ? kLf : kCr;
+    out = put_fill(out);
+    column_ = 0;
+    return put(out, kLineEndText, sizeof kLineEndText);
 }
 
 std::size_t LineEmitter::finish(std::uint8_t* text) {

@@ -41,6 +41,8 @@ public:
 
 private:
     std::uint8_t* open_line(std::uint8_t* out);
+    bool completes_pair(std::uint8_t byte);
+    std::uint8_t* end_line(std::uint8_t* out, std::uint8_t line_end);
     std::uint8_t* put_fill(std::uint8_t* out) const;
 
     bool opened_ = false;

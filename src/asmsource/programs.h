@@ -14,8 +14,16 @@
 
 namespace asmsource {
 
-int run_srcquote(const suite::Words& words);
-int run_srclines(const suite::Words& words, suite::Console& console);
-int run_srcbytes(const suite::Words& words);
+namespace srcquote {
+int run(const suite::Words& words);
+}
+
+namespace srclines {
+int run(const suite::Words& words, suite::Console& console);
+}
+
+namespace srcbytes {
+int run(const suite::Words& words);
+}
 
 }  // namespace asmsource

@@ -1,6 +1,6 @@
 #include "quoted_emitter.h"
 
-#include "byte_scan.h"
+#include "stop_bytes.h"
 
 namespace asmsource {
 
@@ -10,21 +10,9 @@ constexpr std::uint8_t kCr = 13;
 constexpr std::uint8_t kLf = 10;
 constexpr std::uint8_t kQuote = 34;
 
-// CR, LF and the double quote cannot stand inside a quoted string; they are
-// written as their numbers. The number's text, comma included, by byte.
-const char* number_text(std::uint8_t byte) {
-    switch (byte) {
-        case kCr:
-            return "13,";
-        case kLf:
-            return "10,";
-        case kQuote:
-            return "34,";
-        default:
-            return nullptr;
-    }
-}
-constexpr std::size_t kNumberTextLength = 3;
+// CR, LF and the double quote cannot stand inside a quoted string: they are
+// written as their numbers. Every other byte is ordinary.
+using NumberBytes = suite::StopBytes<kCr, kLf, kQuote>;
 
 std::uint8_t* put(std::uint8_t* out, const char* text, std::size_t length) {
     for (std::size_t i = 0; i < length; ++i) {
@@ -33,10 +21,21 @@ std::uint8_t* put(std::uint8_t* out, const char* text, std::size_t length) {
     return out + length;
 }
 
+// The number of a byte and its comma; each of the three has two digits.
+std::uint8_t* put_number_text(std::uint8_t* out, std::uint8_t byte) {
+    out[0] = static_cast<std::uint8_t>('0' + byte / 10);
+    out[1] = static_cast<std::uint8_t>('0' + byte % 10);
+    out[2] = ',';
+    return out + 3;
+}
+
 std::size_t least(std::size_t a, std::size_t b) { return a < b ? a : b; }
 
 }  // namespace
 
+// Each step is a byte written as a number, or a run of ordinary bytes up to
+// the next one of those or to the end of the line; a line starts before the
+// step that begins it.
 Emitted QuotedEmitter::take(const std::uint8_t* input, std::size_t count, std::uint8_t* text,
                             std::size_t room) {
     const std::uint8_t* const first = input;
@@ -44,56 +43,61 @@ Emitted QuotedEmitter::take(const std::uint8_t* input, std::size_t count, std::u
     std::uint8_t* out = text;
     std::uint8_t* const limit = text + room;
     while (input != end && static_cast<std::size_t>(limit - out) >= kMostTextPerByte) {
-        // The common case first: ordinary bytes inside an open run, copied up
-        // to the end of the line or the next number (one text byte each).
-        // A number or a new line that stops the copy is taken by the general
-        // rules below.
-        if (state_ == State::inside_run && items_ != 0) {
-            std::size_t length =
-                least(least(static_cast<std::size_t>(end - input), kItemsPerLine - items_),
-                      static_cast<std::size_t>(limit - out));
-            const std::uint8_t* start = input;
-            input = copy_up_to_first_of<kCr, kLf, kQuote>(input, input + length, out);
-            out += input - start;
-            items_ += static_cast<std::size_t>(input - start);
-            if (items_ == kItemsPerLine) {
-                items_ = 0;
-            }
-            if (input == end || static_cast<std::size_t>(limit - out) < kMostTextPerByte) {
-                break;
-            }
-        }
-
-        std::uint8_t byte = *input++;
-        const char* number = number_text(byte);
         if (items_ == 0) {
-            if (state_ == State::after_number) {
-                out = put(out, "\r\n", 2);
-            } else if (state_ == State::inside_run) {
-                out = put(out, "\"\r\n", 3);
-            }
-            if (number != nullptr) {
-                out = put(out, " DB ", 4);
-            } else {
-                out = put(out, " DB \"", 5);
-            }
-        } else if (number != nullptr && state_ == State::inside_run) {
-            out = put(out, "\",", 2);
-        } else if (number == nullptr && state_ == State::after_number) {
-            out = put(out, "\"", 1);
+            out = start_line(out);
         }
-        if (number != nullptr) {
-            out = put(out, number, kNumberTextLength);
-            state_ = State::after_number;
-        } else {
-            *out++ = byte;
-            state_ = State::inside_run;
+        if (NumberBytes::is_stop(*input)) {
+            out = put_number(out, *input++);
+            count_items(1);
+            continue;
         }
-        if (++items_ == kItemsPerLine) {
-            items_ = 0;
-        }
+        out = open_run(out);
+        const std::size_t most =
+            least(least(static_cast<std::size_t>(end - input), kItemsPerLine - items_),
+                  static_cast<std::size_t>(limit - out));
+        const std::size_t run = NumberBytes::copy_ordinary_run(input, most, out);
+        input += run;
+        out += run;
+        count_items(run);
     }
     return Emitted{static_cast<std::size_t>(input - first), static_cast<std::size_t>(out - text)};
+}
+
+// Ends the line before (after a number its comma stays; an open run is
+// closed) and begins the next one, with no run open.
+std::uint8_t* QuotedEmitter::start_line(std::uint8_t* out) {
+    if (state_ == State::outside_run) {
+        out = put(out, "\r\n", 2);
+    } else if (state_ == State::inside_run) {
+        out = put(out, "\"\r\n", 3);
+    }
+    state_ = State::outside_run;
+    return put(out, " DB ", 4);
+}
+
+// A number closes an open run with a double quote and a comma.
+std::uint8_t* QuotedEmitter::put_number(std::uint8_t* out, std::uint8_t byte) {
+    if (state_ == State::inside_run) {
+        out = put(out, "\",", 2);
+    }
+    state_ = State::outside_run;
+    return put_number_text(out, byte);
+}
+
+// Ordinary bytes go inside a run, which a double quote opens.
+std::uint8_t* QuotedEmitter::open_run(std::uint8_t* out) {
+    if (state_ == State::inside_run) {
+        return out;
+    }
+    state_ = State::inside_run;
+    return put(out, "\"", 1);
+}
+
+void QuotedEmitter::count_items(std::size_t count) {
+    items_ += count;
+    if (items_ == kItemsPerLine) {
+        items_ = 0;
+    }
 }
 
 std::size_t QuotedEmitter::finish(std::uint8_t* text) const {

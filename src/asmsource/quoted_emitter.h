@@ -34,7 +34,16 @@ public:
     std::size_t finish(std::uint8_t* text) const;
 
 private:
-    enum class State : std::uint8_t { nothing_written, after_number, inside_run };
+    enum class State : std::uint8_t {
+        nothing_written,
+        outside_run,  // after a number with its comma, or at the start of a line
+        inside_run,   // a double quote opened a run and has not been closed
+    };
+
+    std::uint8_t* start_line(std::uint8_t* out);
+    std::uint8_t* put_number(std::uint8_t* out, std::uint8_t byte);
+    std::uint8_t* open_run(std::uint8_t* out);
+    void count_items(std::size_t count);
 
     State state_ = State::nothing_written;
     std::size_t items_ = 0;  // input bytes already on the current line

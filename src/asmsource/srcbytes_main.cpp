@@ -1,6 +1,7 @@
+// SRCBYTES: any file becomes assembler source of numeric DB lines.
 #include "failure.h"
 #include "programs.h"
 
 int main(int argc, char** argv) {
-    return suite::run_plain_program(argc, argv, asmsource::run_srcbytes);
+    return suite::run_plain_program(argc, argv, asmsource::srcbytes::run);
 }

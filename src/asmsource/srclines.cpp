@@ -25,7 +25,7 @@ void show_usage(suite::Console& console) {
 
 }  // namespace
 
-int run_srclines(const suite::Words& words, suite::Console& console) {
+int srclines::run(const suite::Words& words, suite::Console& console) {
     if (words.count() != 2) {
         show_usage(console);
         return 0;
@@ -34,13 +34,11 @@ int run_srclines(const suite::Words& words, suite::Console& console) {
     const char* output_name = words[1];
 
     suite::File input;
-    if (input.open_for_reading(input_name) != suite::kOk) {
-        suite::show_file_error(console, "Error by opening file : ", input_name);
+    if (!suite::open_or_report(input, input_name, console)) {
         return 0;
     }
     suite::File output;
-    if (output.create(output_name) != suite::kOk) {
-        suite::show_file_error(console, "Error by creating file : ", output_name);
+    if (!suite::create_or_report(output, output_name, console)) {
         return 0;
     }
 

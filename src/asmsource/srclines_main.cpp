@@ -1,4 +1,5 @@
+// SRCLINES: the lines of a text become the DB lines of a TAS file.
 #include "failure.h"
 #include "programs.h"
 
-int main(int argc, char** argv) { return suite::run_program(argc, argv, asmsource::run_srclines); }
+int main(int argc, char** argv) { return suite::run_program(argc, argv, asmsource::srclines::run); }

@@ -19,7 +19,7 @@ void show_usage(suite::StandardOutput& screen) {
 
 }  // namespace
 
-int run_srcquote(const suite::Words& words) {
+int srcquote::run(const suite::Words& words) {
     suite::StandardOutput screen;
     if (words.count() != 2) {
         show_usage(screen);
@@ -28,18 +28,17 @@ int run_srcquote(const suite::Words& words) {
     const char* input_name = words[0];
     const char* output_name = words[1];
 
-    // The output is created before the input is opened.
+    // The output is created before the input is opened, so an output that
+    // cannot be created ends the run even when the input is missing; it is
+    // refused when it names the input, which would be emptied unread.
     suite::File output;
-    if (suite::DosError error = output.create_sparing(output_name, input_name);
-        error != suite::kOk) {
-        suite::fail(error, suite::Operation::create);
-    }
+    output.create_sparing_or_fail(output_name, input_name);
     // The header waits until the input is open, so that a missing input
     // leaves the output empty.
     suite::File input;
     if (input.open_for_reading(input_name) != suite::kOk) {
         screen.text("File ");
-        screen.text(input_name);
+        screen.word(input_name);
         screen.line(" not found");
         return 0;
     }

@@ -1,6 +1,7 @@
+// SRCQUOTE: any file becomes assembler source of quoted DB lines.
 #include "failure.h"
 #include "programs.h"
 
 int main(int argc, char** argv) {
-    return suite::run_plain_program(argc, argv, asmsource::run_srcquote);
+    return suite::run_plain_program(argc, argv, asmsource::srcquote::run);
 }

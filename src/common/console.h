@@ -8,7 +8,8 @@
 // Texts are code page 852 bytes. The console notes its starting colour when
 // it is made, before anything is written; programs set it again before they
 // end. Words from the command line are written with write_word(), which shows
-// them in the platform's own encoding.
+// them in the platform's own encoding (on a terminal with their control bytes
+// made visible, see shown_word.h).
 #pragma once
 
 #include <cstddef>

@@ -15,6 +15,11 @@ inline constexpr DosError kFileNotFound = 2;
 inline constexpr DosError kPathNotFound = 3;
 inline constexpr DosError kTooManyOpenFiles = 4;
 inline constexpr DosError kAccessDenied = 5;
+inline constexpr DosError kInvalidHandle = 6;
+// The numbers DOS gives for a device that fails to write or to read; the
+// host has no numbers of its own for such faults and takes these.
+inline constexpr DosError kWriteFault = 29;
+inline constexpr DosError kReadFault = 30;
 inline constexpr DosError kFileExists = 80;
 inline constexpr DosError kReadFailure = 100;
 inline constexpr DosError kWriteFailure = 101;

@@ -62,6 +62,7 @@ void fail(DosError error, Operation operation, unsigned line) {
 void set_screen_console(Console* console) { screen_console = console; }
 
 int run_program(int argc, char** argv, Program program) {
+    platform::begin_run();
     static Words words;
     platform::command_line_words(argc, argv, words);
     Console& console = platform::text_console();
@@ -73,6 +74,7 @@ int run_program(int argc, char** argv, Program program) {
 }
 
 int run_plain_program(int argc, char** argv, PlainProgram program) {
+    platform::begin_run();
     static Words words;
     platform::command_line_words(argc, argv, words);
     return program(words);

@@ -97,8 +97,35 @@ DosError File::create_new(const char* name) {
     return adopt(error, name, handle, true);
 }
 
+void File::open_for_reading_or_fail(const char* name, unsigned line) {
+    fail_unless_ok(open_for_reading(name), Operation::open, line);
+}
+
+void File::create_or_fail(const char* name, unsigned line) {
+    fail_unless_ok(create(name), Operation::create, line);
+}
+
+void File::create_sparing_or_fail(const char* name, const char* spared, unsigned line) {
+    fail_unless_ok(create_sparing(name, spared), Operation::create, line);
+}
+
+bool File::create_new_or_fail(const char* name, unsigned line) {
+    const DosError error = create_new(name);
+    if (error == kFileExists) {
+        return false;
+    }
+    fail_unless_ok(error, Operation::create, line);
+    return true;
+}
+
 void File::fail_with(DosError error, Operation operation, unsigned line) {
     fail(error, operation, line);
+}
+
+void File::fail_unless_ok(DosError error, Operation operation, unsigned line) {
+    if (error != kOk) {
+        fail_with(error, operation, line);
+    }
 }
 
 bool File::refill_and_next(std::uint8_t& byte, unsigned line) {

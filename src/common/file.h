@@ -40,6 +40,16 @@ public:
     // Creates the file only when no entry of that name exists (kFileExists).
     DosError create_new(const char* name);
 
+    // The same, checked, for a program that has no message of its own for a
+    // file it cannot open or create: the failure ends it under the failure
+    // convention with the system's reason, at the caller's line.
+    void open_for_reading_or_fail(const char* name, unsigned line = __builtin_LINE());
+    void create_or_fail(const char* name, unsigned line = __builtin_LINE());
+    void create_sparing_or_fail(const char* name, const char* spared,
+                                unsigned line = __builtin_LINE());
+    // False, with the file closed, when an entry of that name exists.
+    bool create_new_or_fail(const char* name, unsigned line = __builtin_LINE());
+
     bool is_open() const { return open_; }
 
     // The next byte of the input; false at the end of the file.
@@ -91,6 +101,7 @@ private:
     bool is_open_elsewhere(const char* name) const;
     bool refill_and_next(std::uint8_t& byte, unsigned line);
     [[noreturn]] void fail_with(DosError error, Operation operation, unsigned line);
+    void fail_unless_ok(DosError error, Operation operation, unsigned line);
     DosError write_out_buffer();
 
     char name_[kFileNameRoom] = {};  // as given when opened; empty if too long

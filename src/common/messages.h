@@ -2,6 +2,7 @@
 #pragma once
 
 #include "console.h"
+#include "file.h"
 
 namespace suite {
 
@@ -14,6 +15,27 @@ inline void show_file_error(Console& console, const char* message, const char* n
     console.end_line();
     console.restore_starting_colour();
     console.end_line();
+}
+
+// Opens the input `name` for reading, for a program that reports a failure
+// itself: it shows "Error by opening file : " and the name, and returns
+// false.
+inline bool open_or_report(File& input, const char* name, Console& console) {
+    if (input.open_for_reading(name) != kOk) {
+        show_file_error(console, "Error by opening file : ", name);
+        return false;
+    }
+    return true;
+}
+
+// Creates the output `name` in the same way: on failure "Error by creating
+// file : " and the name, and false.
+inline bool create_or_report(File& output, const char* name, Console& console) {
+    if (output.create(name) != kOk) {
+        show_file_error(console, "Error by creating file : ", name);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace suite

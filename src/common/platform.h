@@ -37,8 +37,16 @@ bool entry_exists(const char* name);
 // True when both names lead to the same existing file.
 bool same_file(const char* first, const char* second);
 
-// Plain standard output.
+// Prepares the process before a program's first step. On the host a
+// standard output that has gone (a closed pipe) must not end the program:
+// its writes fail instead, and only the console's text is lost.
+void begin_run();
+
+// Plain standard output. Once it has gone, what is written to it is dropped.
 void write_standard_output(const char* text, std::size_t length);
+// True when standard output is a terminal that would act on control bytes in
+// a shown word (on the host; DOS shows every byte as it is).
+bool standard_output_is_terminal();
 // The line end of plain standard output: LF on the host, CR LF on DOS.
 const char* standard_line_end();
 

@@ -2,6 +2,7 @@
 
 #include "decimal.h"
 #include "platform.h"
+#include "shown_word.h"
 
 namespace suite {
 
@@ -32,6 +33,17 @@ void StandardOutput::text(const char* text, std::size_t length) {
 void StandardOutput::number(std::uint64_t value) {
     char digits[kDecimalDigitsMax];
     text(digits, format_decimal(value, digits));
+}
+
+void StandardOutput::word(const char* word) {
+    if (!platform::standard_output_is_terminal()) {
+        text(word);
+        return;
+    }
+    for (; *word != 0; ++word) {
+        char shown[kShownByteMax];
+        text(shown, shown_word_byte(static_cast<std::uint8_t>(*word), shown));
+    }
 }
 
 void StandardOutput::end_line() {

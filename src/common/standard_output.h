@@ -22,6 +22,9 @@ public:
     void text(const char* text);
     void text(const char* text, std::size_t length);
     void number(std::uint64_t value);
+    // A command-line word, as typed; on a terminal its control bytes are
+    // shown visibly (see shown_word.h).
+    void word(const char* word);
     // Ends the line and writes it out.
     void end_line();
     // Text followed by a line end.

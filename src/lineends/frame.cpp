@@ -2,9 +2,9 @@
 
 namespace lineends {
 
-namespace {
-
 using namespace suite::colour;
+
+namespace {
 
 void show_usage(const FrameTexts& texts, suite::Console& console) {
     console.end_line();
@@ -57,17 +57,12 @@ int run_frame(const FrameTexts& texts, Conversion conversion, const suite::Words
         show_not_found(input_name, console);
         return 0;
     }
-    // The converters have no message of their own for an output that cannot
-    // be created: the failure line carries the system's reason.
     suite::File output;
-    if (const suite::DosError error = output.create(output_name); error != suite::kOk) {
-        suite::fail(error, suite::Operation::create);
-    }
+    output.create_or_fail(output_name);
 
     const std::uint64_t change_count = conversion(input, output);
     input.close();
     output.close();
-
     show_report(change_count, console);
     return 0;
 }

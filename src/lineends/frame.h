@@ -1,6 +1,12 @@
-// The frame that TO9B and FROM9B share: the command line, the opening of
-// input and output, the messages with their colours and empty lines, and the
-// closing report with the number of changes.
+// The frame that TO9B and FROM9B share: one run with each program's texts
+// and conversion (to9b.cpp, from9b.cpp), in these steps:
+//
+//     usage          not exactly two words
+//     not found      the input cannot be opened; no output is created
+//     create         the output, or the failure line with the system's reason
+//     convert        the whole input; reads and writes are checked
+//     close          the input, then the output
+//     report         the number of changes
 #pragma once
 
 #include <cstdint>
@@ -22,7 +28,7 @@ struct FrameTexts {
 // empty); returns the number of changes.
 using Conversion = std::uint64_t (*)(suite::File& input, suite::File& output);
 
-// The whole run of one converter; returns the exit code.
+// The whole run of one converter, in the steps above; returns the exit code.
 int run_frame(const FrameTexts& texts, Conversion conversion, const suite::Words& words,
               suite::Console& console);
 

@@ -1,4 +1,8 @@
+// FROM9B: an ATARI text file becomes a PC text file, every 155 a CR LF.
+#include <cstdint>
+
 #include "blocks.h"
+#include "file.h"
 #include "frame.h"
 #include "line_ends.h"
 #include "programs.h"
@@ -13,27 +17,30 @@ constexpr FrameTexts kTexts{
     "   Usage: FROM9B <infile> <outfile>",
 };
 
-// Converts as many bytes as the input holds when the conversion begins: a
-// file that grows meanwhile is cut there, and one that shrinks ends the run
-// with a read failure.
+// Converts the input to its end, whether a file, a pipe or a device; returns
+// the number of changes. A file that grows meanwhile is read to its new end;
+// one that ends before the size it had when the conversion began has shrunk
+// under the reader, and the run ends with a read failure once what it held
+// is written.
 std::uint64_t convert_to_pc(suite::File& input, suite::File& output) {
     static std::uint8_t in[kInputBlockSize];
     static std::uint8_t out[PcLineEnds::output_max(kInputBlockSize)];
     PcLineEnds converter;
-    std::uint64_t remaining = input.size();
-    while (remaining > 0) {
-        const std::size_t block =
-            remaining < kInputBlockSize ? static_cast<std::size_t>(remaining) : kInputBlockSize;
-        input.read_exact(in, block);
-        output.write(out, converter.convert(in, block, out));
-        remaining -= block;
+    const std::uint64_t size_at_start = input.size();
+    std::uint64_t read_count = 0;
+    while (const std::size_t got = input.read_some(in, sizeof in)) {
+        output.write(out, converter.convert(in, got, out));
+        read_count += got;
+    }
+    if (read_count < size_at_start) {
+        suite::fail(suite::kReadFailure, suite::Operation::read);
     }
     return converter.change_count();
 }
 
 }  // namespace
 
-int run_from9b(const suite::Words& words, suite::Console& console) {
+int from9b::run(const suite::Words& words, suite::Console& console) {
     return run_frame(kTexts, convert_to_pc, words, console);
 }
 

@@ -1,140 +1,145 @@
 #include "line_ends.h"
 
-#include <cstring>
+#include "stop_bytes.h"
 
 namespace lineends {
 
 namespace {
 
-// Text is scanned a machine word at a time: most words hold no line end at
-// all and are copied whole.
-using Word = std::size_t;
-constexpr Word kOnes = ~Word{0} / 0xFF;  // 0x0101...01
-constexpr Word kHighBits = kOnes * 0x80;
+using PcLineEndBytes = suite::StopBytes<kCarriageReturn, kLineFeed>;
+using AtariLineEndBytes = suite::StopBytes<kAtariEndOfLine>;
 
-Word load_word(const std::uint8_t* bytes) {
-    Word word;
-    std::memcpy(&word, bytes, sizeof word);
-    return word;
-}
-
-void store_word(std::uint8_t* bytes, Word word) { std::memcpy(bytes, &word, sizeof word); }
-
-// True when any byte of `word` equals `byte` (exact: a borrow can only
-// spread above a byte that matched).
-constexpr bool holds_byte(Word word, std::uint8_t byte) {
-    const Word differences = word ^ (kOnes * byte);
-    return ((differences - kOnes) & ~differences & kHighBits) != 0;
-}
-
-constexpr bool holds_pc_line_end(Word word) {
-    return holds_byte(word, kCarriageReturn) || holds_byte(word, kLineFeed);
+// CR LF or LF CR: a waiting CR or LF and a partner that is the other one.
+constexpr bool completes_pair(std::uint8_t waiting, std::uint8_t partner) {
+    return is_pc_line_end(partner) && partner != waiting;
 }
 
 }  // namespace
 
+// Step by step: a CR or LF that waits takes its partner; otherwise the run
+// of ordinary bytes up to the next CR or LF is copied, and that one waits.
+// The output never runs ahead of the input by more than the CR or LF held
+// from the block before, so `out` keeps room for the rest of the block, as
+// the copy needs.
 std::size_t AtariLineEnds::convert(const std::uint8_t* in, std::size_t size, std::uint8_t* out) {
     std::size_t at = 0;
     std::size_t written = 0;
     while (at < size) {
         if (expect_ == Expect::line_partner) {
-            const std::uint8_t partner = in[at++];
-            if (is_pc_line_end(partner) && partner != held_) {
-                out[written++] = kAtariEndOfLine;
-                ++change_count_;
-                expect_ = Expect::first;
-            } else if (is_pc_line_end(partner)) {
-                // CR CR or LF LF: the first stands alone, the second may
-                // start a pair with the byte after it.
-                out[written++] = held_;
-            } else {
-                out[written++] = held_;
-                out[written++] = partner;
-                expect_ = Expect::first;
-            }
+            written += take_line_partner(in[at++], out + written);
             continue;
         }
-        // A run of ordinary bytes is copied as it is; its length decides
-        // whether the byte after it is read as a first byte or as a partner,
-        // which matters for a CR or LF only as far as both make it wait.
-        const std::size_t run_start = at;
-        while (size - at >= sizeof(Word) && !holds_pc_line_end(load_word(in + at))) {
-            store_word(out + written, load_word(in + at));
-            at += sizeof(Word);
-            written += sizeof(Word);
-        }
-        while (at < size && !is_pc_line_end(in[at])) {
-            out[written++] = in[at++];
-        }
-        if ((at - run_start) % 2 == 1) {
-            expect_ = expect_ == Expect::first ? Expect::partner : Expect::first;
-        }
+        const std::size_t run =
+            PcLineEndBytes::copy_ordinary_run(in + at, size - at, out + written);
+        at += run;
+        written += run;
+        read_ordinary_bytes(run);
         if (at < size) {
-            held_ = in[at++];
-            expect_ = Expect::line_partner;
+            hold_line_end(in[at++]);
         }
     }
-    if (written > 0) {
-        any_output_ = true;
-        last_output_ = out[written - 1];
-    }
+    note_output(out, written);
     return written;
 }
 
+// Ordinary bytes are read by turns as a first byte and as its partner, and
+// never pair: an odd number of them changes only which comes next.
+void AtariLineEnds::read_ordinary_bytes(std::size_t count) {
+    if (count % 2 == 1) {
+        expect_ = expect_ == Expect::first ? Expect::partner : Expect::first;
+    }
+}
+
+// A CR or LF read as a first byte waits for its partner. Read as the partner
+// of an ordinary byte it waits too: that byte stands alone, and the CR or LF
+// may start a pair with the byte after it.
+void AtariLineEnds::hold_line_end(std::uint8_t line_end) {
+    held_ = line_end;
+    expect_ = Expect::line_partner;
+}
+
+// The partner of a waiting CR or LF: a pair becomes 155. CR CR or LF LF
+// leave the first alone and the second waits in its turn; any other partner
+// is copied after the line end that waited.
+std::size_t AtariLineEnds::take_line_partner(std::uint8_t partner, std::uint8_t* out) {
+    if (completes_pair(held_, partner)) {
+        out[0] = kAtariEndOfLine;
+        ++change_count_;
+        expect_ = Expect::first;
+        return 1;
+    }
+    out[0] = held_;
+    if (is_pc_line_end(partner)) {
+        held_ = partner;
+        return 1;
+    }
+    out[1] = partner;
+    expect_ = Expect::first;
+    return 2;
+}
+
 std::size_t AtariLineEnds::finish(std::uint8_t* out) {
+    const std::size_t written = supply_end(out);
+    expect_ = Expect::first;
+    note_output(out, written);
+    return written;
+}
+
+// The end of the text, in one of three ways, each one change. A CR or LF or
+// a first byte that waits has no partner, so its partner is a 155 (the CR or
+// LF is written before it; the first byte was copied already). Otherwise the
+// last byte was read as a partner, and a 155 follows unless it was one; an
+// empty text gets none.
+std::size_t AtariLineEnds::supply_end(std::uint8_t* out) {
     std::size_t written = 0;
     switch (expect_) {
         case Expect::line_partner:
             out[written++] = held_;
-            out[written++] = kAtariEndOfLine;
-            ++change_count_;
             break;
         case Expect::partner:
-            out[written++] = kAtariEndOfLine;
-            ++change_count_;
             break;
         case Expect::first:
-            if (any_output_ && last_output_ != kAtariEndOfLine) {
-                out[written++] = kAtariEndOfLine;
-                ++change_count_;
+            if (!any_output_ || last_output_ == kAtariEndOfLine) {
+                return 0;
             }
             break;
     }
-    expect_ = Expect::first;
+    out[written++] = kAtariEndOfLine;
+    ++change_count_;
+    return written;
+}
+
+void AtariLineEnds::note_output(const std::uint8_t* out, std::size_t written) {
     if (written > 0) {
         any_output_ = true;
         last_output_ = out[written - 1];
     }
+}
+
+// Step by step: the run of bytes up to the next 155 is copied, and the 155
+// is written as CR LF. `out` has room for twice the block, so also for the
+// rest of the block after any number of CR LF.
+std::size_t PcLineEnds::convert(const std::uint8_t* in, std::size_t size, std::uint8_t* out) {
+    std::size_t at = 0;
+    std::size_t written = 0;
+    while (at < size) {
+        const std::size_t run =
+            AtariLineEndBytes::copy_ordinary_run(in + at, size - at, out + written);
+        at += run;
+        written += run;
+        if (at < size) {
+            ++at;
+            written += put_pc_line_end(out + written);
+        }
+    }
     return written;
 }
 
-std::size_t PcLineEnds::convert(const std::uint8_t* in, std::size_t size, std::uint8_t* out) {
-    std::size_t written = 0;
-    std::size_t at = 0;
-    while (at < size) {
-        std::size_t end = size;
-        if (size - at >= sizeof(Word)) {
-            const Word word = load_word(in + at);
-            if (!holds_byte(word, kAtariEndOfLine)) {
-                store_word(out + written, word);
-                at += sizeof(Word);
-                written += sizeof(Word);
-                continue;
-            }
-            end = at + sizeof(Word);
-        }
-        for (; at < end; ++at) {
-            // Without a branch: the byte (or CR) goes first, and the LF
-            // after it is kept only when the byte was 155.
-            const std::uint8_t byte = in[at];
-            const bool line_end = byte == kAtariEndOfLine;
-            out[written] = line_end ? kCarriageReturn : byte;
-            out[written + 1] = kLineFeed;
-            written += line_end ? 2 : 1;
-        }
-    }
-    change_count_ += written - size;
-    return written;
+std::size_t PcLineEnds::put_pc_line_end(std::uint8_t* out) {
+    out[0] = kCarriageReturn;
+    out[1] = kLineFeed;
+    ++change_count_;
+    return 2;
 }
 
 }  // namespace lineends

@@ -53,8 +53,14 @@ private:
     enum class Expect : std::uint8_t {
         first,         // the next byte is read as a first byte
         partner,       // an ordinary first byte, already copied, waits for its partner
-        line_partner,  // a CR or LF read as the first byte waits for its partner
+        line_partner,  // a CR or LF waits for its partner
     };
+
+    void read_ordinary_bytes(std::size_t count);
+    void hold_line_end(std::uint8_t line_end);
+    std::size_t take_line_partner(std::uint8_t partner, std::uint8_t* out);
+    std::size_t supply_end(std::uint8_t* out);
+    void note_output(const std::uint8_t* out, std::size_t written);
 
     Expect expect_ = Expect::first;
     std::uint8_t held_ = 0;  // the CR or LF that waits, with line_partner
@@ -75,6 +81,8 @@ public:
     std::uint64_t change_count() const { return change_count_; }
 
 private:
+    std::size_t put_pc_line_end(std::uint8_t* out);
+
     std::uint64_t change_count_ = 0;
 };
 

@@ -1,4 +1,11 @@
-// The main sequences of TO9B and FROM9B.
+// The main sequences of TO9B and FROM9B, two converters on one frame
+// (frame.h):
+//
+//     TO9B    PC text     -> ATARI text: CR LF and LF CR become 155
+//     FROM9B  ATARI text  -> PC text: 155 becomes CR LF
+//
+// Each takes the command-line words and the console, and returns the exit
+// code.
 #pragma once
 
 #include "console.h"
@@ -6,9 +13,12 @@
 
 namespace lineends {
 
-// TO9B: PC line ends (CR LF) become ATARI line ends (155).
-int run_to9b(const suite::Words& words, suite::Console& console);
-// FROM9B: ATARI line ends (155) become PC line ends (CR LF).
-int run_from9b(const suite::Words& words, suite::Console& console);
+namespace to9b {
+int run(const suite::Words& words, suite::Console& console);
+}
+
+namespace from9b {
+int run(const suite::Words& words, suite::Console& console);
+}
 
 }  // namespace lineends

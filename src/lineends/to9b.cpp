@@ -1,4 +1,9 @@
+// TO9B: a PC text file becomes an ATARI text file, every CR LF (or LF CR)
+// pair one 155, and the text ending with 155.
+#include <cstdint>
+
 #include "blocks.h"
+#include "file.h"
 #include "frame.h"
 #include "line_ends.h"
 #include "programs.h"
@@ -13,6 +18,7 @@ constexpr FrameTexts kTexts{
     "   Usage: TO9B <infile> <outfile>",
 };
 
+// Converts the input to its end; returns the number of changes.
 std::uint64_t convert_to_atari(suite::File& input, suite::File& output) {
     static std::uint8_t in[kInputBlockSize];
     static std::uint8_t out[AtariLineEnds::output_max(kInputBlockSize)];
@@ -26,7 +32,7 @@ std::uint64_t convert_to_atari(suite::File& input, suite::File& output) {
 
 }  // namespace
 
-int run_to9b(const suite::Words& words, suite::Console& console) {
+int to9b::run(const suite::Words& words, suite::Console& console) {
     return run_frame(kTexts, convert_to_atari, words, console);
 }
 

@@ -2,4 +2,4 @@
 #include "failure.h"
 #include "programs.h"
 
-int main(int argc, char** argv) { return suite::run_program(argc, argv, lineends::run_to9b); }
+int main(int argc, char** argv) { return suite::run_program(argc, argv, lineends::to9b::run); }

@@ -16,9 +16,6 @@ namespace lptrecv {
 namespace {
 
 constexpr char kDevice[] = "/dev/parport0";
-// DOS's numbers for a device that fails to read or to write.
-constexpr suite::DosError kReadFault = 30;
-constexpr suite::DosError kWriteFault = 29;
 
 class PpdevPort final : public Port {
 public:
@@ -30,7 +27,7 @@ public:
     void write_data(std::uint8_t value) override {
         unsigned char byte = value;
         if (::ioctl(descriptor_, PPWDATA, &byte) != 0) {
-            suite::fail(kWriteFault, suite::Operation::write);
+            suite::fail(suite::kWriteFault, suite::Operation::write);
         }
     }
 
@@ -43,7 +40,7 @@ private:
     std::uint8_t read_register(unsigned long request) {
         unsigned char byte = 0;
         if (::ioctl(descriptor_, request, &byte) != 0) {
-            suite::fail(kReadFault, suite::Operation::read);
+            suite::fail(suite::kReadFault, suite::Operation::read);
         }
         return byte;
     }

@@ -42,12 +42,8 @@ bool save_transfer(const ReceiveStore& store, FileName& name) {
         if (!find_free_name(number, name)) {
             return false;
         }
-        suite::DosError error = file.create_new(name);
-        if (error == suite::kOk) {
+        if (file.create_new_or_fail(name)) {
             break;
-        }
-        if (error != suite::kFileExists) {
-            suite::fail(error, suite::Operation::create);
         }
         ++number;  // taken since the search
     }

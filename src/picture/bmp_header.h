@@ -20,6 +20,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "palette.h"
+
 namespace picture {
 
 inline constexpr std::size_t kBmpHeaderSize = 54;
@@ -35,8 +37,6 @@ inline constexpr std::size_t kColourCountField = 46;
 // The info header starts behind the 14-byte file header.
 inline constexpr std::uint32_t kFileHeaderSize = 14;
 inline constexpr std::uint32_t kSmallestInfoHeader = 40;
-inline constexpr std::uint32_t kPaletteEntries = 256;
-inline constexpr std::uint32_t kPaletteEntrySize = 4;
 inline constexpr std::uint8_t kIndexedBits = 8;
 // The largest width and height a GFX header can hold.
 inline constexpr std::uint32_t kLargestSide = 0xFFFF;

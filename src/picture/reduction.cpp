@@ -11,20 +11,20 @@ void count_usage(const std::uint8_t* pixels, std::size_t count, UsageCount& usag
 }
 
 Ranking rank_indices(const UsageCount& usage) {
-    std::uint8_t order[kPaletteSize];
-    for (int i = 0; i < kPaletteSize; ++i) {
+    std::uint8_t order[kPaletteEntries];
+    for (int i = 0; i < kPaletteEntries; ++i) {
         order[i] = static_cast<std::uint8_t>(i);
     }
     // Count and index together make a strict order, so any sort gives the
     // same result as keeping equal counts in index order.
-    std::sort(order, order + kPaletteSize, [&usage](std::uint8_t a, std::uint8_t b) {
+    std::sort(order, order + kPaletteEntries, [&usage](std::uint8_t a, std::uint8_t b) {
         if (usage.of_index[a] != usage.of_index[b]) {
             return usage.of_index[a] > usage.of_index[b];
         }
         return a < b;
     });
     Ranking ranking;
-    for (int i = 0; i < kPaletteSize; ++i) {
+    for (int i = 0; i < kPaletteEntries; ++i) {
         ranking.index[i] = order[i];
         ranking.count[i] = usage.of_index[order[i]];
     }
@@ -80,7 +80,7 @@ std::uint8_t map_index(const ChosenColours& chosen, const Palette& palette, std:
 ColourMap reduce_to_four_colours(const Palette& palette, const UsageCount& usage) {
     const ChosenColours chosen = choose_colours(rank_indices(usage), palette);
     ColourMap map;
-    for (int i = 0; i < kPaletteSize; ++i) {
+    for (int i = 0; i < kPaletteEntries; ++i) {
         map.value[i] = map_index(chosen, palette, static_cast<std::uint8_t>(i));
     }
     return map;

@@ -17,27 +17,28 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "palette.h"
+
 namespace picture {
 
-inline constexpr int kPaletteSize = 256;
 inline constexpr int kGfxColours = 4;
 
-// The colour table: entry k is blue, green, red, unused at bytes 4k to 4k + 3.
-// Entries the file does not hold stay 0, black.
+// The colour table (see palette.h). Entries the file does not hold stay 0,
+// black.
 struct Palette {
-    std::uint8_t bytes[4 * kPaletteSize] = {};
+    std::uint8_t bytes[kPaletteEntrySize * kPaletteEntries] = {};
 };
 
 // How often each palette index occurs among the pixels. 32 bits hold the
 // count of every pixel of the largest GFX picture (65535 x 65535).
 struct UsageCount {
-    std::uint32_t of_index[kPaletteSize] = {};
+    std::uint32_t of_index[kPaletteEntries] = {};
 };
 
 // The palette indices from most to least used.
 struct Ranking {
-    std::uint8_t index[kPaletteSize];
-    std::uint32_t count[kPaletteSize];
+    std::uint8_t index[kPaletteEntries];
+    std::uint32_t count[kPaletteEntries];
 };
 
 // The indices of GFX colour values 0 to 3, with their packed numbers.
@@ -48,7 +49,7 @@ struct ChosenColours {
 
 // The GFX colour value 0 to 3 of every palette index.
 struct ColourMap {
-    std::uint8_t value[kPaletteSize];
+    std::uint8_t value[kPaletteEntries];
 };
 
 // Adds `count` pixels to the usage count.

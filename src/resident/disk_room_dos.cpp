@@ -16,7 +16,7 @@ constexpr std::uint16_t kNoDrive = 0xFFFF;
 }  // namespace
 
 bool current_drive_free_space(std::uint64_t& bytes) {
-    suite::dos::DosRegisters r;
+    suite::dos::Registers r;
     r.ax = kFreeSpace << 8;
     r.dx = kCurrentDrive;
     suite::dos::dos_call(r);

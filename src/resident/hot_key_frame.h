@@ -30,8 +30,8 @@
 
 namespace resident {
 
-inline constexpr Port kKeyboardDataPort = 0x60;
-inline constexpr Port kSystemControlPort = 0x61;
+inline constexpr PortNumber kKeyboardDataPort = 0x60;
+inline constexpr PortNumber kSystemControlPort = 0x61;
 inline constexpr std::uint8_t kKeyboardAcknowledgeBit = 0x80;
 // The make code of the back-quote key, left of the 1 key.
 inline constexpr std::uint8_t kHotKeyMakeCode = 0x29;

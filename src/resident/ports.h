@@ -9,12 +9,12 @@
 
 namespace resident {
 
-using Port = std::uint16_t;
+using PortNumber = std::uint16_t;
 
 class Ports {
 public:
-    virtual std::uint8_t in(Port port) = 0;
-    virtual void out(Port port, std::uint8_t value) = 0;
+    virtual std::uint8_t in(PortNumber port) = 0;
+    virtual void out(PortNumber port, std::uint8_t value) = 0;
 
 protected:
     // Never destroyed through this interface (the DOS build has no delete).

@@ -17,8 +17,8 @@ enum class Access : std::uint8_t {
 struct RegisterSet {
     const char* title;
     Access access;
-    Port index_port;
-    Port data_port;
+    PortNumber index_port;
+    PortNumber data_port;
     std::uint8_t count;
 };
 
@@ -93,11 +93,11 @@ void write_register_sets(Vga& vga, DumpOutput& output) {
 
 }  // namespace
 
-bool write_register_dump(Vga& vga, DumpOutput& output) {
+bool write_register_dump(Vga& vga, DumpOutput& output, FlipFlopReading reading) {
     if (output.create(kRegisterDumpName, kRegisterDumpSize) != suite::kOk) {
         return false;
     }
-    RegisterSelection selection = save_register_selection(vga);
+    RegisterSelection selection = save_register_selection(vga, reading);
     write_register_sets(vga, output);
     restore_register_selection(vga, selection);
     return output.close();

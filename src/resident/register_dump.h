@@ -28,20 +28,26 @@ inline constexpr const char* kRegisterDumpName = "dump.txt";
 inline constexpr std::uint32_t kRegisterDumpSize = 1007;
 
 // Creates dump.txt anew, reads every register and closes the file; the
-// register selections of the interrupted program are put back. False when
-// the file could not be created or written (it is then deleted).
-bool write_register_dump(Vga& vga, DumpOutput& output);
+// register selections of the interrupted program, found with `reading`, are
+// put back. False when the file could not be created or written (it is then
+// deleted).
+bool write_register_dump(Vga& vga, DumpOutput& output, FlipFlopReading reading);
 
 class RegisterDump final : public Dump {
 public:
     constexpr RegisterDump(Vga& vga, DumpFiles& files) : vga_(vga), output_(files) {}
 
-    bool write() override { return write_register_dump(vga_, output_); }
+    // Looks once, at installation, whether the card's toggle register can
+    // be trusted; until then the dumps probe.
+    void examine_card() { reading_ = choose_flip_flop_reading(vga_); }
+
+    bool write() override { return write_register_dump(vga_, output_, reading_); }
     bool finish() override { return true; }
 
 private:
     Vga& vga_;
     DumpOutput output_;
+    FlipFlopReading reading_ = FlipFlopReading::probe;
 };
 
 }  // namespace resident

@@ -71,8 +71,8 @@ constexpr std::uint16_t kEnvironmentField = 0x2C;
 // Timer channel 2 drives the speaker: mode 3 (square wave), both bytes of
 // the divisor, from a clock of 1,193,181 Hz; bits 0 and 1 of port 0x61 gate
 // the channel and connect it to the speaker.
-constexpr Port kTimerCommandPort = 0x43;
-constexpr Port kTimerChannel2Port = 0x42;
+constexpr PortNumber kTimerCommandPort = 0x43;
+constexpr PortNumber kTimerChannel2Port = 0x42;
 constexpr std::uint8_t kChannel2SquareWave = 0xB6;
 constexpr std::uint32_t kTimerClockHertz = 1193181;
 constexpr std::uint8_t kSpeakerBits = 0x03;
@@ -193,8 +193,8 @@ public:
                                 : FarPointer{area_offset, area_segment};
     }
 
-    std::uint8_t in(Port port) override { return port_in(port); }
-    void out(Port port, std::uint8_t value) override { port_out(port, value); }
+    std::uint8_t in(PortNumber port) override { return port_in(port); }
+    void out(PortNumber port, std::uint8_t value) override { port_out(port, value); }
 
     void tone_on(std::uint16_t hertz) override {
         std::uint32_t divisor = kTimerClockHertz / hertz;

@@ -20,7 +20,7 @@ constexpr std::size_t kPixelSizeOffset = 34;
 
 constexpr std::uint32_t kInfoHeaderSize = 40;
 constexpr std::uint32_t kColourTableSize = kDacEntries * 4;
-constexpr std::uint32_t kPixelDataSize = std::uint32_t{kScreenWidth} * kScreenHeight;
+constexpr std::uint32_t kPixelDataSize = std::uint32_t{kGraphicsWidth} * kGraphicsHeight;
 constexpr std::uint32_t kPixelOffset = kPictureHeaderSize + kColourTableSize;
 static_assert(kPixelOffset + kPixelDataSize == kPictureFileSize);
 
@@ -48,10 +48,10 @@ void write_colour_table(Vga& vga, DumpOutput& output) {
 }
 
 void write_pixels(Vga& vga, DumpOutput& output) {
-    std::uint8_t row_pixels[kScreenWidth];
-    for (std::uint16_t row = kScreenHeight; row-- > 0 && !output.failed();) {
-        vga.read_screen(static_cast<std::uint16_t>(row * kScreenWidth), row_pixels, kScreenWidth);
-        output.put_bytes(row_pixels, kScreenWidth);
+    std::uint8_t row_pixels[kGraphicsWidth];
+    for (std::uint16_t row = kGraphicsHeight; row-- > 0 && !output.failed();) {
+        vga.read_screen(static_cast<std::uint16_t>(row * kGraphicsWidth), row_pixels, kGraphicsWidth);
+        output.put_bytes(row_pixels, kGraphicsWidth);
     }
 }
 
@@ -66,8 +66,8 @@ void fill_picture_header(std::uint8_t (&header)[kPictureHeaderSize]) {
     suite::write_le32(header, kFileSizeOffset, kPictureFileSize);
     suite::write_le32(header, kPixelOffsetOffset, kPixelOffset);
     suite::write_le32(header, kInfoSizeOffset, kInfoHeaderSize);
-    suite::write_le32(header, kWidthOffset, kScreenWidth);
-    suite::write_le32(header, kHeightOffset, kScreenHeight);  // positive: bottom row first
+    suite::write_le32(header, kWidthOffset, kGraphicsWidth);
+    suite::write_le32(header, kHeightOffset, kGraphicsHeight);  // positive: bottom row first
     suite::write_le16(header, kPlanesOffset, 1);
     suite::write_le16(header, kBitsPerPixelOffset, 8);
     suite::write_le32(header, kPixelSizeOffset, kPixelDataSize);

@@ -1,16 +1,4 @@
-// VGAREGS: installs itself without a word; from then on the back-quote key
-// writes the VGA registers to dump.txt.
-#include "dump_files.h"
-#include "register_dump.h"
-#include "resident_dos.h"
-#include "vga_dos.h"
+// VGAREGS: stays resident and dumps the VGA registers at the hot key.
+#include "programs.h"
 
-namespace {
-
-resident::DosVga vga;
-resident::PlatformDumpFiles files;
-resident::RegisterDump dump{vga, files};
-
-}  // namespace
-
-int main(int, char**) { resident::stay_resident(dump); }
+int main(int, char**) { resident::vgaregs::run(); }

@@ -9,8 +9,8 @@
 //     19+n 1  end byte 0
 //
 // Two input bytes make one sample byte: only their top four bits survive.
-// SMP puts the first in the high nibble and turns a packed 0 into 1, because
-// 0 marks the end; DIG puts the first in the low nibble.
+// Each format has its own rules for that, as fields of its own: the order of
+// the nibbles, what becomes of a packed 0, and whether an end byte follows.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +20,18 @@
 
 namespace sound {
 
+// Where the two samples of a pair go in their byte.
+enum class NibbleOrder : std::uint8_t {
+    first_high,  // the first in the high nibble, the second in the low one
+    first_low,   // the first in the low nibble, the second in the high one
+};
+
+// What becomes of a sample byte that packs to 0.
+enum class ZeroRule : std::uint8_t {
+    stays_zero,
+    becomes_one,  // 0 marks the end of the samples, so no sample byte is 0
+};
+
 struct SampleFormat {
     const char* banner;
     const char* description;
@@ -27,9 +39,9 @@ struct SampleFormat {
     // SNDPACK ends its usage screen with one more empty line, in yellow.
     bool yellow_empty_line_after_usage;
     std::size_t name_width;
-    bool first_sample_high;
-    bool zero_becomes_one;
-    bool end_byte;
+    NibbleOrder nibble_order;
+    ZeroRule zero_rule;
+    bool end_byte;  // one byte 0 after the last sample byte
 };
 
 inline constexpr SampleFormat kSmp{
@@ -38,8 +50,8 @@ inline constexpr SampleFormat kSmp{
     .usage = "Use:  SNDPACK  file.wav file.smp",
     .yellow_empty_line_after_usage = true,
     .name_width = 13,
-    .first_sample_high = true,
-    .zero_becomes_one = true,
+    .nibble_order = NibbleOrder::first_high,
+    .zero_rule = ZeroRule::becomes_one,
     .end_byte = true,
 };
 
@@ -49,8 +61,8 @@ inline constexpr SampleFormat kDig{
     .usage = "Use:  SNDNYBL  file.wav file.dig",
     .yellow_empty_line_after_usage = false,
     .name_width = 16,
-    .first_sample_high = false,
-    .zero_becomes_one = false,
+    .nibble_order = NibbleOrder::first_low,
+    .zero_rule = ZeroRule::stays_zero,
     .end_byte = false,
 };
 
@@ -64,12 +76,20 @@ inline constexpr std::uint32_t kRateDivisor = 124;
 std::size_t build_file_header(const SampleFormat& format, const WavHeader& wav,
                               const char* wav_name, std::uint8_t* out);
 
-inline std::uint8_t pack_pair(const SampleFormat& format, std::uint8_t first, std::uint8_t second) {
-    std::uint8_t packed = format.first_sample_high
-                              ? static_cast<std::uint8_t>((first & 0xF0) | (second >> 4))
-                              : static_cast<std::uint8_t>((first >> 4) | (second & 0xF0));
-    // Without a branch: the loop runs over every byte of the recording.
-    return static_cast<std::uint8_t>(packed | (format.zero_becomes_one && packed == 0));
+constexpr std::uint8_t pack_nibbles(NibbleOrder order, std::uint8_t first, std::uint8_t second) {
+    return order == NibbleOrder::first_high
+               ? static_cast<std::uint8_t>((first & 0xF0) | (second >> 4))
+               : static_cast<std::uint8_t>((first >> 4) | (second & 0xF0));
+}
+
+constexpr std::uint8_t apply_zero_rule(ZeroRule rule, std::uint8_t packed) {
+    // Without a branch: the packing runs over every byte of the recording.
+    return static_cast<std::uint8_t>(packed | (rule == ZeroRule::becomes_one && packed == 0));
+}
+
+constexpr std::uint8_t pack_pair(const SampleFormat& format, std::uint8_t first,
+                                 std::uint8_t second) {
+    return apply_zero_rule(format.zero_rule, pack_nibbles(format.nibble_order, first, second));
 }
 
 // Packs a stream of sample data given in blocks of any length; a byte left

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "attributes.h"
 #include "dos_machine.h"
 #include "host_comparison.h"
 #include "process.h"
@@ -15,14 +16,10 @@
 namespace suite::test {
 namespace {
 
+using namespace suite::test::attributes;
+
 using Runs = std::vector<TextRun>;
 
-constexpr std::uint8_t kGreyOnBlack = 0x07;
-constexpr std::uint8_t kGreyOnBlue = 0x17;
-constexpr std::uint8_t kLightRedOnBlue = 0x1C;
-constexpr std::uint8_t kYellowOnBlue = 0x1E;
-constexpr std::uint8_t kGreenOnBlue = 0x12;
-constexpr std::uint8_t kLightRedOnBlack = 0x0C;
 
 // `text` with `piece` written over its bytes from `at` on.
 std::string with_at(std::string text, std::size_t at, const std::string& piece) {
@@ -235,7 +232,7 @@ TEST(AsmSourceOnDos, ScreensAndFailures) {
                 EXPECT_EQ(dos.output(step), with_crlf(host.output));
                 continue;
             }
-            TextScreen screen = dos.screen(step);
+            ScreenSnapshot screen = dos.screen(step);
             EXPECT_EQ(screen.runs(18), (Runs{{kLightRedOnBlue, "SRCLINES v1.0"}}));
             EXPECT_EQ(screen.runs(19),
                       (Runs{{kLightRedOnBlue, "Convert *.ASM file into *.TAS file"}}));
@@ -271,7 +268,7 @@ TEST(AsmSourceOnDos, ScreensAndFailures) {
     // SRCLINES names the file in light red, then an empty line in the
     // starting colour; it creates nothing.
     EXPECT_EQ(dos.exit_code(lines_missing), 0);
-    TextScreen screen = dos.screen(lines_missing);
+    ScreenSnapshot screen = dos.screen(lines_missing);
     EXPECT_EQ(screen.runs(2), (Runs{{kLightRedOnBlue, "Error by opening file : x.asm"}}));
     EXPECT_EQ(screen.text(3), "");
     EXPECT_EQ(screen.cursor_row(), 4);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "attributes.h"
 #include "programs.h"
 #include "recording_console.h"
 #include "temp_dir.h"
@@ -12,31 +13,26 @@
 namespace asmsource {
 namespace {
 
+using namespace suite::test::attributes;
+
 using suite::test::RecordingConsole;
 using suite::test::TempDir;
 using suite::test::TextRun;
 
 // White on blue, so that every colour change shows in the attributes.
-constexpr std::uint8_t kStart = 0x1F;
-constexpr std::uint8_t kLightRed = 0x1C;
-constexpr std::uint8_t kYellow = 0x1E;
-constexpr std::uint8_t kGreen = 0x12;
+constexpr std::uint8_t kStart = kWhiteOnBlue;
 
 std::vector<TextRun> screen_of(const std::vector<std::string>& arguments) {
-    suite::Words words;
-    for (const std::string& argument : arguments) {
-        words.add(argument.c_str());
-    }
-    RecordingConsole console(kStart);
-    EXPECT_EQ(run_srclines(words, console), 0);
-    EXPECT_EQ(console.attribute(), kStart) << "the starting colour is set again";
-    return console.runs();
+    const suite::test::ShownRun shown = suite::test::run_recorded(srclines::run, arguments, kStart);
+    EXPECT_EQ(shown.exit_code, 0);
+    EXPECT_EQ(shown.final_attribute, kStart) << "the starting colour is set again";
+    return shown.runs;
 }
 
 TEST(SrclinesScreen, UsageForAnyOtherNumberOfArguments) {
     const std::vector<TextRun> usage = {
-        {kLightRed, "SRCLINES v1.0\nConvert *.ASM file into *.TAS file\n\n"},
-        {kYellow, "Use:  SRCLINES  file.asm file.tas\n\n"},
+        {kLightRedOnBlue, "SRCLINES v1.0\nConvert *.ASM file into *.TAS file\n\n"},
+        {kYellowOnBlue, "Use:  SRCLINES  file.asm file.tas\n\n"},
         {kStart, "\n"},
     };
     EXPECT_EQ(screen_of({}), usage);
@@ -51,20 +47,21 @@ TEST(SrclinesScreen, OpeningAndCreatingErrorsNameTheFile) {
     std::string unreachable = dir / "no/such/out.tas";
 
     EXPECT_EQ(screen_of({missing, dir / "out.tas"}),
-              (std::vector<TextRun>{{kLightRed, "Error by opening file : " + missing + "\n"},
+              (std::vector<TextRun>{{kLightRedOnBlue, "Error by opening file : " + missing + "\n"},
                                     {kStart, "\n"}}));
     EXPECT_FALSE(suite::test::file_exists(dir / "out.tas")) << "nothing is created";
 
-    EXPECT_EQ(screen_of({dir / "in.asm", unreachable}),
-              (std::vector<TextRun>{{kLightRed, "Error by creating file : " + unreachable + "\n"},
-                                    {kStart, "\n"}}));
+    EXPECT_EQ(
+        screen_of({dir / "in.asm", unreachable}),
+        (std::vector<TextRun>{{kLightRedOnBlue, "Error by creating file : " + unreachable + "\n"},
+                              {kStart, "\n"}}));
 }
 
 TEST(SrclinesScreen, ConversionDoneInGreen) {
     TempDir dir;
     suite::test::write_file(dir / "in.asm", "");
     EXPECT_EQ(screen_of({dir / "in.asm", dir / "out.tas"}),
-              (std::vector<TextRun>{{kGreen, "Convert: O.K.\n"}, {kStart, "\n"}}));
+              (std::vector<TextRun>{{kGreenOnBlue, "Convert: O.K.\n"}, {kStart, "\n"}}));
     EXPECT_EQ(suite::test::read_file(dir / "out.tas"), " DB \"" + std::string(70, ' ') + "eol\"  ");
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "recording_console.h"
-#include "terminal_console.h"
+#include "terminal_line_console.h"
 
 namespace suite {
 namespace {
@@ -39,12 +39,12 @@ TEST(Console, RecordsRunsOfColourAndText) {
               (std::vector<TextRun>{{0x0C, "one\ntwo -12"}, {0x0F, "\f"}, {0x07, "\n"}}));
 }
 
-// Everything a TerminalConsole writes, read back through a pipe.
+// Everything a TerminalLineConsole writes, read back through a pipe.
 std::string terminal_output(bool is_terminal, void (*show)(Console&)) {
     int ends[2];
     EXPECT_EQ(::pipe(ends), 0);
     {
-        TerminalConsole console(ends[1], is_terminal);
+        TerminalLineConsole console(ends[1], is_terminal);
         show(console);
     }
     ::close(ends[1]);
@@ -69,24 +69,36 @@ void show_sample(Console& console) {
     console.end_line();
 }
 
-TEST(TerminalConsole, PlainUtf8LinesWhenNotATerminal) {
+TEST(TerminalLineConsole, PlainUtf8LinesWhenNotATerminal) {
     EXPECT_EQ(terminal_output(false, show_sample), "Część x\n");
 }
 
-TEST(TerminalConsole, AnsiColoursOnATerminal) {
+TEST(TerminalLineConsole, AnsiColoursOnATerminal) {
     // Light blue is bright blue (94); red blinking on blue is 31;44;5; the
     // starting colour is the terminal's default, restored by a reset.
     EXPECT_EQ(terminal_output(true, show_sample),
               "\x1b[0;94m\x1b[H\x1b[2JCzęść \x1b[0;31;44;5mx\x1b[0m\n");
 }
 
-TEST(TerminalConsole, LeavesTheTerminalInItsDefaultColours) {
+TEST(TerminalLineConsole, LeavesTheTerminalInItsDefaultColours) {
     auto output = terminal_output(true, [](Console& console) {
         console.set_foreground(colour::kGreen);
         console.text("left green");
         console.release();
     });
     EXPECT_EQ(output, "\x1b[0;32mleft green\x1b[0m");
+}
+
+// A name can hold any byte: on a terminal its control bytes are shown in
+// caret notation, so it cannot send the terminal a sequence; elsewhere every
+// byte of it is kept.
+TEST(TerminalLineConsole, ShowsTheControlBytesOfAWordOnlyOnATerminal) {
+    const auto show_name = [](Console& console) {
+        console.write_word("a\x1b]0;T\x07\x7f\x01\x1f \xc5\x82.txt");
+        console.end_line();
+    };
+    EXPECT_EQ(terminal_output(true, show_name), "a^[]0;T^G^?^A^_ \xc5\x82.txt\n");
+    EXPECT_EQ(terminal_output(false, show_name), "a\x1b]0;T\x07\x7f\x01\x1f \xc5\x82.txt\n");
 }
 
 }  // namespace

@@ -61,10 +61,20 @@ TEST(File, ReadOnlyFileOpensForReading) {
 
 TEST(File, CreateNewRefusesAnyExistingEntry) {
     TempDir dir;
-    test::write_file(dir / "taken", "");
+    test::write_file(dir / "taken", "old");
+    ::mkdir((dir / "folder").c_str(), 0755);
     File file;
     EXPECT_EQ(file.create_new((dir / "taken").c_str()), kFileExists);
     EXPECT_EQ(file.create_new((dir / "free").c_str()), kOk);
+    file.close();
+    // The checked form passes over a taken name instead of ending the run.
+    for (const char* taken : {"taken", "folder", "free"}) {
+        EXPECT_FALSE(file.create_new_or_fail((dir / taken).c_str())) << taken;
+        EXPECT_FALSE(file.is_open()) << taken;
+    }
+    EXPECT_EQ(test::read_file(dir / "taken"), "old");
+    EXPECT_TRUE(file.create_new_or_fail((dir / "new").c_str()));
+    EXPECT_TRUE(file.is_open());
 }
 
 TEST(File, BytesAndBlocksRoundTripAcrossBufferBoundaries) {

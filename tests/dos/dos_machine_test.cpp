@@ -26,8 +26,8 @@ TEST(DosMachine, ScreenHoldsEveryCellAndTheCursor) {
     dos.clear_screen(0x4E, 7);
     int step = dos.run("TXTSNAP.COM", "X 0");
     dos.start();
-    TextScreen screen = dos.screen(step);
-    for (int row = 0; row < TextScreen::kRows; ++row) {
+    ScreenSnapshot screen = dos.screen(step);
+    for (int row = 0; row < ScreenSnapshot::kRows; ++row) {
         EXPECT_EQ(screen.text(row), "") << row;
         EXPECT_EQ(screen.attribute(row, 0), 0x4E) << row;
         EXPECT_EQ(screen.attribute(row, 79), 0x4E) << row;
@@ -86,7 +86,7 @@ TEST(DosMachine, FullScreenDrawsIntoTextMemory) {
     int step = dos.run("FSCHECK.COM", "S");
     dos.start();
     ASSERT_EQ(dos.exit_code(step), 0);
-    TextScreen screen = dos.screen(step);
+    ScreenSnapshot screen = dos.screen(step);
     EXPECT_EQ(screen.runs(3),
               (std::vector<TextRun>{{0x07, "          "}, {0x0E, "yellow at 10,3"}}));
     EXPECT_EQ(screen.runs(24), (std::vector<TextRun>{{0x1F, "\xDB\xDB\xDB"}}));
@@ -106,9 +106,9 @@ TEST(DosMachine, AFailureInFullScreenLeavesTextMode3BeforeItsLine) {
     int after = dos.run("FSCHECK.COM", "P", DosMachine::RunOptions{false, false});
     dos.start();
     EXPECT_EQ(dos.exit_code(failed), 101);
-    TextScreen screen = dos.screen(failed);
+    ScreenSnapshot screen = dos.screen(failed);
     EXPECT_EQ(screen.text(0).substr(0, 21), "Runtime error 101 at ");
-    for (int row = 1; row < TextScreen::kRows; ++row) {
+    for (int row = 1; row < ScreenSnapshot::kRows; ++row) {
         EXPECT_EQ(screen.text(row), "") << row;
         EXPECT_EQ(screen.attribute(row, 10), 0x07) << row;
     }

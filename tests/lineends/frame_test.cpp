@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "attributes.h"
 #include "programs.h"
 #include "recording_console.h"
 #include "temp_dir.h"
@@ -15,6 +16,8 @@
 namespace lineends {
 namespace {
 
+using namespace suite::test::attributes;
+
 using suite::test::RecordingConsole;
 using suite::test::TempDir;
 using suite::test::TextRun;
@@ -22,28 +25,13 @@ using Runs = std::vector<TextRun>;
 
 // Light grey on blue: every colour the programs set keeps the blue
 // background, and the starting colour comes back whole.
-constexpr std::uint8_t kStart = 0x17;
-constexpr std::uint8_t kLightRed = 0x1C;
-constexpr std::uint8_t kYellow = 0x1E;
-constexpr std::uint8_t kGreen = 0x12;
-constexpr std::uint8_t kWhite = 0x1F;
+constexpr std::uint8_t kStart = kGreyOnBlue;
 
-using Program = int (*)(const suite::Words&, suite::Console&);
-
-struct Screen {
-    int exit_code;
-    Runs runs;
-    std::uint8_t final_attribute;
-};
+using suite::Program;
+using Screen = suite::test::ShownRun;
 
 Screen run_with(Program run, const std::vector<std::string>& arguments) {
-    suite::Words words;
-    for (const std::string& argument : arguments) {
-        words.add(argument.c_str());
-    }
-    RecordingConsole console(kStart);
-    const int exit_code = run(words, console);
-    return {exit_code, console.runs(), console.attribute()};
+    return suite::test::run_recorded(run, arguments, kStart);
 }
 
 TEST(Frame, WrongNumberOfArgumentsShowsUsage) {
@@ -53,9 +41,9 @@ TEST(Frame, WrongNumberOfArgumentsShowsUsage) {
         const char* description;
         const char* usage;
     } cases[] = {
-        {run_to9b, "TO9B v1.0\n", "Convert codes <13,10> to code <155>\n",
+        {to9b::run, "TO9B v1.0\n", "Convert codes <13,10> to code <155>\n",
          "   Usage: TO9B <infile> <outfile>\n"},
-        {run_from9b, "FROM9B v1.0\n", "Convert code <155> to codes <13,10>\n",
+        {from9b::run, "FROM9B v1.0\n", "Convert code <155> to codes <13,10>\n",
          "   Usage: FROM9B <infile> <outfile>\n"},
     };
     TempDir dir;
@@ -65,9 +53,9 @@ TEST(Frame, WrongNumberOfArgumentsShowsUsage) {
             const Screen screen = run_with(c.run, arguments);
             EXPECT_EQ(screen.exit_code, 0);
             EXPECT_EQ(screen.runs, (Runs{{kStart, "\n"},
-                                         {kLightRed, c.banner},
-                                         {kYellow, c.description},
-                                         {kGreen, c.usage},
+                                         {kLightRedOnBlue, c.banner},
+                                         {kYellowOnBlue, c.description},
+                                         {kGreenOnBlue, c.usage},
                                          {kStart, "\n"}}));
             EXPECT_EQ(screen.final_attribute, kStart);
         }
@@ -77,13 +65,13 @@ TEST(Frame, WrongNumberOfArgumentsShowsUsage) {
 
 TEST(Frame, MissingInputIsNotFoundAndCreatesNoOutput) {
     TempDir dir;
-    for (Program run : {run_to9b, run_from9b}) {
+    for (Program run : {to9b::run, from9b::run}) {
         const std::string input = dir / "x.txt";
         const Screen screen = run_with(run, {input, dir / "out"});
         EXPECT_EQ(screen.exit_code, 0);
-        EXPECT_EQ(
-            screen.runs,
-            (Runs{{kStart, "\n"}, {kLightRed, "File " + input + " not found\n"}, {kStart, "\n"}}));
+        EXPECT_EQ(screen.runs, (Runs{{kStart, "\n"},
+                                     {kLightRedOnBlue, "File " + input + " not found\n"},
+                                     {kStart, "\n"}}));
         EXPECT_EQ(screen.final_attribute, kStart);
         EXPECT_FALSE(suite::test::file_exists(dir / "out"));
     }
@@ -91,8 +79,8 @@ TEST(Frame, MissingInputIsNotFoundAndCreatesNoOutput) {
 
 Runs report(const std::string& changes) {
     return {{kStart, "\n"},
-            {kLightRed, "Convert is successuful\n"},
-            {kWhite, "Number Of Changes: " + changes + "\n"},
+            {kLightRedOnBlue, "Convert is successuful\n"},
+            {kWhiteOnBlue, "Number Of Changes: " + changes + "\n"},
             {kStart, "\n"}};
 }
 
@@ -103,14 +91,14 @@ TEST(Frame, ConvertsAndReportsTheChanges) {
         std::string output;
         const char* changes;
     } cases[] = {
-        {run_to9b, "AB\r\n", "AB\x9b", "1"},
-        {run_to9b, "one\r\ntwo\n\rthree", "one\x9btwo\x9bthree\x9b", "3"},
-        {run_to9b, "", "", "0"},
-        {run_from9b,
+        {to9b::run, "AB\r\n", "AB\x9b", "1"},
+        {to9b::run, "one\r\ntwo\n\rthree", "one\x9btwo\x9bthree\x9b", "3"},
+        {to9b::run, "", "", "0"},
+        {from9b::run,
          "A\x9b"
          "B\x9b",
          "A\r\nB\r\n", "2"},
-        {run_from9b, "", "", "0"},
+        {from9b::run, "", "", "0"},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -130,7 +118,7 @@ TEST(Frame, ReadOnlyInputIsConverted) {
     TempDir dir;
     suite::test::write_file(dir / "in", "A\r\n");
     ASSERT_EQ(::chmod((dir / "in").c_str(), 0444), 0);
-    const Screen screen = run_with(run_to9b, {dir / "in", dir / "out"});
+    const Screen screen = run_with(to9b::run, {dir / "in", dir / "out"});
     EXPECT_EQ(screen.runs, report("1"));
     EXPECT_EQ(suite::test::read_file(dir / "out"), "A\x9b");
 }
@@ -148,9 +136,9 @@ TEST(Frame, LargeFilesRoundTrip) {
         ++lines;
     }
     suite::test::write_file(dir / "pc", text);
-    EXPECT_EQ(run_with(run_to9b, {dir / "pc", dir / "atari"}).runs, report(std::to_string(lines)));
+    EXPECT_EQ(run_with(to9b::run, {dir / "pc", dir / "atari"}).runs, report(std::to_string(lines)));
     EXPECT_EQ(suite::test::read_file(dir / "atari"), atari);
-    EXPECT_EQ(run_with(run_from9b, {dir / "atari", dir / "back"}).runs,
+    EXPECT_EQ(run_with(from9b::run, {dir / "atari", dir / "back"}).runs,
               report(std::to_string(lines)));
     EXPECT_EQ(suite::test::read_file(dir / "back"), text);
 }

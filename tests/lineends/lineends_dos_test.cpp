@@ -7,22 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "attributes.h"
 #include "dos_machine.h"
 #include "host_comparison.h"
+#include "noise.h"
 #include "process.h"
 
 namespace suite::test {
 namespace {
 
+using namespace suite::test::attributes;
+
 using Runs = std::vector<TextRun>;
 
-constexpr std::uint8_t kGreyOnBlack = 0x07;
-constexpr std::uint8_t kGreyOnBlue = 0x17;
-constexpr std::uint8_t kLightRedOnBlue = 0x1C;
-constexpr std::uint8_t kYellowOnBlue = 0x1E;
-constexpr std::uint8_t kGreenOnBlue = 0x12;
-constexpr std::uint8_t kWhiteOnBlue = 0x1F;
-constexpr std::uint8_t kLightRedOnBlack = 0x0C;
 
 constexpr char kCr = '\r';
 constexpr char kLf = '\n';
@@ -49,15 +46,6 @@ std::string with_at(std::string text, std::size_t at, const std::string& ending)
     return text;
 }
 
-std::string noise(std::size_t size) {
-    std::string bytes(size, '\0');
-    std::uint32_t state = 4711;
-    for (char& byte : bytes) {
-        state = state * 1103515245u + 12345u;
-        byte = static_cast<char>(state >> 16);
-    }
-    return bytes;
-}
 
 std::string repeated(const std::string& piece, std::size_t times) {
     std::string text;
@@ -111,7 +99,7 @@ TEST(LineEndsOnDos, ConvertsEveryInputLikeTheHost) {
         {"2049 bytes, pair across the second boundary", with_at(text_2049, 2047, "\n\r")},
         {"2049 bytes, 155s at the boundaries",
          with_at(with_at(text_2049, 1023, "\x9b\x9b"), 2047, "\x9b\x9b")},
-        {"every byte value", noise(5000)},
+        {"every byte value", noise(5000, 4711)},
         {"155s only: twice the size out", std::string(3000, kAtari)},
         {"more changes than 16 bits count",
          repeated(std::string{kCr, kLf}, 35000) + repeated(std::string(1, kAtari), 35000)},
@@ -205,7 +193,7 @@ TEST(LineEndsOnDos, ScreensAndFailures) {
         SCOPED_TRACE(std::string(usage.program) + " " + usage.tail);
         const bool to = std::string(usage.program) == "TO9B.EXE";
         ASSERT_EQ(dos.exit_code(usage.step), 0);
-        TextScreen screen = dos.screen(usage.step);
+        ScreenSnapshot screen = dos.screen(usage.step);
         EXPECT_EQ(screen.text(19), "");
         EXPECT_EQ(screen.attribute(19, 0), kGreyOnBlue);
         EXPECT_EQ(screen.runs(20), (Runs{{kLightRedOnBlue, to ? "TO9B v1.0" : "FROM9B v1.0"}}));
@@ -228,7 +216,7 @@ TEST(LineEndsOnDos, ScreensAndFailures) {
     for (int step : {report, back}) {
         SCOPED_TRACE(step == report ? "TO9B report" : "FROM9B report");
         ASSERT_EQ(dos.exit_code(step), 0);
-        TextScreen screen = dos.screen(step);
+        ScreenSnapshot screen = dos.screen(step);
         EXPECT_EQ(screen.text(20), "");
         EXPECT_EQ(screen.runs(21), (Runs{{kLightRedOnBlue, "Convert is successuful"}}));
         EXPECT_EQ(screen.runs(22), (Runs{{kWhiteOnBlue, "Number Of Changes: 3"}}));

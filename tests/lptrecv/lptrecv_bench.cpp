@@ -54,7 +54,6 @@ std::vector<std::uint8_t> transfer_bytes() {
 // Nanoseconds per status read of one whole transfer.
 double loop_cost(suite::Keyboard& keyboard, const std::vector<std::uint8_t>& bytes) {
     SimulatedSender sender;
-    sender.keep_records(false);
     sender.send_bytes(bytes);
     sender.send_end_marker();
     Discard discard;

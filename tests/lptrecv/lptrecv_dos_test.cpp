@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "attributes.h"
 #include "dos_machine.h"
 #include "receiver_screen.h"
 #include "text_screen.h"
@@ -17,12 +18,10 @@
 namespace suite::test {
 namespace {
 
-constexpr std::uint8_t kGreyOnBlack = 0x07;
+using namespace suite::test::attributes;
+
 // The screen's colour before the receiver starts.
 constexpr std::uint8_t kStartingColour = 0x1E;
-constexpr std::uint8_t kYellowOnBlue = 0x1E;
-constexpr std::uint8_t kLightGreenOnBrown = 0x6A;
-constexpr std::uint8_t kBlinkingWhiteOnBlue = 0x9F;
 
 // The cells of the waiting screen as the receiver draws them on the host's
 // screen model, after text mode 3 made the starting colour current: DOS must
@@ -72,11 +71,11 @@ DosMachine* ReceiverOnDos::machine_ = nullptr;
 int ReceiverOnDos::cancelled_ = 0;
 
 TEST_F(ReceiverOnDos, WaitingScreenHasEveryCellOfTheHostScreen) {
-    TextScreen dos(machine_->file("WAIT.BIN"));
+    ScreenSnapshot dos(machine_->file("WAIT.BIN"));
     suite::TextScreen host = host_waiting_screen();
     int differences = 0;
-    for (int row = 0; row < TextScreen::kRows; ++row) {
-        for (int column = 0; column < TextScreen::kColumns; ++column) {
+    for (int row = 0; row < ScreenSnapshot::kRows; ++row) {
+        for (int column = 0; column < ScreenSnapshot::kColumns; ++column) {
             suite::Cell expected =
                 host.cell(static_cast<unsigned>(column), static_cast<unsigned>(row));
             if (dos.character(row, column) != expected.character ||
@@ -129,10 +128,10 @@ TEST_F(ReceiverOnDos, WaitingScreenHidesTheCursorAndBlackensColourOne) {
 // in the colour the receiver found under the cursor.
 TEST_F(ReceiverOnDos, EscapeBeforeTheFirstGroupSavesNothingAndSaysFarewell) {
     EXPECT_EQ(machine_->exit_code(cancelled_), 0);
-    TextScreen after = machine_->screen(cancelled_);
+    ScreenSnapshot after = machine_->screen(cancelled_);
     EXPECT_EQ(after.runs(0), (std::vector<TextRun>{{kStartingColour, "Do zobaczenia..."}}));
-    for (int row = 0; row < TextScreen::kRows; ++row) {
-        for (int column = row == 0 ? 16 : 0; column < TextScreen::kColumns; ++column) {
+    for (int row = 0; row < ScreenSnapshot::kRows; ++row) {
+        for (int column = row == 0 ? 16 : 0; column < ScreenSnapshot::kColumns; ++column) {
             ASSERT_EQ(after.character(row, column), ' ') << after.dump();
             ASSERT_EQ(after.attribute(row, column), kGreyOnBlack) << row << "," << column;
         }

@@ -8,15 +8,14 @@
 //
 // Everything else is the real program: the whole-screen console and the
 // keyboard of the host, the random colours, the saving.
+#include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
-#include <vector>
 
 #include "failure.h"
 #include "full_screen.h"
+#include "programs.h"
 #include "random.h"
-#include "receiver.h"
 #include "simulated_sender.h"
 #include "words.h"
 
@@ -24,19 +23,28 @@ namespace {
 
 lptrecv::test::SimulatedSender sender;
 lptrecv::ReceiveStore store;
+// Read as the transfer goes, so that a long one costs the simulation no
+// memory: the receiver's store is the only copy of what was sent.
+std::ifstream sent;
+
+bool next_sent_byte(std::uint8_t& byte) {
+    int next = sent.rdbuf()->sbumpc();
+    if (next == EOF) {
+        return false;
+    }
+    byte = static_cast<std::uint8_t>(next);
+    return true;
+}
 
 int run(const suite::Words& words, suite::Console& console) {
-    sender.keep_records(false);
     if (words.count() >= 1) {
-        std::ifstream in(words[0], std::ios::binary);
-        if (!in) {
+        sent.open(words[0], std::ios::binary);
+        if (!sent) {
             console.text("lptrecv_sim: cannot read ");
             console.line(words[0]);
             return 2;
         }
-        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                        std::istreambuf_iterator<char>());
-        sender.send_bytes(bytes);
+        sender.send_bytes_from(next_sent_byte);
         if (words.count() >= 2 && std::strcmp(words[1], "stop") == 0) {
             sender.stop_in_handshake();
         } else {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "atari_bridge.h"
-#include "receiver.h"
+#include "programs.h"
 #include "recording_console.h"
 #include "screen_expect.h"
 #include "simulated_sender.h"

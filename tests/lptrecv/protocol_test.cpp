@@ -106,8 +106,7 @@ TEST(ReceiveProtocol, APhaseCountsOnlyWhenTenMoreReadsAddUpToItsValue) {
         cable.sender.send_end_marker();
         EXPECT_EQ(cable.receive(), StreamEnd::end_marker) << c.what;
         EXPECT_EQ(cable.received.bytes, std::vector<std::uint8_t>{2}) << c.what;
-        ASSERT_FALSE(cable.sender.acknowledges().empty());
-        EXPECT_EQ(cable.sender.acknowledges()[0], c.acknowledged_after) << c.what;
+        EXPECT_EQ(cable.sender.first_acknowledge_at(), c.acknowledged_after) << c.what;
     }
 }
 
@@ -126,7 +125,7 @@ TEST(ReceiveProtocol, BouncingDataLinesAreReadInSetsOfSixUntilOneAgrees) {
     cable.sender.send_end_marker();
     EXPECT_EQ(cable.receive(), StreamEnd::end_marker);
     EXPECT_EQ(cable.received.bytes, std::vector<std::uint8_t>{3});
-    EXPECT_EQ(cable.sender.acknowledges()[0], 11u + 6 + 6 + 6);
+    EXPECT_EQ(cable.sender.first_acknowledge_at(), 11u + 6 + 6 + 6);
 }
 
 TEST(ReceiveProtocol, TheEndMarkerDropsTheGroupsOfAByteItCutsShort) {
@@ -154,6 +153,7 @@ TEST(ReceiveProtocol, AnEndMarkerFirstDeliversNoByteButStartsTheTransfer) {
 
 TEST(ReceiveProtocol, OnlyD4EverChangesAndTheDataRegisterEndsAllHigh) {
     Cable cable;
+    cable.sender.record_data_writes();
     cable.sender.send_bytes({0x00, 0xFF, 0x5A});
     cable.sender.send_end_marker();
     cable.receive();
@@ -184,7 +184,7 @@ TEST(ReceiveProtocol, EscapeGivesUpWhilePollingAndOtherKeysAreThrownAway) {
         EXPECT_EQ(cable.receive(), StreamEnd::cancelled);
         EXPECT_EQ(cable.received.first_groups, 1);
         EXPECT_EQ(cable.received.bytes, std::vector<std::uint8_t>{1});
-        EXPECT_EQ(cable.sender.data_writes().back(), kIdleData);
+        EXPECT_EQ(cable.sender.read_data(), kIdleData);
     }
 }
 
@@ -198,8 +198,8 @@ TEST(ReceiveProtocol, EscapeEndsTheWaitForASenderThatStoppedInTheHandshake) {
     EXPECT_EQ(cable.received.bytes, std::vector<std::uint8_t>{7});
     EXPECT_GE(cable.sender.status_reads(), 20'000u);
     // D4 went low for the stopped group and is high again.
-    EXPECT_EQ(cable.sender.acknowledges().size(), 5u);
-    EXPECT_EQ(cable.sender.data_writes().back(), kIdleData);
+    EXPECT_EQ(cable.sender.acknowledges(), 5u);
+    EXPECT_EQ(cable.sender.read_data(), kIdleData);
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 // The receiver's screen, the saving of the transfer and the whole run,
 // against the simulated sender and keyboard.
-#include "receiver.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "attributes.h"
+#include "programs.h"
 #include "receiver_screen.h"
 #include "recording_console.h"
 #include "saving.h"
@@ -21,6 +21,8 @@
 
 namespace lptrecv {
 namespace {
+
+using namespace suite::test::attributes;
 
 using suite::Keyboard;
 using suite::ModelScreen;
@@ -37,15 +39,6 @@ using test::SimulatedSender;
 using test::times;
 
 // Attributes: blink, background, foreground.
-constexpr std::uint8_t kWhiteOnBlue = 0x1F;
-constexpr std::uint8_t kYellowOnBlue = 0x1E;
-constexpr std::uint8_t kGreyOnBlue = 0x17;
-constexpr std::uint8_t kRedOnBlue = 0x14;
-constexpr std::uint8_t kLightRedOnBlue = 0x1C;
-constexpr std::uint8_t kYellowOnBrown = 0x6E;
-constexpr std::uint8_t kLightGreenOnBrown = 0x6A;
-constexpr std::uint8_t kRedOnBlack = 0x04;
-constexpr std::uint8_t kBlinkingWhiteOnBlue = 0x9F;
 
 const std::string kWaiting =
     "Czekam na rozpocz\xA9"
@@ -191,15 +184,14 @@ TEST_F(Receiver, ReportsSavesAndWaitsForAKeyThatItLeavesUnread) {
     EXPECT_EQ(screen_.model().colour(1), (suite::ColourEntry{0, 0, 42}));
     EXPECT_TRUE(screen_.model().cursor_visible());
     EXPECT_EQ(console_.runs(), (std::vector<TextRun>{{0x07, "Do zobaczenia...\n"}}));
-    EXPECT_EQ(sender_.data_writes().back(), kIdleData);
+    EXPECT_EQ(sender_.read_data(), kIdleData);
 }
 
 // Text mode 3 makes the starting colour current: the cleared rows take the
 // blue background and keep the starting foreground, and the farewell comes
 // in the starting colour.
 TEST_F(Receiver, TheStartingColourIsCurrentAfterTextMode3) {
-    constexpr std::uint8_t kYellowOnRed = 0x4E;
-    sender_.send_end_marker();
+        sender_.send_end_marker();
     keyboard_.press_after_transfer();
     keyboard_.on_key_test([this] {
         if (!at_final_wait_) {
@@ -287,7 +279,7 @@ TEST_F(Receiver, EscapeLeavesWithoutSavingAnything) {
         EXPECT_EQ(keyboard.key_tests(), 0u) << c.what;
         EXPECT_EQ(console.runs(), (std::vector<TextRun>{{0x07, "Do zobaczenia...\n"}})) << c.what;
         EXPECT_TRUE(shows(screen.model(), 1, 1, times(80 * 25, ' '), suite::kTextModeAttribute));
-        EXPECT_EQ(sender.data_writes().back(), kIdleData) << c.what;
+        EXPECT_EQ(sender.read_data(), kIdleData) << c.what;
     }
 }
 

@@ -5,37 +5,77 @@ namespace lptrecv::test {
 namespace {
 constexpr std::uint8_t kUnusedStatusBits = 0x87;
 constexpr std::uint8_t kEndMarkerLines = 0x60;  // any steady value serves
+constexpr unsigned kGroupsPerByte = 4;
+constexpr unsigned kBitsPerGroup = 2;
+constexpr std::uint8_t kGroupValues = 3;
 }  // namespace
 
 void SimulatedSender::send_group(std::uint8_t value, std::vector<std::uint8_t> glitch) {
-    steps_.push_back(Step{lines(value, kDataPhase), std::move(glitch), true});
+    sends_.push_back(Send{lines(value, kDataPhase), std::move(glitch), true, nullptr});
 }
 
 void SimulatedSender::send_bytes(const std::vector<std::uint8_t>& bytes) {
-    for (std::uint8_t byte : bytes) {
-        for (unsigned shift = 0; shift < 8; shift += 2) {
-            send_group(static_cast<std::uint8_t>(byte >> shift & 3));
+    send_bytes_from([bytes, next = std::size_t{0}](std::uint8_t& byte) mutable {
+        if (next == bytes.size()) {
+            return false;
         }
-    }
+        byte = bytes[next++];
+        return true;
+    });
+}
+
+void SimulatedSender::send_bytes_from(ByteSource next) {
+    sends_.push_back(Send{0, {}, true, std::move(next)});
 }
 
 void SimulatedSender::send_end_marker(std::vector<std::uint8_t> glitch) {
-    steps_.push_back(Step{kEndMarkerLines | kEndPhase, std::move(glitch), true});
+    sends_.push_back(Send{kEndMarkerLines | kEndPhase, std::move(glitch), true, nullptr});
 }
 
 void SimulatedSender::stop_in_handshake(std::uint8_t value) {
-    steps_.push_back(Step{lines(value, kDataPhase), {}, false});
+    sends_.push_back(Send{lines(value, kDataPhase), {}, false, nullptr});
+}
+
+bool SimulatedSender::take_next_byte(Send& run) {
+    if (!run.bytes(byte_)) {
+        return false;
+    }
+    groups_left_of_byte_ = kGroupsPerByte;
+    return true;
+}
+
+// A run of bytes is dropped from the queue as soon as it has no byte left,
+// so that everything_sent() holds once its last group is done.
+bool SimulatedSender::put_next_group_on_lines() {
+    while (!sends_.empty()) {
+        Send& send = sends_.front();
+        if (!send.bytes) {
+            lines_ = send.status;
+            glitch_.assign(send.glitch.begin(), send.glitch.end());
+            state_ = send.answers ? State::presented : State::stopped;
+            sends_.pop_front();
+            return true;
+        }
+        if (groups_left_of_byte_ == 0 && !take_next_byte(send)) {
+            sends_.pop_front();
+            continue;
+        }
+        lines_ = lines(byte_ & kGroupValues, kDataPhase);
+        byte_ = static_cast<std::uint8_t>(byte_ >> kBitsPerGroup);
+        state_ = State::presented;
+        if (--groups_left_of_byte_ == 0 && !take_next_byte(send)) {
+            sends_.pop_front();
+        }
+        return true;
+    }
+    return false;
 }
 
 void SimulatedSender::advance() {
     switch (state_) {
         case State::idle:
-            if (d4_high() && !steps_.empty()) {
-                Step& step = steps_.front();
-                lines_ = step.status;
-                glitch_.assign(step.glitch.begin(), step.glitch.end());
-                state_ = step.answers ? State::presented : State::stopped;
-                steps_.pop_front();
+            if (d4_high()) {
+                put_next_group_on_lines();
             }
             break;
         case State::presented:
@@ -70,10 +110,12 @@ std::uint8_t SimulatedSender::read_status() {
 }
 
 void SimulatedSender::write_data(std::uint8_t value) {
-    if (keep_records_) {
-        if ((data_ & kAcknowledgeLine) != 0 && (value & kAcknowledgeLine) == 0) {
-            acknowledges_.push_back(status_reads_);
+    if (d4_high() && (value & kAcknowledgeLine) == 0) {
+        if (acknowledges_++ == 0) {
+            first_acknowledge_at_ = status_reads_;
         }
+    }
+    if (recording_writes_) {
         data_writes_.push_back(value);
     }
     data_ = value;

@@ -7,6 +7,11 @@
 // is done. Its clock is the number of status reads; nothing happens between
 // two reads. A group may carry a glitch: raw status bytes shown on the reads
 // right after the group is put on the lines, before the steady lines.
+//
+// What it keeps of a transfer does not grow with its length: bytes are
+// split into groups only as they go onto the lines, the handshake is kept
+// as counts, and the writes to the data register are kept only when a test
+// asks for them.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +38,9 @@ constexpr std::uint8_t lines(std::uint8_t value, std::uint8_t phase) {
     return static_cast<std::uint8_t>(value << kGroupShift | phase);
 }
 
+// Gives the next byte of a transfer; false when there are no more.
+using ByteSource = std::function<bool(std::uint8_t&)>;
+
 class SimulatedSender final : public Port, public ReadClock {
 public:
     SimulatedSender() = default;
@@ -41,13 +49,16 @@ public:
     void send_group(std::uint8_t value, std::vector<std::uint8_t> glitch = {});
     // Four groups a byte, the least significant pair first.
     void send_bytes(const std::vector<std::uint8_t>& bytes);
+    // The same for the bytes of `next`, each taken only when the groups
+    // before it are on their way.
+    void send_bytes_from(ByteSource next);
     void send_end_marker(std::vector<std::uint8_t> glitch = {});
     // The next group is put on the lines but never answered.
     void stop_in_handshake(std::uint8_t value = 0);
     // Random levels on the status bits that carry nothing (0 to 2 and 7).
     void add_noise(std::uint32_t seed) { noise_ = seed == 0 ? 1 : seed; }
-    // Without records the sender runs long transfers faster.
-    void keep_records(bool keep) { keep_records_ = keep; }
+    // Every write to the data register from now on is kept for data_writes().
+    void record_data_writes() { recording_writes_ = true; }
 
     std::uint8_t read_status() override;
     std::uint8_t read_data() override { return data_; }
@@ -55,33 +66,42 @@ public:
 
     std::uint64_t status_reads() const override { return status_reads_; }
     const std::vector<std::uint8_t>& data_writes() const { return data_writes_; }
-    // The status read count at each fall of D4.
-    const std::vector<std::uint64_t>& acknowledges() const { return acknowledges_; }
-    unsigned groups_done() const { return groups_done_; }
-    bool everything_sent() const { return steps_.empty() && state_ == State::idle; }
+    // The falls of D4, and the status read count at the first of them (0
+    // before it).
+    std::uint64_t acknowledges() const { return acknowledges_; }
+    std::uint64_t first_acknowledge_at() const { return first_acknowledge_at_; }
+    std::uint64_t groups_done() const { return groups_done_; }
+    bool everything_sent() const { return sends_.empty() && state_ == State::idle; }
 
 private:
     enum class State { idle, presented, answered, stopped };
-    struct Step {
+    // One group, or a run of bytes of four groups each.
+    struct Send {
         std::uint8_t status;
         std::vector<std::uint8_t> glitch;
         bool answers;
+        ByteSource bytes;
     };
 
     void advance();
+    bool put_next_group_on_lines();
+    bool take_next_byte(Send& run);
     bool d4_high() const { return (data_ & kAcknowledgeLine) != 0; }
 
-    std::deque<Step> steps_;
+    std::deque<Send> sends_;
     std::deque<std::uint8_t> glitch_;
     State state_ = State::idle;
     std::uint8_t lines_ = 0;  // nothing on the lines yet: phase 0x00
     std::uint8_t data_ = 0;
+    std::uint8_t byte_ = 0;  // the groups of the byte being sent not yet on the lines
+    unsigned groups_left_of_byte_ = 0;
     std::uint32_t noise_ = 0;
     std::uint64_t status_reads_ = 0;
+    std::uint64_t acknowledges_ = 0;
+    std::uint64_t first_acknowledge_at_ = 0;
+    std::uint64_t groups_done_ = 0;
+    bool recording_writes_ = false;
     std::vector<std::uint8_t> data_writes_;
-    std::vector<std::uint64_t> acknowledges_;
-    unsigned groups_done_ = 0;
-    bool keep_records_ = true;
 };
 
 // Keys that wait from a given status read of the sender on (this one's, or

@@ -127,10 +127,8 @@ TEST(ReceiverOnATerminal, ASignalPutsTheTerminalBackBeforeTheProgramEnds) {
         int signal;
         bool typed;  // Ctrl-C on the keyboard rather than kill
     };
-    // SIGPIPE is what a closed pipe on standard output brings while the
-    // keys still come raw from the terminal.
     for (const Case& c : {Case{"SIGTERM", SIGTERM, false}, Case{"SIGHUP", SIGHUP, false},
-                          Case{"SIGPIPE", SIGPIPE, false}, Case{"Ctrl-C", SIGINT, true}}) {
+                          Case{"Ctrl-C", SIGINT, true}}) {
         TempDir directory;
         TerminalSession session(program_path("lptrecv_sim"), {}, directory.path());
         ASSERT_TRUE(session.wait_for("Czekam na rozpocz")) << c.what;
@@ -143,6 +141,21 @@ TEST(ReceiverOnATerminal, ASignalPutsTheTerminalBackBeforeTheProgramEnds) {
         EXPECT_TRUE(ends_with(session.output(), kLeave)) << c.what;
         EXPECT_FALSE(raw(session.modes())) << c.what;
     }
+}
+
+// SIGPIPE, which a closed pipe on standard output brings, ends nothing: the
+// receiver goes on, and ESC still leaves the terminal as it was.
+TEST(ReceiverOnATerminal, SigpipeEndsNothing) {
+    TempDir directory;
+    TerminalSession session(program_path("lptrecv_sim"), {}, directory.path());
+    ASSERT_TRUE(session.wait_for("Czekam na rozpocz")) << session.output();
+    session.send_signal(SIGPIPE);
+    EXPECT_FALSE(session.wait_for(kLeave, 300));
+    EXPECT_TRUE(session.running());
+    session.type("\x1b");
+    EXPECT_EQ(session.wait_for_exit(), 0);
+    EXPECT_TRUE(ends_with(session.output(), kLeave + kFarewell));
+    EXPECT_FALSE(raw(session.modes()));
 }
 
 // A signal ignored by whoever started the program (nohup, a background job)
@@ -197,6 +210,29 @@ TEST(ReceiverWithoutATerminal, WritesItsTextsAsPlainLinesAndReceivesAllTheSame) 
               "Naciśnij Dowolny Klawisz Aby Wyjść\n"
               "Do zobaczenia...\n");
     EXPECT_EQ(read_file(directory / "atari.000"), "ABCD");
+}
+
+// The simulation keeps nothing of a transfer but the receiver's own store:
+// under an address-space limit of a few times what the store needs, 20 MB
+// arrive whole. (Records of every group, at some 165 bytes a byte sent,
+// would need 3.3 GB.) AddressSanitizer reserves terabytes of address space
+// for its shadow memory, so there the limit cannot be set.
+TEST(ReceiverWithoutATerminal, ALongTransferFitsInAFixedAddressSpace) {
+#ifdef SUITE_SANITIZE
+    GTEST_SKIP() << "an address-space limit leaves no room for AddressSanitizer";
+#endif
+    constexpr std::size_t kTransfer = 20'000'000;
+    constexpr int kAddressSpaceKilobytes = 128 * 1024;
+    TempDir directory;
+    const std::string bytes = some_bytes(kTransfer);
+    write_file(directory / "sent.bin", bytes);
+    auto result = suite::test::run_process(
+        "/bin/sh",
+        {"-c", "ulimit -v " + std::to_string(kAddressSpaceKilobytes) + " && exec \"$0\" \"$@\"",
+         program_path("lptrecv_sim"), "sent.bin"},
+        directory.path());
+    EXPECT_EQ(result.exit_code, 0) << result.output;
+    EXPECT_EQ(read_file(directory / "atari.000"), bytes);
 }
 
 TEST(ReceiverWithoutAPort, SaysWhichDeviceAndWhyInOneLineAndLeavesTheTerminalAlone) {

@@ -121,11 +121,11 @@ TEST(Fuzz, HeaderDecoderAndReductionKeepTheirPromises) {
         }
         UsageCount usage;
         for (int used = static_cast<int>(random() % 12); used > 0; --used) {
-            usage.of_index[random() % kPaletteSize] = random() % 5 == 0 ? random() : random() % 4;
+            usage.of_index[random() % kPaletteEntries] = random() % 5 == 0 ? random() : random() % 4;
         }
         const ChosenColours chosen = choose_colours(rank_indices(usage), palette);
         const ColourMap map = reduce_to_four_colours(palette, usage);
-        for (int index = 0; index < kPaletteSize; ++index) {
+        for (int index = 0; index < kPaletteEntries; ++index) {
             const int value = map.value[index];
             ASSERT_LT(value, 4);
             bool is_chosen = false;

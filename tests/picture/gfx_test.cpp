@@ -30,7 +30,7 @@ TEST(Gfx, HeaderCopiesWidthAndHeight) {
 TEST(Gfx, LeftmostPixelInTheTopBitsAndShortGroupsFilledWithZero) {
     // Every index maps to itself modulo 4.
     ColourMap map;
-    for (int i = 0; i < kPaletteSize; ++i) {
+    for (int i = 0; i < kPaletteEntries; ++i) {
         map.value[i] = static_cast<std::uint8_t>(i % 4);
     }
     struct {

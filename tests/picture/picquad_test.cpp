@@ -9,15 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "attributes.h"
 #include "bmp_fixture.h"
-#include "conversion.h"
 #include "process.h"
+#include "programs.h"
 #include "recording_console.h"
 #include "temp_dir.h"
 #include "words.h"
 
 namespace picture::test {
 namespace {
+
+using namespace suite::test::attributes;
 
 using suite::test::file_exists;
 using suite::test::program_path;
@@ -29,32 +32,25 @@ using suite::test::TextRun;
 using suite::test::write_file;
 
 // Light grey on blue, so that every colour change shows.
-constexpr std::uint8_t kStart = 0x17;
-constexpr std::uint8_t kLightRed = 0x1C;
-constexpr std::uint8_t kYellow = 0x1E;
-constexpr std::uint8_t kWhite = 0x1F;
+constexpr std::uint8_t kStart = kGreyOnBlue;
 
-const std::vector<TextRun> kOk = {{kWhite, "OK!\n"}, {kStart, "\n"}};
+const std::vector<TextRun> kOk = {{kWhiteOnBlue, "OK!\n"}, {kStart, "\n"}};
 
 std::vector<TextRun> run_in_process(const std::vector<std::string>& arguments) {
-    suite::Words words;
-    for (const std::string& argument : arguments) {
-        words.add(argument.c_str());
-    }
-    RecordingConsole console(kStart);
-    EXPECT_EQ(run_picquad(words, console), 0);
-    EXPECT_EQ(console.attribute(), kStart);
-    return console.runs();
+    const suite::test::ShownRun shown = suite::test::run_recorded(picquad::run, arguments, kStart);
+    EXPECT_EQ(shown.exit_code, 0);
+    EXPECT_EQ(shown.final_attribute, kStart);
+    return shown.runs;
 }
 
 std::vector<TextRun> refusal(const std::string& text) {
-    return {{kLightRed, text + "\n"}, {kStart, "\n"}};
+    return {{kLightRedOnBlue, text + "\n"}, {kStart, "\n"}};
 }
 
 TEST(Picquad, UsageForAnyOtherNumberOfArguments) {
     const std::vector<TextRun> usage = {
-        {kLightRed, "PICQUAD v1.0\nConvert *.BMP file into *.GFX file\n\n"},
-        {kYellow, "Use:  PICQUAD  file.bmp file.gfx\n\n"},
+        {kLightRedOnBlue, "PICQUAD v1.0\nConvert *.BMP file into *.GFX file\n\n"},
+        {kYellowOnBlue, "Use:  PICQUAD  file.bmp file.gfx\n\n"},
         {kStart, "\n"},
     };
     TempDir dir;

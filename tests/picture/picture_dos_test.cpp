@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "attributes.h"
 #include "bmp_fixture.h"
 #include "dos_machine.h"
 #include "host_comparison.h"
@@ -15,6 +16,8 @@
 
 namespace picture::test {
 namespace {
+
+using namespace suite::test::attributes;
 
 using suite::test::DosMachine;
 using suite::test::file_exists;
@@ -25,14 +28,10 @@ using suite::test::run_process;
 using suite::test::screen_as_host_text;
 using suite::test::TempDir;
 using suite::test::TextRun;
-using suite::test::TextScreen;
+using suite::test::ScreenSnapshot;
 using suite::test::with_crlf;
 using suite::test::write_file;
 
-constexpr std::uint8_t kGreyOnBlue = 0x17;
-constexpr std::uint8_t kLightRedOnBlue = 0x1C;
-constexpr std::uint8_t kYellowOnBlue = 0x1E;
-constexpr std::uint8_t kWhiteOnBlue = 0x1F;
 
 // Stands for a file that is not there, as input or as output.
 const char kNoFile[] = "(no file)";
@@ -223,7 +222,7 @@ TEST(PicquadOnDos, SameFilesTextsAndExitCodesAsTheHost) {
     EXPECT_EQ(dos.file("CUT4.GFX").size(), 17u);
 
     using Runs = std::vector<TextRun>;
-    TextScreen screen = dos.screen(usage_colours);
+    ScreenSnapshot screen = dos.screen(usage_colours);
     EXPECT_EQ(screen.runs(18), (Runs{{kLightRedOnBlue, "PICQUAD v1.0"}}));
     EXPECT_EQ(screen.runs(19), (Runs{{kLightRedOnBlue, "Convert *.BMP file into *.GFX file"}}));
     EXPECT_EQ(screen.attribute(20, 0), kLightRedOnBlue);

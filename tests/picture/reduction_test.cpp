@@ -22,7 +22,7 @@ void set_entry(Palette& palette, int index, std::uint8_t blue, std::uint8_t gree
 // further colours of its mapping table.
 Palette example_palette() {
     Palette palette;
-    for (int k = 0; k < kPaletteSize; ++k) {
+    for (int k = 0; k < kPaletteEntries; ++k) {
         set_entry(palette, k, 0x33, 0x44, 0x55);
     }
     set_entry(palette, 1, 2, 0, 0);
@@ -135,7 +135,7 @@ TEST(Reduction, RankingKeepsIndexOrderForEqualCountsAndComparesUnsigned) {
         }
         const Ranking ranking = rank_indices(usage);
         EXPECT_EQ(std::vector<int>(ranking.index, ranking.index + 4), c.chosen) << c.what;
-        for (int i = 1; i < kPaletteSize; ++i) {
+        for (int i = 1; i < kPaletteEntries; ++i) {
             ASSERT_GE(ranking.count[i - 1], ranking.count[i]) << c.what;
         }
     }

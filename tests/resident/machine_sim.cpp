@@ -12,7 +12,7 @@ std::string hex_byte(std::uint8_t value) {
 
 namespace {
 
-std::string hex_port(Port port) {
+std::string hex_port(PortNumber port) {
     char text[8];
     std::snprintf(text, sizeof text, "%X", port);
     return text;
@@ -20,7 +20,7 @@ std::string hex_port(Port port) {
 
 }  // namespace
 
-std::uint8_t SimulatedMachine::in(Port port) {
+std::uint8_t SimulatedMachine::in(PortNumber port) {
     std::uint8_t value = 0xFF;  // nothing answers on other ports
     if (port == kKeyboardDataPort) {
         value = keyboard_data;
@@ -31,7 +31,7 @@ std::uint8_t SimulatedMachine::in(Port port) {
     return value;
 }
 
-void SimulatedMachine::out(Port port, std::uint8_t value) {
+void SimulatedMachine::out(PortNumber port, std::uint8_t value) {
     if (port == kSystemControlPort) {
         system_control = value;
     }

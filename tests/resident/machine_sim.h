@@ -16,8 +16,8 @@ std::string hex_byte(std::uint8_t value);
 
 class SimulatedMachine final : public Machine {
 public:
-    std::uint8_t in(Port port) override;
-    void out(Port port, std::uint8_t value) override;
+    std::uint8_t in(PortNumber port) override;
+    void out(PortNumber port, std::uint8_t value) override;
     void tone_on(std::uint16_t hertz) override;
     void tone_off() override;
     void wait_1ms() override;

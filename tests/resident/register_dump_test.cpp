@@ -105,7 +105,7 @@ Reg$3C2/$3CC = $63
 struct RegisterDumpTest : ::testing::Test {
     RegisterDumpTest() { test::set_mode_13h_registers(vga); }
 
-    bool dump() { return write_register_dump(vga, output); }
+    bool dump() { return write_register_dump(vga, output, FlipFlopReading::toggle_register); }
 
     SimulatedVga vga;
     SimulatedFiles files;
@@ -130,7 +130,7 @@ TEST_F(RegisterDumpTest, ReadsTheRegistersInTheirOrderAndRestoresTheSelections) 
     std::vector<PortAccess> expected = {
         // The interrupted program's selections.
         {false, 0x3D4, 0x0E}, {false, 0x3C4, 0x02}, {false, 0x3CE, 0x05},
-        {false, 0x3C0, 0x31}, {true, 0x3D4, 0x24},  {false, 0x3D5, 0x00},
+        {false, 0x3C0, 0x31}, {true, 0x3D4, 0x24},  {false, 0x3D5, 0x31},
     };
     for (std::uint8_t i = 0; i <= 0x18; ++i) {
         expected.push_back({true, 0x3D4, i});
@@ -164,49 +164,99 @@ TEST_F(RegisterDumpTest, ReadsTheRegistersInTheirOrderAndRestoresTheSelections) 
     EXPECT_EQ(test::describe(vga.accesses), test::describe(expected));
 }
 
-TEST_F(RegisterDumpTest, InterruptedProgramGoesOnWithItsRegisters) {
+using ToggleRegister = SimulatedVga::ToggleRegister;
+
+struct Card {
+    const char* what;
+    ToggleRegister toggle_register;
+    FlipFlopReading reading;
+};
+constexpr Card kCards[] = {
+    {"toggle register shows the flip-flop", ToggleRegister::flip_flop,
+     FlipFlopReading::toggle_register},
+    {"toggle register shows the index only", ToggleRegister::attribute_index,
+     FlipFlopReading::probe},
+    {"no toggle register", ToggleRegister::absent, FlipFlopReading::probe},
+};
+
+TEST(FlipFlopReading, ToggleRegisterOnlyWhereItShowsTheFlipFlop) {
+    for (const Card& card : kCards) {
+        for (bool at_data : {false, true}) {
+            SCOPED_TRACE(card.what);
+            SCOPED_TRACE(at_data ? "flip-flop at data" : "flip-flop at index");
+            SimulatedVga vga;
+            test::set_mode_13h_registers(vga);
+            vga.toggle_register = card.toggle_register;
+            vga.crtc_index = 0x0E;
+            vga.attribute_index = 0x31;
+            vga.attribute_at_data = at_data;
+
+            EXPECT_EQ(choose_flip_flop_reading(vga), card.reading);
+            EXPECT_EQ(vga.crtc_index, 0x0E);
+            EXPECT_EQ(vga.attribute_index, 0x31);
+            EXPECT_FALSE(vga.attribute_at_data);
+            EXPECT_EQ(vga.attribute_changes, 0);
+        }
+    }
+}
+
+// The dump is invisible to the program it interrupts: whatever the program
+// does next has the same effect as on a card that was never dumped.
+TEST(RegisterDumpSelections, InterruptedProgramGoesOnWithItsRegisters) {
     struct Selection {
         const char* what;
-        bool toggle_readable;
         std::uint8_t attribute_index;
         bool attribute_at_data;
     } selections[] = {
-        {"attribute index written, data next", true, 0x31, true},
-        {"flip-flop at index", true, 0x20, false},
-        {"display blanked while setting the palette", true, 0x05, true},
-        {"card without the toggle register", false, 0x32, false},
+        {"attribute index written, data next", 0x31, true},
+        {"flip-flop at index", 0x20, false},
+        {"display blanked while setting the palette", 0x05, true},
+        {"palette entry with the display on: its data is ignored", 0x25, true},
+        {"register whose value reads like its index", 0x32, true},
+        {"the same register written, flip-flop at index", 0x32, false},
+        {"register past the last one", 0x3F, true},
     };
-    for (const Selection& s : selections) {
-        SCOPED_TRACE(s.what);
-        SimulatedVga vga;
-        test::set_mode_13h_registers(vga);
-        vga.toggle_register_readable = s.toggle_readable;
-        vga.crtc_index = 0x0E;
-        vga.sequencer_index = 0x02;
-        vga.graphics_index = 0x06;
-        vga.attribute_index = s.attribute_index;
-        vga.attribute_at_data = s.attribute_at_data;
-        const auto attributes = vga.attribute;
-        SimulatedFiles files;
-        DumpOutput output{files};
+    for (const Card& card : kCards) {
+        for (const Selection& s : selections) {
+            SCOPED_TRACE(card.what);
+            SCOPED_TRACE(s.what);
+            SimulatedVga vga;
+            test::set_mode_13h_registers(vga);
+            vga.attribute[0x12] = 0x32;
+            vga.toggle_register = card.toggle_register;
+            FlipFlopReading reading = choose_flip_flop_reading(vga);
+            vga.crtc_index = 0x0E;
+            vga.sequencer_index = 0x02;
+            vga.graphics_index = 0x06;
+            vga.attribute_index = s.attribute_index;
+            vga.attribute_at_data = s.attribute_at_data;
+            vga.attribute_changes = 0;
+            SimulatedVga untouched = vga;
+            SimulatedFiles files;
+            DumpOutput output{files};
 
-        ASSERT_TRUE(write_register_dump(vga, output));
-        EXPECT_EQ(vga.crtc_index, 0x0E);
-        EXPECT_EQ(vga.sequencer_index, 0x02);
-        EXPECT_EQ(vga.graphics_index, 0x06);
-        EXPECT_EQ(vga.attribute_index, s.attribute_index);
-        EXPECT_EQ(vga.attribute_at_data, s.attribute_at_data);
-        EXPECT_EQ(vga.attribute, attributes);
-        EXPECT_EQ(vga.attribute_data_writes, 0);
-
-        // The program's next writes reach the registers it had chosen.
-        vga.out(kCrtcDataPort, 0x12);
-        vga.out(kSequencerDataPort, 0x07);
-        EXPECT_EQ(vga.crtc[0x0E], 0x12);
-        EXPECT_EQ(vga.sequencer[0x02], 0x07);
-        if (s.attribute_at_data) {
-            vga.out(kAttributePort, 0x3F);
-            EXPECT_EQ(vga.attribute[s.attribute_index & 0x1F], 0x3F);
+            ASSERT_TRUE(write_register_dump(vga, output, reading));
+            EXPECT_EQ(files.files.at("dump.txt").size(), 1007u);
+            // Only the probe writes to a register, and only when the
+            // register's value cannot tell the two steps apart: it is
+            // then given its value back at once.
+            bool value_reads_like_index = vga.attribute[s.attribute_index & 0x1F] ==
+                                          (s.attribute_index & kAttributeIndexBits);
+            if (reading == FlipFlopReading::toggle_register || !value_reads_like_index) {
+                EXPECT_EQ(vga.attribute_changes, 0);
+            }
+            for (SimulatedVga* card_state : {&vga, &untouched}) {
+                card_state->out(kAttributePort, 0x2A);
+                card_state->out(kCrtcDataPort, 0x12);
+                card_state->out(kSequencerDataPort, 0x07);
+                card_state->out(kGraphicsDataPort, 0x01);
+            }
+            EXPECT_EQ(vga.attribute_index, untouched.attribute_index);
+            EXPECT_EQ(vga.attribute_at_data, untouched.attribute_at_data);
+            EXPECT_EQ(vga.attribute, untouched.attribute);
+            EXPECT_EQ(vga.crtc, untouched.crtc);
+            EXPECT_EQ(vga.sequencer, untouched.sequencer);
+            EXPECT_EQ(vga.graphics, untouched.graphics);
         }
     }
 }
@@ -239,7 +289,7 @@ TEST_F(RegisterDumpTest, FileNotCreatedLeavesTheCardAlone) {
         SimulatedFiles files;
         files.create_error = error;
         DumpOutput output{files};
-        EXPECT_FALSE(write_register_dump(vga, output));
+        EXPECT_FALSE(write_register_dump(vga, output, FlipFlopReading::probe));
         EXPECT_TRUE(vga.accesses.empty());
         EXPECT_TRUE(files.files.empty());
     }
@@ -272,7 +322,7 @@ TEST_F(RegisterDumpTest, DumpNotWrittenIsAbandoned) {
             files.room_known = room_known;
             DumpOutput output{files};
 
-            EXPECT_FALSE(write_register_dump(vga, output));
+            EXPECT_FALSE(write_register_dump(vga, output, FlipFlopReading::probe));
             EXPECT_EQ(files.files.count("dump.txt"), 0u) << "no half-written dump is left";
             if (room_known && failure.free_space < kRegisterDumpSize) {
                 EXPECT_EQ(files.writes, 0);

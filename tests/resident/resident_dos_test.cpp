@@ -1,28 +1,41 @@
 // SCRSNAP.COM and VGAREGS.COM in DOSBox: both installed, the hot key pressed
 // in DOSBox's window while VGAPIC shows known pictures and colours; the
 // files must hold exactly what DOSBox's VGA holds, and VGAPIC must go on
-// running as if nothing had happened.
+// running as if nothing had happened, even when the key comes between its
+// write of an attribute index and the data.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "attributes.h"
 #include "dos_machine.h"
 #include "vga_picture.h"
 
 namespace suite::test {
 namespace {
 
-constexpr std::uint8_t kGreyOnBlue = 0x17;
-constexpr std::uint8_t kYellowOnBlue = 0x1E;
-constexpr std::uint8_t kLightRedOnBlue = 0x1C;
+using namespace suite::test::attributes;
+
 
 constexpr std::size_t kPictureSize = 65078;
 
 std::string hex(std::uint8_t value) {
     const char* digits = "0123456789ABCDEF";
     return {digits[value >> 4], digits[value & 0x0F]};
+}
+
+// "00 01 3F": registers as they read in a failure message.
+std::string hex_bytes(const std::string& bytes) {
+    std::string text;
+    for (char byte : bytes) {
+        if (!text.empty()) {
+            text += ' ';
+        }
+        text.append(hex(static_cast<std::uint8_t>(byte)));
+    }
+    return text;
 }
 
 // dump.txt for registers read in its order (vga_picture.h).
@@ -112,7 +125,7 @@ struct Steps {
 void expect_installed_small(const DosMachine& dos, const Steps& steps) {
     EXPECT_EQ(dos.exit_code(steps.snapshot), 0);
     EXPECT_EQ(dos.exit_code(steps.registers), 0);
-    TextScreen banner = dos.screen(steps.snapshot);
+    ScreenSnapshot banner = dos.screen(steps.snapshot);
     EXPECT_EQ(banner.runs(0), (std::vector<TextRun>{{kYellowOnBlue, "SCRSNAP."}}));
     EXPECT_EQ(banner.runs(1),
               (std::vector<TextRun>{{kLightRedOnBlue, "Press [`] to dump screen."}}));
@@ -120,8 +133,8 @@ void expect_installed_small(const DosMachine& dos, const Steps& steps) {
     EXPECT_EQ(banner.cursor_row(), 3);
     EXPECT_EQ(banner.cursor_column(), 0);
     // VGAREGS writes nothing at all: the screen stays as it was cleared.
-    TextScreen after_registers = dos.screen(steps.registers);
-    for (int row = 0; row < TextScreen::kRows; ++row) {
+    ScreenSnapshot after_registers = dos.screen(steps.registers);
+    for (int row = 0; row < ScreenSnapshot::kRows; ++row) {
         EXPECT_EQ(after_registers.runs(row), std::vector<TextRun>{}) << row;
     }
     EXPECT_EQ(after_registers.attribute(0, 0), kGreyOnBlue);
@@ -225,6 +238,39 @@ TEST(ResidentToolsInDosbox, HotKeyDumpsWhatTheVgaHoldsAndTheProgramRunsOn) {
     {
         SCOPED_TRACE("pictures");
         expect_pictures_byte_for_byte(dos);
+    }
+}
+
+// A program in the middle of setting an attribute register when the hot key
+// comes: its data write after the dump must still be data. DOSBox's CRT
+// controller index 0x24 does not show the attribute flip-flop, so VGAREGS
+// has to find it out from the card's behaviour.
+TEST(ResidentToolsInDosbox, ProgramBetweenAttributeIndexAndDataWritesItsData) {
+    DosMachine dos;
+    DosMachine::RunOptions quiet{false, false};
+    dos.run("VGAREGS.COM", "", quiet);
+    int rounds = dos.run("VGAPIC.COM", "A", quiet);
+    dos.set_keyboard_script([](KeyboardSession& keyboard) {
+        for (const char* ready : {"READY1.TXT", "READY2.TXT", "READY3.TXT"}) {
+            ASSERT_TRUE(keyboard.wait_for_file(ready)) << ready;
+            keyboard.press_key("grave");
+        }
+    });
+    dos.start();
+
+    EXPECT_EQ(dos.exit_code(rounds), 0);
+    constexpr std::size_t kCount = kRegisterSetSizes[1];
+    int number = 0;
+    for (const AttributeRound& plan : kAttributeRounds) {
+        std::string name = "ATTR" + std::to_string(++number) + ".BIN";
+        SCOPED_TRACE(name);
+        std::string values = dos.file(name);
+        ASSERT_EQ(values.size(), 2 * kCount + 1);
+        std::string expected = values.substr(0, kCount);
+        expected[plan.index & 0x1F] = static_cast<char>(plan.data);
+        EXPECT_EQ(hex(byte_at(values, kCount)), hex(plan.index))
+            << "the data write went to the index";
+        EXPECT_EQ(hex_bytes(values.substr(kCount + 1)), hex_bytes(expected));
     }
 }
 

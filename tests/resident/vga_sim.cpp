@@ -24,9 +24,10 @@ std::string describe(const std::vector<PortAccess>& accesses) {
 
 namespace {
 
-constexpr std::size_t kScreenBytes = std::size_t{kScreenWidth} * kScreenHeight;
+constexpr std::size_t kScreenBytes = std::size_t{kGraphicsWidth} * kGraphicsHeight;
 constexpr std::uint8_t kAttributeIndexMask = 0x3F;
 constexpr std::uint8_t kAttributeRegisterMask = 0x1F;
+constexpr std::uint8_t kAttributePaletteRegisters = 0x10;
 constexpr std::uint8_t kDacComponentMask = 0x3F;
 
 std::uint8_t& component(DacEntry& entry, int which) {
@@ -37,7 +38,7 @@ std::uint8_t& component(DacEntry& entry, int which) {
 
 SimulatedVga::SimulatedVga() : screen(kScreenBytes, 0) {}
 
-std::uint8_t SimulatedVga::in(Port port) {
+std::uint8_t SimulatedVga::in(PortNumber port) {
     std::uint8_t value = 0xFF;
     switch (port) {
         case kAttributePort:
@@ -80,7 +81,7 @@ std::uint8_t SimulatedVga::in(Port port) {
             break;
         case kCrtcDataPort:
             if (crtc_index == kCrtcAttributeToggleIndex) {
-                value = toggle_register_readable && attribute_at_data ? kAttributeToggleAtData : 0;
+                value = toggle_value();
             } else {
                 value = crtc[crtc_index];
             }
@@ -96,13 +97,12 @@ std::uint8_t SimulatedVga::in(Port port) {
     return value;
 }
 
-void SimulatedVga::out(Port port, std::uint8_t value) {
+void SimulatedVga::out(PortNumber port, std::uint8_t value) {
     accesses.push_back({true, port, value});
     switch (port) {
         case kAttributePort:
             if (attribute_at_data) {
-                attribute[attribute_index & kAttributeRegisterMask] = value;
-                ++attribute_data_writes;
+                write_attribute(value);
             } else {
                 attribute_index = value & kAttributeIndexMask;
             }
@@ -141,6 +141,30 @@ void SimulatedVga::out(Port port, std::uint8_t value) {
             break;
         default:
             break;
+    }
+}
+
+std::uint8_t SimulatedVga::toggle_value() const {
+    switch (toggle_register) {
+        case ToggleRegister::flip_flop:
+            return static_cast<std::uint8_t>((attribute_at_data ? kAttributeToggleAtData : 0) |
+                                             attribute_index);
+        case ToggleRegister::attribute_index:
+            return attribute_index;
+        case ToggleRegister::absent:
+            break;
+    }
+    return 0xFF;
+}
+
+void SimulatedVga::write_attribute(std::uint8_t value) {
+    std::uint8_t index = attribute_index & kAttributeRegisterMask;
+    if (index < kAttributePaletteRegisters && (attribute_index & kAttributeDisplayOn) != 0) {
+        return;
+    }
+    if (attribute[index] != value) {
+        attribute[index] = value;
+        ++attribute_changes;
     }
 }
 

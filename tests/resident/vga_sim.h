@@ -1,6 +1,8 @@
 // A simulated VGA card: the register files of the CRT controller, sequencer,
 // graphics controller and attribute controller with their index registers,
-// the attribute flip-flop, the miscellaneous output register, the 256-entry
+// the attribute flip-flop (with or without a toggle register that shows it;
+// palette entries 0x00 to 0x0F take data only while the display is
+// blanked), the miscellaneous output register, the 256-entry
 // DAC with its read and write index, and 64,000 bytes of screen memory. Every
 // port access is recorded in order.
 #pragma once
@@ -16,7 +18,7 @@ namespace resident::test {
 
 struct PortAccess {
     bool write;
-    Port port;
+    PortNumber port;
     std::uint8_t value;
     bool operator==(const PortAccess&) const = default;
 };
@@ -33,8 +35,8 @@ class SimulatedVga final : public Vga {
 public:
     SimulatedVga();
 
-    std::uint8_t in(Port port) override;
-    void out(Port port, std::uint8_t value) override;
+    std::uint8_t in(PortNumber port) override;
+    void out(PortNumber port, std::uint8_t value) override;
     void read_screen(std::uint16_t offset, std::uint8_t* out, std::size_t count) override;
 
     // The program's own use of the DAC, without recording.
@@ -56,8 +58,16 @@ public:
     std::uint8_t attribute_index = kAttributeDisplayOn;
     // The flip-flop: true when the next write to 0x3C0 is data.
     bool attribute_at_data = false;
-    // False for a card on which CRT controller index 0x24 reads as 0.
-    bool toggle_register_readable = true;
+    // What CRT controller index 0x24 reads.
+    enum class ToggleRegister {
+        // Bit 7 the flip-flop (set: data), bits 0 to 5 the attribute index.
+        flip_flop,
+        // The attribute index alone, whatever the flip-flop (as DOSBox).
+        attribute_index,
+        // No register there: all bits set.
+        absent,
+    };
+    ToggleRegister toggle_register = ToggleRegister::flip_flop;
 
     std::uint8_t dac_read_index = 0;
     std::uint8_t dac_write_index = 0;
@@ -65,8 +75,13 @@ public:
     bool dac_reading = false;
 
     std::vector<PortAccess> accesses;
-    // Attribute data written through 0x3C0: a dump must never write any.
-    int attribute_data_writes = 0;
+    // Attribute data writes that gave a register another value, even for a
+    // moment.
+    int attribute_changes = 0;
+
+private:
+    std::uint8_t toggle_value() const;
+    void write_attribute(std::uint8_t value);
 };
 
 }  // namespace resident::test

@@ -1,12 +1,12 @@
 // The run of SNDPACK and SNDNYBL, in process: screens, colours and files.
-#include "conversion.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <string>
 #include <vector>
 
+#include "attributes.h"
+#include "programs.h"
 #include "recording_console.h"
 #include "temp_dir.h"
 #include "wav_fixture.h"
@@ -14,42 +14,40 @@
 namespace sound {
 namespace {
 
+using namespace suite::test::attributes;
+
 using suite::test::RecordingConsole;
 using suite::test::TempDir;
 using suite::test::TextRun;
 using test::wav_file;
 using Runs = std::vector<TextRun>;
 
-constexpr std::uint8_t kLightRed = 0x0C, kYellow = 0x0E, kStart = 0x07, kLightBlue = 0x09,
-                       kWhite = 0x0F, kGreen = 0x02;
+constexpr std::uint8_t kStart = kGreyOnBlack;
 
-Runs run_with(const SampleFormat& format, const std::vector<std::string>& arguments,
+Runs run_with(suite::Program run, const std::vector<std::string>& arguments,
               std::uint8_t starting_attribute = kStart) {
-    suite::Words words;
-    for (const std::string& argument : arguments) {
-        words.add(argument.c_str());
-    }
-    RecordingConsole console(starting_attribute);
-    EXPECT_EQ(run_conversion(format, words, console), 0);
-    return console.runs();
+    const suite::test::ShownRun shown =
+        suite::test::run_recorded(run, arguments, starting_attribute);
+    EXPECT_EQ(shown.exit_code, 0);
+    return shown.runs;
 }
 
 TEST(Conversion, UsageScreensForAnyOtherNumberOfWords) {
     const Runs smp = {
-        {kLightRed, "SNDPACK v1.0\nConvert *.WAV file into *.SMP file\n\n"},
-        {kYellow, "Use:  SNDPACK  file.wav file.smp\n\n"},
+        {kLightRedOnBlack, "SNDPACK v1.0\nConvert *.WAV file into *.SMP file\n\n"},
+        {kYellowOnBlack, "Use:  SNDPACK  file.wav file.smp\n\n"},
         {kStart, "\n"},
     };
     const Runs dig = {
-        {kLightRed, "SNDNYBL v1.0\nConvert *.WAV file into *.DIG file\n\n"},
-        {kYellow, "Use:  SNDNYBL  file.wav file.dig\n"},
+        {kLightRedOnBlack, "SNDNYBL v1.0\nConvert *.WAV file into *.DIG file\n\n"},
+        {kYellowOnBlack, "Use:  SNDNYBL  file.wav file.dig\n"},
         {kStart, "\n"},
     };
     TempDir dir;
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{}, {dir / "a.wav"}, {dir / "a.wav", dir / "b", dir / "c"}}) {
-        EXPECT_EQ(run_with(kSmp, arguments), smp);
-        EXPECT_EQ(run_with(kDig, arguments), dig);
+        EXPECT_EQ(run_with(sndpack::run, arguments), smp);
+        EXPECT_EQ(run_with(sndnybl::run, arguments), dig);
     }
     EXPECT_FALSE(suite::test::file_exists(dir / "b"));
 }
@@ -67,8 +65,8 @@ TEST(Conversion, OpenAndCreateErrorsNameTheFileAsTyped) {
         {dir / "in.wav", dir / "folder", "Error by creating file : " + dir / "folder"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(run_with(kSmp, {c.input, c.output}),
-                  (Runs{{kLightRed, c.message + "\n"}, {kStart, "\n"}}));
+        EXPECT_EQ(run_with(sndpack::run, {c.input, c.output}),
+                  (Runs{{kLightRedOnBlack, c.message + "\n"}, {kStart, "\n"}}));
     }
     EXPECT_FALSE(suite::test::file_exists(dir / "out"));
 }
@@ -79,21 +77,21 @@ TEST(Conversion, ReportInItsColoursAndTheFileWritten) {
     suite::test::write_file(input, wav_file(1, 8000, 1000, "\x12\x34\x9A"));
 
     const Runs report = {
-        {kLightBlue, "\f\nFile          : "},
-        {kWhite, input + "\n"},
-        {kLightBlue, "Typ           : "},
-        {kWhite, "MONO\n"},
-        {kLightBlue, "Cz\xA9stotliwo\x98\x86 : "},
-        {kWhite, "7 kHz\n"},
-        {kLightBlue, "Ilo\x98\x86 bajt\xA2w  : "},
-        {kWhite, "1000\n"},
-        {kLightBlue, "Czas [s]      :"},
-        {kWhite, " 0.13\n\n\n"},
-        {kGreen, "Convert: O.K.\n"},
+        {kLightBlueOnBlack, "\f\nFile          : "},
+        {kWhiteOnBlack, input + "\n"},
+        {kLightBlueOnBlack, "Typ           : "},
+        {kWhiteOnBlack, "MONO\n"},
+        {kLightBlueOnBlack, "Cz\xA9stotliwo\x98\x86 : "},
+        {kWhiteOnBlack, "7 kHz\n"},
+        {kLightBlueOnBlack, "Ilo\x98\x86 bajt\xA2w  : "},
+        {kWhiteOnBlack, "1000\n"},
+        {kLightBlueOnBlack, "Czas [s]      :"},
+        {kWhiteOnBlack, " 0.13\n\n\n"},
+        {kGreenOnBlack, "Convert: O.K.\n"},
         {kStart, "\n"},
     };
-    EXPECT_EQ(run_with(kSmp, {input, dir / "drum.smp"}), report);
-    EXPECT_EQ(run_with(kDig, {input, dir / "drum.dig"}), report);
+    EXPECT_EQ(run_with(sndpack::run, {input, dir / "drum.smp"}), report);
+    EXPECT_EQ(run_with(sndnybl::run, {input, dir / "drum.dig"}), report);
 
     const std::string name = input.substr(0, input.size() - 4);
     std::string smp_name = name.substr(0, 13), dig_name = name.substr(0, 16);
@@ -120,7 +118,7 @@ TEST(Conversion, ReportValuesFromTheHeaderFields) {
     TempDir dir;
     for (const Case& c : cases) {
         suite::test::write_file(dir / "x.wav", wav_file(c.channels, c.rate, c.size));
-        Runs runs = run_with(kDig, {dir / "x.wav", dir / "x.dig"});
+        Runs runs = run_with(sndnybl::run, {dir / "x.wav", dir / "x.dig"});
         ASSERT_EQ(runs.size(), 12u);
         EXPECT_EQ(runs[3].text, std::string(c.type) + "\n");
         EXPECT_EQ(runs[5].text, std::string(c.frequency) + "\n");
@@ -133,7 +131,7 @@ TEST(Conversion, ReportValuesFromTheHeaderFields) {
 TEST(Conversion, StartingColourWithABackgroundComesBack) {
     TempDir dir;
     suite::test::write_file(dir / "x.wav", wav_file(1, 8000, 0));
-    Runs runs = run_with(kSmp, {dir / "x.wav", dir / "x.smp"}, 0x1E);  // yellow on blue
+    Runs runs = run_with(sndpack::run, {dir / "x.wav", dir / "x.smp"}, 0x1E);  // yellow on blue
     for (const TextRun& run : runs) {
         EXPECT_EQ(run.attribute & 0x70, 0x10) << run;
     }
@@ -145,7 +143,7 @@ TEST(Conversion, EveryByteBehindTheHeaderIsPackedTrailingChunksToo) {
     // The data chunk says 2 bytes; a LIST chunk follows and is packed as sound.
     std::string data = std::string("\x80\x80") + "LIST" + std::string("\x04\0\0\0", 4) + "abcd";
     suite::test::write_file(dir / "x.wav", wav_file(1, 8000, 2, data));
-    run_with(kSmp, {dir / "x.wav", dir / "x.smp"});
+    run_with(sndpack::run, {dir / "x.wav", dir / "x.smp"});
     std::string smp = suite::test::read_file(dir / "x.smp");
     EXPECT_EQ(smp.size(), 19u + 7u + 1u);
     EXPECT_EQ(smp.substr(16, 2), std::string("\x02\x00", 2));

@@ -108,6 +108,22 @@ TEST(SamplePacker, PairsOfTopNibblesInBothOrders) {
     }
 }
 
+// Each rule is taken from its own field: a format with SMP's nibble order but
+// DIG's zero rule and ending keeps its 0, and the other way round.
+TEST(SamplePacker, EachRuleComesFromItsOwnField) {
+    using namespace std::string_literals;
+    SampleFormat high_keeps_zero = kDig;
+    high_keeps_zero.nibble_order = NibbleOrder::first_high;
+    SampleFormat low_avoids_zero = kSmp;
+    low_avoids_zero.nibble_order = NibbleOrder::first_low;
+    // 0x12 0x34 packs to 0x13 or 0x31 by the order; 0x05 0x0F to 0 in both.
+    const std::string data("\x12\x34\x05\x0F", 4);
+    for (std::size_t block : {1, 64}) {
+        EXPECT_EQ(packed(high_keeps_zero, data, block), "\x13\0"s) << block;
+        EXPECT_EQ(packed(low_avoids_zero, data, block), "\x31\x01\0"s) << block;
+    }
+}
+
 TEST(SamplePacker, BlockBoundariesDoNotChangeTheSamples) {
     std::string data;
     for (int i = 0; i < 101; ++i) {

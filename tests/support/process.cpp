@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <pty.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -67,25 +69,89 @@ std::string program_path(const std::string& name) {
     return std::string(SUITE_BIN_DIR) + "/" + name;
 }
 
-ProcessResult run_process(const std::string& program, const std::vector<std::string>& arguments,
-                          const std::string& directory) {
+namespace {
+
+// Runs `program` with standard input from /dev/null and standard output on
+// a new pipe; the pipe's reading end is drained, or closed at once.
+ProcessResult run_on_pipe(const std::string& program, const std::vector<std::string>& arguments,
+                          const std::string& directory, bool close_output) {
     int pipe_ends[2];
     if (::pipe(pipe_ends) != 0) {
         throw std::runtime_error("pipe");
+    }
+    if (close_output) {
+        ::close(pipe_ends[0]);
     }
     pid_t child = ::fork();
     if (child == 0) {
         int null_input = ::open("/dev/null", O_RDONLY);
         ::dup2(null_input, STDIN_FILENO);
         ::dup2(pipe_ends[1], STDOUT_FILENO);
-        ::close(pipe_ends[0]);
+        if (!close_output) {
+            ::close(pipe_ends[0]);
+        }
         ::close(pipe_ends[1]);
+        // The program meets a closed pipe as it would under a shell, whatever
+        // the test process does with SIGPIPE.
+        ::signal(SIGPIPE, SIG_DFL);
         exec_child(program, arguments, directory);
     }
     ::close(pipe_ends[1]);
-    std::string output = drain(pipe_ends[0]);
-    ::close(pipe_ends[0]);
+    std::string output;
+    if (!close_output) {
+        output = drain(pipe_ends[0]);
+        ::close(pipe_ends[0]);
+    }
     return ProcessResult{wait_for_exit(child), output};
+}
+
+}  // namespace
+
+ProcessResult run_process(const std::string& program, const std::vector<std::string>& arguments,
+                          const std::string& directory) {
+    return run_on_pipe(program, arguments, directory, false);
+}
+
+ProcessResult run_with_closed_output(const std::string& program,
+                                     const std::vector<std::string>& arguments,
+                                     const std::string& directory) {
+    return run_on_pipe(program, arguments, directory, true);
+}
+
+FifoInput::FifoInput(const std::string& path, std::string bytes) : path_(path) {
+    if (::mkfifo(path.c_str(), 0644) != 0) {
+        throw std::runtime_error("mkfifo " + path);
+    }
+    // A reader that stops early must not end the test process.
+    ::signal(SIGPIPE, SIG_IGN);
+    writer_ = std::thread([path, bytes = std::move(bytes)] {
+        int descriptor = ::open(path.c_str(), O_WRONLY);
+        if (descriptor < 0) {
+            return;
+        }
+        std::size_t at = 0;
+        while (at < bytes.size()) {
+            ssize_t count = ::write(descriptor, bytes.data() + at, bytes.size() - at);
+            if (count < 0 && errno == EINTR) {
+                continue;
+            }
+            if (count <= 0) {
+                break;
+            }
+            at += static_cast<std::size_t>(count);
+        }
+        ::close(descriptor);
+    });
+}
+
+FifoInput::~FifoInput() {
+    // A writer still waiting for a reader is let through by one that reads
+    // nothing.
+    int release = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK);
+    if (release >= 0) {
+        ::close(release);
+    }
+    writer_.join();
 }
 
 ProcessResult run_on_terminal(const std::string& program, const std::vector<std::string>& arguments,

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace suite::test {
@@ -21,6 +22,28 @@ std::string program_path(const std::string& name);
 // (so it is not a terminal) and standard input from /dev/null.
 ProcessResult run_process(const std::string& program, const std::vector<std::string>& arguments,
                           const std::string& directory);
+
+// The same with standard output on a pipe whose reading end is closed
+// before the program starts, so that every write to it fails (EPIPE);
+// `output` is empty.
+ProcessResult run_with_closed_output(const std::string& program,
+                                     const std::vector<std::string>& arguments,
+                                     const std::string& directory);
+
+// A named pipe at `path` that hands `bytes` to the first program to open it
+// and then ends: an input that has no size and can be read only once.
+class FifoInput {
+public:
+    FifoInput(const std::string& path, std::string bytes);
+    // Waits for the writer, releasing it when nobody opened the pipe.
+    ~FifoInput();
+    FifoInput(const FifoInput&) = delete;
+    FifoInput& operator=(const FifoInput&) = delete;
+
+private:
+    std::string path_;
+    std::thread writer_;
+};
 
 // The same, with standard input and output on a new pseudo-terminal of
 // 80 x 25; `output` is what the terminal received.

@@ -2,6 +2,8 @@
 
 #include <iomanip>
 
+#include "words.h"
+
 namespace suite::test {
 
 std::ostream& operator<<(std::ostream& out, const TextRun& run) {
@@ -38,6 +40,17 @@ void RecordingConsole::add(const char* text, std::size_t length) {
         runs_.push_back(TextRun{attribute(), std::string()});
     }
     runs_.back().text.append(text, length);
+}
+
+ShownRun run_recorded(Program program, const std::vector<std::string>& arguments,
+                      std::uint8_t starting_attribute) {
+    Words words;
+    for (const std::string& argument : arguments) {
+        words.add(argument.c_str());
+    }
+    RecordingConsole console(starting_attribute);
+    const int exit_code = program(words, console);
+    return {exit_code, console.runs(), console.attribute()};
 }
 
 }  // namespace suite::test

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console.h"
+#include "failure.h"
 
 namespace suite::test {
 
@@ -46,5 +47,17 @@ private:
     std::vector<TextRun> runs_;
     bool released_ = false;
 };
+
+// What one in-process run of a program's main sequence showed.
+struct ShownRun {
+    int exit_code;
+    std::vector<TextRun> runs;
+    std::uint8_t final_attribute;  // the console's colour when the run ended
+};
+
+// Runs `program` with `arguments` as its command-line words on a recording
+// console whose starting colour is `starting_attribute`.
+ShownRun run_recorded(Program program, const std::vector<std::string>& arguments,
+                      std::uint8_t starting_attribute);
 
 }  // namespace suite::test

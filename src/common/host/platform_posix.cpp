@@ -14,12 +14,6 @@ namespace suite::platform {
 
 namespace {
 
-// DOS has no number of its own for a device fault on the host; these are the
-// numbers DOS gives for a read and a write fault.
-constexpr DosError kReadFault = 30;
-constexpr DosError kWriteFault = 29;
-constexpr DosError kInvalidHandle = 6;
-
 // True when the directory part of `name` exists and is a directory.
 bool directory_of_exists(const char* name) {
     const char* slash = std::strrchr(name, '/');
@@ -191,19 +185,30 @@ bool same_file(const char* first, const char* second) {
            a.st_ino == b.st_ino;
 }
 
+void begin_run() {
+    // A write to a pipe whose reader has gone fails with EPIPE instead of
+    // ending the process: the program goes on with its files as if its text
+    // had been shown. A file written to such a pipe fails as any write does.
+    ::signal(SIGPIPE, SIG_IGN);
+}
+
 void write_standard_output(const char* text, std::size_t length) {
-    while (length > 0) {
+    static bool gone = false;
+    while (length > 0 && !gone) {
         ssize_t count = ::write(STDOUT_FILENO, text, length);
         if (count < 0 && errno == EINTR) {
             continue;
         }
         if (count <= 0) {
-            return;  // nowhere left to report to
+            gone = true;  // nowhere left to report to
+            return;
         }
         text += count;
         length -= static_cast<std::size_t>(count);
     }
 }
+
+bool standard_output_is_terminal() { return ::isatty(STDOUT_FILENO) == 1; }
 
 const char* standard_line_end() { return "\n"; }
 

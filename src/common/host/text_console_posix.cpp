@@ -2,12 +2,12 @@
 #include <unistd.h>
 
 #include "platform.h"
-#include "terminal_console.h"
+#include "terminal_line_console.h"
 
 namespace suite::platform {
 
 Console& text_console() {
-    static TerminalConsole console(STDOUT_FILENO, ::isatty(STDOUT_FILENO) == 1);
+    static TerminalLineConsole console(STDOUT_FILENO, ::isatty(STDOUT_FILENO) == 1);
     return console;
 }
 

@@ -77,7 +77,7 @@ std::uint16_t environment_bytes() {
 
 // The largest block DOS could give, in paragraphs.
 std::uint16_t largest_free() {
-    dos::DosRegisters r;
+    dos::Registers r;
     r.ax = kAllocate << 8;
     r.bx = 0xFFFF;
     dos::dos_call(r);
@@ -85,7 +85,7 @@ std::uint16_t largest_free() {
 }
 
 bool allocate(std::uint16_t paragraphs, std::uint16_t& segment) {
-    dos::DosRegisters r;
+    dos::Registers r;
     r.ax = kAllocate << 8;
     r.bx = paragraphs;
     if (dos::dos_call(r)) {
@@ -143,7 +143,7 @@ bool execute(const char* name, const std::uint8_t* tail) {
 }
 
 std::uint8_t child_exit_code() {
-    dos::DosRegisters r;
+    dos::Registers r;
     r.ax = kExitCodeOfChild << 8;
     dos::dos_call(r);
     return static_cast<std::uint8_t>(r.ax);

@@ -41,4 +41,22 @@ inline constexpr int kRegisterCount = 25 + 21 + 9 + 5 + 1;
 // index.
 inline constexpr std::uint8_t kSelections[4] = {0x11, 0x02, 0x05, 0x40};
 
+// The attribute registers VGAPIC A sets, one a round, with the hot key
+// pressed in the middle: the index as written to 0x3C0 (bit 5 set: display
+// on) and the data that must reach the register.
+struct AttributeRound {
+    bool index_before_key;
+    std::uint8_t index;
+    std::uint8_t data;
+};
+inline constexpr AttributeRound kAttributeRounds[3] = {
+    // The overscan colour, with the display on.
+    {true, 0x31, 0x2A},
+    // Palette entry 5, which takes data only while the display is blanked.
+    // In text mode it holds 5: its value reads like its index.
+    {true, 0x05, 0x3F},
+    // The colour select register, set after the key.
+    {false, 0x34, 0x0C},
+};
+
 }  // namespace suite::test

@@ -19,6 +19,14 @@
 //                     DUMPn.TXT. At the end KEYS.BIN gets the keys that
 //                     reached the program (ASCII and scan code each) and
 //                     AFTER.TXT is written.
+//     VGAPIC A        the rounds of kAttributeRounds, each ended by the
+//                     hot key once READYn.TXT exists: the round resets the
+//                     attribute flip-flop and may write the attribute index,
+//                     idles until dump.txt exists, deletes it, writes the
+//                     index (if not yet) and the data, and saves in ATTRn.BIN
+//                     the 21 attribute registers before the round, what
+//                     0x3C0 reads after the data write, and the 21 registers
+//                     after it.
 //
 // Exit code 0; 1 when a file cannot be written or a round waited too long.
 #include <cstdint>
@@ -53,6 +61,7 @@ constexpr std::uint16_t kCrtcData = 0x3D5;
 constexpr std::uint16_t kInputStatus = 0x3DA;
 constexpr std::uint16_t kKeyboardData = 0x60;
 constexpr std::uint8_t kHotKey = 0x29;
+constexpr std::uint8_t kAttributeDisplayOn = 0x20;
 
 // The BIOS tick count at 0040:006C; about 18.2 a second.
 constexpr std::uint16_t kBiosTicks = 0x6C;
@@ -89,6 +98,18 @@ void set_colours() {
     }
 }
 
+// As dump.txt reads them; the display is on afterwards and the flip-flop
+// at data.
+void read_attribute_registers(std::uint8_t* values) {
+    for (std::uint8_t index = 0; index < kRegisterSetSizes[1]; ++index) {
+        port_in(kInputStatus);
+        port_out(kAttributePort, index);
+        values[index] = port_in(kAttributeReadPort);
+        port_in(kInputStatus);
+        port_out(kAttributePort, kAttributeDisplayOn);
+    }
+}
+
 bool save_registers(const char* name) {
     std::uint8_t values[kRegisterCount];
     int at = 0;
@@ -96,13 +117,8 @@ bool save_registers(const char* name) {
         port_out(kCrtcIndex, index);
         values[at++] = port_in(kCrtcData);
     }
-    for (std::uint8_t index = 0; index < kRegisterSetSizes[1]; ++index) {
-        port_in(kInputStatus);
-        port_out(kAttributePort, index);
-        values[at++] = port_in(kAttributeReadPort);
-        port_in(kInputStatus);
-        port_out(kAttributePort, 0x20);
-    }
+    read_attribute_registers(values + at);
+    at += kRegisterSetSizes[1];
     for (std::uint8_t index = 0; index < kRegisterSetSizes[2]; ++index) {
         port_out(kGraphicsIndex, index);
         values[at++] = port_in(kGraphicsData);
@@ -133,8 +149,11 @@ std::uint32_t ticks() {
            dos::far_get16(dos::kBiosData, kBiosTicks);
 }
 
-// Sleeps from interrupt to interrupt until both files exist.
-bool idle_until(const char* first, const char* second) {
+// Sleeps from interrupt to interrupt until both files (or the one) exist.
+bool idle_until(const char* first, const char* second = nullptr) {
+    if (second == nullptr) {
+        second = first;
+    }
     std::uint32_t start = ticks();
     while (!platform::entry_exists(first) || !platform::entry_exists(second)) {
         if (ticks() - start > kRoundTicks) {
@@ -256,6 +275,44 @@ int photograph() {
     return done && keys_saved && save("AFTER.TXT", nullptr, 0) ? 0 : 1;
 }
 
+// A program that is setting an attribute register when the hot key comes:
+// the dump runs between its index write and its data write (or, in a round
+// that writes nothing before the key, after its reset of the flip-flop).
+bool attribute_round(int number, const AttributeRound& plan) {
+    char ready[] = "READYn.TXT";
+    char result[] = "ATTRn.BIN";
+    ready[5] = result[4] = static_cast<char>('0' + number);
+    constexpr int kCount = kRegisterSetSizes[1];
+    std::uint8_t values[2 * kCount + 1];
+    if (!await_release()) {
+        return false;
+    }
+    read_attribute_registers(values);
+    port_in(kInputStatus);
+    if (plan.index_before_key) {
+        port_out(kAttributePort, plan.index);
+    }
+    bool dumped =
+        save(ready, nullptr, 0) && idle_until("dump.txt") && platform::erase("dump.txt") == kOk;
+    if (!plan.index_before_key) {
+        port_out(kAttributePort, plan.index);
+    }
+    port_out(kAttributePort, plan.data);
+    values[kCount] = port_in(kAttributePort);
+    read_attribute_registers(values + kCount + 1);
+    return dumped && save(result, values, sizeof values);
+}
+
+int set_attributes() {
+    int number = 0;
+    for (const AttributeRound& plan : kAttributeRounds) {
+        if (!attribute_round(++number, plan)) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
 int save_free_memory(const char* name) {
     std::uint16_t ax = 0x4800;
     std::uint16_t bx = 0xFFFF;
@@ -274,6 +331,9 @@ int main(int argc, char** argv) {
     }
     if (words.count() == 1 && words[0][0] == 'P') {
         return photograph();
+    }
+    if (words.count() == 1 && words[0][0] == 'A') {
+        return set_attributes();
     }
     return 1;
 }

@@ -14,7 +14,7 @@ namespace suite::test {
 
 namespace {
 
-constexpr int kCellBytes = TextScreen::kRows * TextScreen::kColumns * 2;
+constexpr int kCellBytes = ScreenSnapshot::kRows * ScreenSnapshot::kColumns * 2;
 // The exit code of `timeout` when it had to stop the command.
 constexpr int kTimedOut = 124;
 
@@ -149,22 +149,22 @@ private:
 
 std::string dos_program_dir() { return SUITE_DOS_DIR; }
 
-TextScreen::TextScreen(std::string snapshot) : cells_(std::move(snapshot)) {
+ScreenSnapshot::ScreenSnapshot(std::string snapshot) : cells_(std::move(snapshot)) {
     if (cells_.size() != kCellBytes + 2) {
         throw std::runtime_error("a screen snapshot has " + std::to_string(cells_.size()) +
                                  " bytes");
     }
 }
 
-std::uint8_t TextScreen::character(int row, int column) const {
+std::uint8_t ScreenSnapshot::character(int row, int column) const {
     return static_cast<std::uint8_t>(cells_.at(2 * (row * kColumns + column)));
 }
 
-std::uint8_t TextScreen::attribute(int row, int column) const {
+std::uint8_t ScreenSnapshot::attribute(int row, int column) const {
     return static_cast<std::uint8_t>(cells_.at(2 * (row * kColumns + column) + 1));
 }
 
-std::string TextScreen::text(int row) const {
+std::string ScreenSnapshot::text(int row) const {
     std::string line;
     for (int column = 0; column < kColumns; ++column) {
         line += static_cast<char>(character(row, column));
@@ -172,7 +172,7 @@ std::string TextScreen::text(int row) const {
     return line.substr(0, line.find_last_not_of(' ') + 1);
 }
 
-std::vector<TextRun> TextScreen::runs(int row) const {
+std::vector<TextRun> ScreenSnapshot::runs(int row) const {
     std::vector<TextRun> result;
     std::string line = text(row);
     for (int column = 0; column < static_cast<int>(line.size()); ++column) {
@@ -185,10 +185,10 @@ std::vector<TextRun> TextScreen::runs(int row) const {
     return result;
 }
 
-int TextScreen::cursor_row() const { return static_cast<std::uint8_t>(cells_[kCellBytes]); }
-int TextScreen::cursor_column() const { return static_cast<std::uint8_t>(cells_[kCellBytes + 1]); }
+int ScreenSnapshot::cursor_row() const { return static_cast<std::uint8_t>(cells_[kCellBytes]); }
+int ScreenSnapshot::cursor_column() const { return static_cast<std::uint8_t>(cells_[kCellBytes + 1]); }
 
-std::string TextScreen::dump() const {
+std::string ScreenSnapshot::dump() const {
     std::string all;
     for (int row = 0; row < kRows; ++row) {
         all += std::to_string(row) + ": " + text(row) + "\n";
@@ -393,8 +393,8 @@ int DosMachine::exit_code(int step) const {
 
 std::string DosMachine::output(int step) const { return file(step_file('O', step, ".TXT")); }
 
-TextScreen DosMachine::screen(int step) const {
-    return TextScreen(file(step_file('S', step, ".BIN")));
+ScreenSnapshot DosMachine::screen(int step) const {
+    return ScreenSnapshot(file(step_file('S', step, ".BIN")));
 }
 
 std::string DosMachine::file(const std::string& name) const { return read_file(host_path(name)); }

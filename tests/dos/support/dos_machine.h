@@ -40,14 +40,14 @@ namespace suite::test {
 
 // The 80 x 25 text screen as a step left it: every cell's character (code
 // page 852) and attribute, and the cursor.
-class TextScreen {
+class ScreenSnapshot {
 public:
     static constexpr int kRows = 25;
     static constexpr int kColumns = 80;
 
     // `snapshot` is what the DOS helper TXTSNAP saves: 4000 bytes of cells,
     // then the cursor's row and column.
-    explicit TextScreen(std::string snapshot);
+    explicit ScreenSnapshot(std::string snapshot);
 
     std::uint8_t character(int row, int column) const;
     std::uint8_t attribute(int row, int column) const;
@@ -130,7 +130,7 @@ public:
 
     int exit_code(int step) const;
     std::string output(int step) const;
-    TextScreen screen(int step) const;
+    ScreenSnapshot screen(int step) const;
     // A file on drive C: (files that DOS creates have upper-case names).
     std::string file(const std::string& name) const;
     bool has_file(const std::string& name) const;

@@ -6,7 +6,7 @@
 
 namespace suite::test {
 
-std::string screen_as_host_text(const TextScreen& screen) {
+std::string screen_as_host_text(const ScreenSnapshot& screen) {
     std::string text;
     for (int row = 0; row < screen.cursor_row(); ++row) {
         for (char byte : screen.text(row)) {

@@ -9,7 +9,7 @@ namespace suite::test {
 
 // The screen from the top down to the cursor's row as the host writes the
 // same texts when standard output is not a terminal: UTF-8 lines with LF.
-std::string screen_as_host_text(const TextScreen& screen);
+std::string screen_as_host_text(const ScreenSnapshot& screen);
 
 // `text` with every LF turned into CR LF, as DOS ends the lines of standard
 // output.

@@ -14,7 +14,8 @@ inline std::uint16_t near_offset(const void* pointer) {
     return static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(pointer));
 }
 
-struct DosRegisters {
+// The registers a BIOS or DOS interrupt call takes and gives back.
+struct Registers {
     std::uint16_t ax = 0;
     std::uint16_t bx = 0;
     std::uint16_t cx = 0;
@@ -23,7 +24,7 @@ struct DosRegisters {
 
 // One int 21h call with DS:DX, if used, pointing into the program's segment;
 // true when DOS set the carry flag.
-inline bool dos_call(DosRegisters& r) {
+inline bool dos_call(Registers& r) {
     bool carry;
     asm volatile("int $0x21"
                  : "=@ccc"(carry), "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx)

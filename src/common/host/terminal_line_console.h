@@ -1,11 +1,15 @@
-// The host's console: a terminal, or plain lines when output goes elsewhere.
+// The host's line console: texts written line after line on a terminal, or
+// plain lines when output goes elsewhere. (The program that takes the whole
+// screen over draws on TerminalFullScreen, full_screen_posix.cpp.)
 //
 // On a terminal the attribute becomes ANSI SGR sequences. The starting colour
 // is the terminal's own default colours: a foreground or background equal to
 // the starting one is drawn in the terminal's default, and setting the
 // starting colour again resets it. Texts in code page 852 are shown as UTF-8.
-// Anywhere else the same texts come out as plain UTF-8 lines with LF ends,
-// without escape sequences, and clearing the screen writes nothing.
+// Words (file names) are shown with their control bytes made visible (see
+// shown_word.h). Anywhere else the same texts come out as plain UTF-8 lines
+// with LF ends, without escape sequences, and clearing the screen writes
+// nothing; words keep every byte.
 #pragma once
 
 #include <cstddef>
@@ -15,13 +19,13 @@
 
 namespace suite {
 
-class TerminalConsole final : public Console {
+class TerminalLineConsole final : public Console {
 public:
     // The colour the console takes as the terminal's default.
     static constexpr std::uint8_t kDefaultAttribute = colour::kLightGrey;
 
-    TerminalConsole(int descriptor, bool is_terminal);
-    ~TerminalConsole();
+    TerminalLineConsole(int descriptor, bool is_terminal);
+    ~TerminalLineConsole();
 
 private:
     void put_attribute() override;
@@ -40,6 +44,7 @@ private:
     bool is_terminal_;
     bool pending_ = false;   // the attribute changed since the last sequence
     bool coloured_ = false;  // an SGR other than the default is in force
+    bool gone_ = false;      // the output has closed: nothing more is written
     std::size_t length_ = 0;
     char buffer_[4096];
 };

@@ -28,7 +28,7 @@ DosError allocate_block(std::uint32_t size, BlockHandle& block) {
     if (paragraphs > 0xFFFF) {
         return kOutOfMemory;
     }
-    dos::DosRegisters r;
+    dos::Registers r;
     r.ax = kAllocate << 8;
     r.bx = static_cast<std::uint16_t>(paragraphs);
     if (dos::dos_call(r)) {

@@ -1,5 +1,5 @@
-// The console of a DOS run: code page 852 bytes straight into text memory,
-// starting in the colour of the cell under the cursor (its blink bit
+// The line console of a DOS run: code page 852 bytes straight into text
+// memory, starting in the colour of the cell under the cursor (its blink bit
 // cleared).
 #include "console.h"
 #include "platform.h"
@@ -9,9 +9,9 @@ namespace suite::platform {
 
 namespace {
 
-class ScreenConsole final : public Console {
+class DosLineConsole final : public Console {
 public:
-    ScreenConsole() : Console(colour::kLightGrey), screen_(dos::text_memory()) {
+    DosLineConsole() : Console(colour::kLightGrey), screen_(dos::text_memory()) {
         screen_.take_screen();
         note_starting_attribute(screen_.attribute_at_cursor() & ~kBlinkBit);
     }
@@ -32,7 +32,7 @@ private:
 }  // namespace
 
 Console& text_console() {
-    static ScreenConsole console;
+    static DosLineConsole console;
     return console;
 }
 

@@ -1,6 +1,7 @@
-#include "receiver.h"
-
+// LPTRECV: whatever the ATARI sends through the cable into LPT1 is
+// received, counted and saved as atari.000 (or the next free atari.NNN).
 #include "failure.h"
+#include "programs.h"
 #include "receive_protocol.h"
 #include "receiver_screen.h"
 #include "saving.h"
@@ -10,6 +11,9 @@ namespace lptrecv {
 namespace {
 
 constexpr char kFarewell[] = "Do zobaczenia...";
+
+// The transfer: the only copy of the data until the file is written.
+ReceiveStore transfer;
 
 // Every completed byte is stored and flashes the colour.
 class Reception final : public StreamListener {
@@ -43,6 +47,21 @@ void leave_screen(suite::FullScreen& screen, suite::Console& console) {
 
 }  // namespace
 
+// Any words are ignored.
+int run(const suite::Words&, suite::Console& console) {
+    const char* problem = nullptr;
+    Port* port = open_first_port(problem);
+    if (port == nullptr) {
+        console.line(problem);
+        return kNoPortExit;
+    }
+    const int code =
+        run_receiver(*port, suite::platform::full_screen(), suite::platform::keyboard(),
+                     suite::platform::random_source(), console, transfer);
+    close_first_port();
+    return code;
+}
+
 int run_receiver(Port& port, suite::FullScreen& screen, suite::Keyboard& keyboard,
                  suite::RandomSource& random, suite::Console& console, ReceiveStore& store) {
     open_port(port);
@@ -68,6 +87,7 @@ int run_receiver(Port& port, suite::FullScreen& screen, suite::Keyboard& keyboar
         show_no_free_name(screen);
     }
     show_any_key_hint(screen);
+    // The key is only waited for, not taken: it stays for whatever runs next.
     while (!keyboard.key_available()) {
     }
     leave_screen(screen, console);

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "dos_call.h"
 #include "far_dos.h"
 
 namespace suite::dos {
@@ -16,15 +17,8 @@ inline constexpr std::uint8_t kGraphicsMode320x200 = 0x13;
 inline constexpr std::uint16_t kBiosPageOffset = 0x4E;
 inline constexpr std::uint16_t kBiosLastRow = 0x84;
 
-struct VideoRegisters {
-    std::uint16_t ax = 0;
-    std::uint16_t bx = 0;
-    std::uint16_t cx = 0;
-    std::uint16_t dx = 0;
-};
-
 // One int 10h call. Some BIOSes change SI, DI and BP in it: they are saved.
-inline void video_bios(VideoRegisters& r) {
+inline void video_bios(Registers& r) {
     asm volatile("pushl %%ebp\n\tint $0x10\n\tpopl %%ebp"
                  : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx)
                  :
@@ -38,7 +32,7 @@ struct VideoState {
 };
 
 inline VideoState video_state() {
-    VideoRegisters r;
+    Registers r;
     r.ax = 0x0F00;
     video_bios(r);
     return VideoState{static_cast<std::uint8_t>(r.ax & 0x7F), static_cast<std::uint8_t>(r.ax >> 8),
@@ -46,14 +40,14 @@ inline VideoState video_state() {
 }
 
 inline void set_video_mode(std::uint8_t mode) {
-    VideoRegisters r;
+    Registers r;
     r.ax = mode;
     video_bios(r);
 }
 
 // The cursor's scan lines, top and bottom (bit 5 of `top` hides it).
 inline void set_cursor_shape(std::uint8_t top, std::uint8_t bottom) {
-    VideoRegisters r;
+    Registers r;
     r.ax = 0x0100;
     r.cx = static_cast<std::uint16_t>(top << 8 | bottom);
     video_bios(r);
@@ -65,7 +59,7 @@ struct CursorPosition {
 };
 
 inline CursorPosition cursor_position(std::uint8_t page) {
-    VideoRegisters r;
+    Registers r;
     r.ax = 0x0300;
     r.bx = static_cast<std::uint16_t>(page << 8);
     video_bios(r);
@@ -73,7 +67,7 @@ inline CursorPosition cursor_position(std::uint8_t page) {
 }
 
 inline void set_cursor_position(std::uint8_t page, CursorPosition position) {
-    VideoRegisters r;
+    Registers r;
     r.ax = 0x0200;
     r.bx = static_cast<std::uint16_t>(page << 8);
     r.dx = static_cast<std::uint16_t>(position.row << 8 | position.column);
@@ -82,7 +76,7 @@ inline void set_cursor_position(std::uint8_t page, CursorPosition position) {
 
 // The attribute of the character under the cursor.
 inline std::uint8_t attribute_at_cursor(std::uint8_t page) {
-    VideoRegisters r;
+    Registers r;
     r.ax = 0x0800;
     r.bx = static_cast<std::uint16_t>(page << 8);
     video_bios(r);

@@ -1,11 +1,14 @@
-#include "conversion.h"
-
+// SNDPACK and SNDNYBL: one converter built twice, once for each packed
+// sample format. A WAV recording becomes packed 4-bit samples for the
+// ATARI; only the format's texts and layout tell the two apart.
 #include <cstdint>
 
 #include "console.h"
 #include "file.h"
 #include "messages.h"
+#include "programs.h"
 #include "report.h"
+#include "sample_format.h"
 #include "wav_header.h"
 #include "words.h"
 
@@ -88,12 +91,18 @@ void pack_samples(const SampleFormat& format, suite::File& input, suite::File& o
         output.write(samples, packer.pack(data, got, samples));
     }
     output.write(samples, packer.finish(samples));
-    output.flush();
 }
 
-}  // namespace
+void show_success(suite::Console& console) {
+    console.set_foreground(kGreen);
+    console.line("Convert: O.K.");
+    console.restore_starting_colour();
+    console.end_line();
+}
 
-int run_conversion(const SampleFormat& format, const suite::Words& words, suite::Console& console) {
+// The run of both builds: `format` is all they differ in.
+int run_with_format(const SampleFormat& format, const suite::Words& words,
+                    suite::Console& console) {
     if (words.count() != 2) {
         show_usage(format, console);
         return 0;
@@ -102,30 +111,39 @@ int run_conversion(const SampleFormat& format, const suite::Words& words, suite:
     const char* output_name = words[1];
 
     suite::File input;
-    if (input.open_for_reading(wav_name) != suite::kOk) {
-        suite::show_file_error(console, "Error by opening file : ", wav_name);
+    if (!suite::open_or_report(input, wav_name, console)) {
         return 0;
     }
     suite::File output;
-    if (output.create(output_name) != suite::kOk) {
-        suite::show_file_error(console, "Error by creating file : ", output_name);
+    if (!suite::create_or_report(output, output_name, console)) {
         return 0;
     }
-
+    // The output exists before the header is read: a WAV shorter than its
+    // header ends the run with a read failure and leaves the output empty,
+    // before the screen is cleared.
     std::uint8_t block[kWavHeaderSize];
     input.read_exact(block, sizeof block);
     const WavHeader wav = decode_wav_header(block);
 
     show_report(console, wav_name, wav);
     pack_samples(format, input, output, wav_name, wav);
-
-    console.set_foreground(kGreen);
-    console.line("Convert: O.K.");
-    console.restore_starting_colour();
-    console.end_line();
+    // Everything is stored before the success is shown: a full disk ends the
+    // run without it.
+    output.flush();
+    show_success(console);
     input.close();
     output.close();
     return 0;
+}
+
+}  // namespace
+
+int sndpack::run(const suite::Words& words, suite::Console& console) {
+    return run_with_format(kSmp, words, console);
+}
+
+int sndnybl::run(const suite::Words& words, suite::Console& console) {
+    return run_with_format(kDig, words, console);
 }
 
 }  // namespace sound

@@ -4,7 +4,8 @@
 #include <cstring>
 
 #include "cp852.h"
-#include "terminal_console.h"
+#include "shown_word.h"
+#include "terminal_line_console.h"
 
 namespace suite {
 
@@ -26,12 +27,12 @@ char* put_number(char* out, unsigned value) {
 
 }  // namespace
 
-TerminalConsole::TerminalConsole(int descriptor, bool is_terminal)
+TerminalLineConsole::TerminalLineConsole(int descriptor, bool is_terminal)
     : Console(kDefaultAttribute), descriptor_(descriptor), is_terminal_(is_terminal) {}
 
-TerminalConsole::~TerminalConsole() { put_release(); }
+TerminalLineConsole::~TerminalLineConsole() { put_release(); }
 
-void TerminalConsole::emit(const char* bytes, std::size_t length) {
+void TerminalLineConsole::emit(const char* bytes, std::size_t length) {
     if (length_ + length > sizeof buffer_) {
         put_flush();
     }
@@ -46,13 +47,13 @@ void TerminalConsole::emit(const char* bytes, std::size_t length) {
     length_ += length;
 }
 
-void TerminalConsole::emit(const char* text) { emit(text, std::strlen(text)); }
+void TerminalLineConsole::emit(const char* text) { emit(text, std::strlen(text)); }
 
 // The colour is sent lazily, just before the next character, so a run of
 // colour changes costs one sequence.
-void TerminalConsole::put_attribute() { pending_ = is_terminal_; }
+void TerminalLineConsole::put_attribute() { pending_ = is_terminal_; }
 
-void TerminalConsole::apply_attribute() {
+void TerminalLineConsole::apply_attribute() {
     if (!pending_) {
         return;
     }
@@ -83,7 +84,7 @@ void TerminalConsole::apply_attribute() {
     coloured_ = value != starting_attribute();
 }
 
-void TerminalConsole::put_text(const char* cp852, std::size_t length) {
+void TerminalLineConsole::put_text(const char* cp852, std::size_t length) {
     apply_attribute();
     for (std::size_t i = 0; i < length; ++i) {
         char utf8[4];
@@ -91,31 +92,39 @@ void TerminalConsole::put_text(const char* cp852, std::size_t length) {
     }
 }
 
-void TerminalConsole::put_word(const char* word, std::size_t length) {
+void TerminalLineConsole::put_word(const char* word, std::size_t length) {
     apply_attribute();
-    emit(word, length);
+    if (!is_terminal_) {
+        emit(word, length);
+        return;
+    }
+    for (std::size_t i = 0; i < length; ++i) {
+        char shown[kShownByteMax];
+        emit(shown, shown_word_byte(static_cast<std::uint8_t>(word[i]), shown));
+    }
 }
 
-void TerminalConsole::put_line_end() {
+void TerminalLineConsole::put_line_end() {
     apply_attribute();
     emit("\n", 1);
 }
 
-void TerminalConsole::put_clear() {
+void TerminalLineConsole::put_clear() {
     if (is_terminal_) {
         apply_attribute();
         emit("\x1b[H\x1b[2J");
     }
 }
 
-void TerminalConsole::put_flush() {
+void TerminalLineConsole::put_flush() {
     std::size_t at = 0;
-    while (at < length_) {
+    while (at < length_ && !gone_) {
         ssize_t count = ::write(descriptor_, buffer_ + at, length_ - at);
         if (count < 0 && errno == EINTR) {
             continue;
         }
         if (count <= 0) {
+            gone_ = true;  // a closed pipe: the text is dropped, the run goes on
             break;
         }
         at += static_cast<std::size_t>(count);
@@ -123,7 +132,7 @@ void TerminalConsole::put_flush() {
     length_ = 0;
 }
 
-void TerminalConsole::put_release() {
+void TerminalLineConsole::put_release() {
     pending_ = false;
     if (coloured_) {
         emit("\x1b[0m");

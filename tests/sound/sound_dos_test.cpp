@@ -7,50 +7,22 @@
 #include <string>
 #include <vector>
 
+#include "attributes.h"
 #include "cp852.h"
 #include "dos_machine.h"
 #include "host_comparison.h"
+#include "noise.h"
 #include "process.h"
+#include "wav_fixture.h"
 
 namespace suite::test {
 namespace {
 
+using namespace suite::test::attributes;
+
 // Attributes seen on the screen.
-constexpr std::uint8_t kGreyOnBlack = 0x07;
-constexpr std::uint8_t kGreyOnBlue = 0x17;
-constexpr std::uint8_t kLightRedOnBlue = 0x1C;
-constexpr std::uint8_t kYellowOnBlue = 0x1E;
-constexpr std::uint8_t kLightBlueOnBlue = 0x19;
-constexpr std::uint8_t kWhiteOnBlue = 0x1F;
-constexpr std::uint8_t kGreenOnBlue = 0x12;
-constexpr std::uint8_t kLightRedOnBlack = 0x0C;
 
-// A WAV file: the three fields the converters read, in an otherwise
-// canonical 44-byte header, and then the data bytes.
-std::string wav(std::uint16_t channels, std::uint32_t rate, std::uint32_t data_size,
-                const std::string& data) {
-    std::string header = "RIFF....WAVEfmt " + std::string(20, '\0') + "data....";
-    auto put = [&header](std::size_t offset, std::uint32_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i) {
-            header[offset + i] = static_cast<char>(value >> (8 * i));
-        }
-    };
-    put(22, channels, 2);
-    put(24, rate, 4);
-    put(40, data_size, 4);
-    return header + data;
-}
-
-// Bytes that change from one to the next without a short period.
-std::string noise(std::size_t size) {
-    std::string bytes(size, '\0');
-    std::uint32_t state = 12345;
-    for (char& byte : bytes) {
-        state = state * 1103515245u + 12345u;
-        byte = static_cast<char>(state >> 16);
-    }
-    return bytes;
-}
+using sound::test::wav_file;
 
 struct HostRun {
     ProcessResult result;
@@ -78,15 +50,15 @@ struct Conversion {
 
 TEST(SoundOnDos, ConvertsAndReportsLikeTheHost) {
     const Conversion conversions[] = {
-        {"header only", "EMPTY.WAV", "EMPTY.WAV", wav(1, 44100, 0, "")},
+        {"header only", "EMPTY.WAV", "EMPTY.WAV", wav_file(1, 44100, 0, "")},
         {"odd data, lower-case name", "ODD.WAV", "odd.wav",
-         wav(2, 8000, 1000, std::string("\x12\x34\x80\x80\x05\x0F\x9A", 7))},
-        {"one byte", "A.WAV", "a.wav", wav(0, 11025, 100000, "\x0C")},
-        {"data size of all ones", "ONES.WAV", "ONES.WAV", wav(4, 16000, 0xFFFFFFFF, "\x01\x02")},
+         wav_file(2, 8000, 1000, std::string("\x12\x34\x80\x80\x05\x0F\x9A", 7))},
+        {"one byte", "A.WAV", "a.wav", wav_file(0, 11025, 100000, "\x0C")},
+        {"data size of all ones", "ONES.WAV", "ONES.WAV", wav_file(4, 16000, -1, "\x01\x02")},
         {"long recording, 64-bit duration", "LONG.WAV", "LONG.WAV",
-         wav(1, 22050, 123456789, noise(3))},
-        {"sample rate 0", "ZERO.WAV", "ZERO.WAV", wav(1, 0, 500, "\x55\x66")},
-        {"many buffers of data", "BIG.WAV", "BIG.WAV", wav(1, 32000, 100000, noise(100001))},
+         wav_file(1, 22050, 123456789, noise(3))},
+        {"sample rate 0", "ZERO.WAV", "ZERO.WAV", wav_file(1, 0, 500, "\x55\x66")},
+        {"many buffers of data", "BIG.WAV", "BIG.WAV", wav_file(1, 32000, 100000, noise(100001))},
     };
     const std::pair<const char*, const char*> programs[] = {{"SNDPACK.EXE", "sndpack"},
                                                             {"SNDNYBL.EXE", "sndnybl"}};
@@ -121,7 +93,7 @@ TEST(SoundOnDos, ConvertsAndReportsLikeTheHost) {
 TEST(SoundOnDos, NameFieldKeepsDriveAndFolderAsTyped) {
     DosMachine dos;
     dos.make_folder("SOUNDS");
-    dos.put_file("SOUNDS/LONGNAME.WAV", wav(1, 8000, 2, "\x80\x80"));
+    dos.put_file("SOUNDS/LONGNAME.WAV", wav_file(1, 8000, 2, "\x80\x80"));
     int smp = dos.run("SNDPACK.EXE", "C:\\SOUNDS\\LONGNAME.WAV LONG.SMP");
     int dig = dos.run("SNDNYBL.EXE", "C:\\Sounds\\LongName.wav LONG.DIG");
     dos.start();
@@ -143,7 +115,7 @@ TEST(SoundOnDos, UsageScrollsInItsColoursAndEndsInTheStartingColour) {
     dos.start();
 
     ASSERT_EQ(dos.exit_code(pack), 0);
-    TextScreen screen = dos.screen(pack);
+    ScreenSnapshot screen = dos.screen(pack);
     EXPECT_EQ(screen.runs(18), (std::vector<TextRun>{{kLightRedOnBlue, "SNDPACK v1.0"}}));
     EXPECT_EQ(screen.runs(19),
               (std::vector<TextRun>{{kLightRedOnBlue, "Convert *.WAV file into *.SMP file"}}));
@@ -174,14 +146,14 @@ TEST(SoundOnDos, UsageScrollsInItsColoursAndEndsInTheStartingColour) {
 
 TEST(SoundOnDos, ReportInItsColoursOnTheStartingBackground) {
     DosMachine dos;
-    dos.put_file("DRUM.WAV", wav(1, 44100, 100000, noise(10)));
+    dos.put_file("DRUM.WAV", wav_file(1, 44100, 100000, noise(10)));
     // A blinking starting colour: the programs take it without the blink.
     dos.clear_screen(0x80 | kGreyOnBlue, 5);
     int run = dos.run("SNDPACK.EXE", "DRUM.WAV DRUM.SMP");
     dos.start();
 
     ASSERT_EQ(dos.exit_code(run), 0);
-    TextScreen screen = dos.screen(run);
+    ScreenSnapshot screen = dos.screen(run);
     using Runs = std::vector<TextRun>;
     EXPECT_EQ(screen.text(0), "");
     EXPECT_EQ(screen.runs(1),
@@ -209,15 +181,15 @@ TEST(SoundOnDos, GraphicsScreenBecomesColourTextFirst) {
     int run = dos.run("SNDNYBL.EXE", "");
     dos.start();
     ASSERT_EQ(dos.exit_code(run), 0);
-    TextScreen screen = dos.screen(run);
+    ScreenSnapshot screen = dos.screen(run);
     EXPECT_EQ(screen.runs(0), (std::vector<TextRun>{{kLightRedOnBlack, "SNDNYBL v1.0"}}));
     EXPECT_EQ(screen.cursor_row(), 5);
 }
 
 TEST(SoundOnDos, FileErrorsAndTheFailureLine) {
     DosMachine dos;
-    dos.put_file("IN.WAV", wav(1, 8000, 0, ""));
-    dos.put_file("SHORT.WAV", wav(1, 8000, 0, "").substr(0, 43));
+    dos.put_file("IN.WAV", wav_file(1, 8000, 0, ""));
+    dos.put_file("SHORT.WAV", wav_file(1, 8000, 0, "").substr(0, 43));
     dos.clear_screen(kGreyOnBlack);
     int missing = dos.run("SNDPACK.EXE", "NOFILE.WAV OUT.SMP");
     dos.clear_screen(kGreyOnBlack);
@@ -231,7 +203,7 @@ TEST(SoundOnDos, FileErrorsAndTheFailureLine) {
     dos.start();
 
     EXPECT_EQ(dos.exit_code(missing), 0);
-    TextScreen screen = dos.screen(missing);
+    ScreenSnapshot screen = dos.screen(missing);
     EXPECT_EQ(screen.runs(0),
               (std::vector<TextRun>{{kLightRedOnBlack, "Error by opening file : NOFILE.WAV"}}));
     EXPECT_EQ(screen.cursor_row(), 2);
@@ -244,7 +216,7 @@ TEST(SoundOnDos, FileErrorsAndTheFailureLine) {
 
     // The header cannot be read: the failure line on standard output with CR
     // LF, exit code 100, nothing on the screen and an empty output.
-    HostRun host = run_on_host("sndpack", "SHORT.WAV", wav(1, 8000, 0, "").substr(0, 43), "S.SMP");
+    HostRun host = run_on_host("sndpack", "SHORT.WAV", wav_file(1, 8000, 0, "").substr(0, 43), "S.SMP");
     ASSERT_EQ(host.result.exit_code, 100);
     EXPECT_EQ(dos.exit_code(short_input), 100);
     EXPECT_EQ(dos.output(short_input), with_crlf(host.result.output));
@@ -260,7 +232,7 @@ TEST(SoundOnDos, FileErrorsAndTheFailureLine) {
 }
 
 TEST(SoundOnDos, FullDiskEndsWithWriteFailureAndKeepsWhatWasWritten) {
-    const std::string input = wav(1, 8000, 3000, noise(3000));
+    const std::string input = wav_file(1, 8000, 3000, noise(3000));
     HostRun host = run_on_host("sndpack", "IN.WAV", input, "OUT.SMP");
     ASSERT_EQ(host.output_file.size(), 1520u);
 

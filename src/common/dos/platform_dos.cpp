@@ -11,7 +11,7 @@ namespace suite::platform {
 namespace {
 
 using dos::dos_call;
-using dos::DosRegisters;
+using dos::Registers;
 using dos::near_offset;
 
 // DOS functions (AH).
@@ -42,13 +42,13 @@ constexpr DosError kSeekError = 25;
 // A single read or write moves at most this many bytes.
 constexpr std::size_t kMaxTransfer = 0xFE00;
 
-DosRegisters function(std::uint8_t number, std::uint8_t al = 0) {
-    DosRegisters r;
+Registers function(std::uint8_t number, std::uint8_t al = 0) {
+    Registers r;
     r.ax = static_cast<std::uint16_t>(number << 8 | al);
     return r;
 }
 
-DosError open_with(DosRegisters r, const char* name, Handle& handle) {
+DosError open_with(Registers r, const char* name, Handle& handle) {
     r.dx = near_offset(name);
     if (dos_call(r)) {
         return r.ax;
@@ -65,7 +65,7 @@ DosError transfer(std::uint8_t function_number, Handle handle, const std::uint8_
     done = 0;
     while (done < size) {
         std::size_t part = size - done < kMaxTransfer ? size - done : kMaxTransfer;
-        DosRegisters r = function(function_number);
+        Registers r = function(function_number);
         r.bx = static_cast<std::uint16_t>(handle);
         r.cx = static_cast<std::uint16_t>(part);
         r.dx = near_offset(buffer + done);
@@ -83,7 +83,7 @@ DosError transfer(std::uint8_t function_number, Handle handle, const std::uint8_
 // Moves the file pointer; the new position goes to `position`.
 DosError move_pointer(Handle handle, std::uint8_t method, std::uint32_t distance,
                       std::uint32_t& position) {
-    DosRegisters r = function(kMovePointer, method);
+    Registers r = function(kMovePointer, method);
     r.bx = static_cast<std::uint16_t>(handle);
     r.cx = static_cast<std::uint16_t>(distance >> 16);
     r.dx = static_cast<std::uint16_t>(distance);
@@ -163,19 +163,19 @@ DosError file_size(Handle handle, std::uint64_t& size) {
 }
 
 DosError close(Handle handle) {
-    DosRegisters r = function(kClose);
+    Registers r = function(kClose);
     r.bx = static_cast<std::uint16_t>(handle);
     return dos_call(r) ? r.ax : kOk;
 }
 
 DosError erase(const char* name) {
-    DosRegisters r = function(kDelete);
+    Registers r = function(kDelete);
     r.dx = near_offset(name);
     return dos_call(r) ? r.ax : kOk;
 }
 
 bool entry_exists(const char* name) {
-    DosRegisters r = function(kAttributes, 0x00);  // get the attributes
+    Registers r = function(kAttributes, 0x00);  // get the attributes
     r.dx = near_offset(name);
     return !dos_call(r);
 }
@@ -187,10 +187,14 @@ bool same_file(const char* first, const char* second) {
            same_text(first_name, second_name);
 }
 
+void begin_run() {}
+
 void write_standard_output(const char* text, std::size_t length) {
     std::size_t written = 0;
     write(kStandardOutput, reinterpret_cast<const std::uint8_t*>(text), length, written);
 }
+
+bool standard_output_is_terminal() { return false; }
 
 const char* standard_line_end() { return "\r\n"; }
 
@@ -209,7 +213,7 @@ void command_line_words(int, char**, Words& words) {
 }
 
 void exit_process(int code) {
-    DosRegisters r = function(kExit, static_cast<std::uint8_t>(code));
+    Registers r = function(kExit, static_cast<std::uint8_t>(code));
     dos_call(r);
     __builtin_unreachable();
 }

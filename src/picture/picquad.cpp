@@ -1,5 +1,5 @@
-#include "conversion.h"
-
+// PICQUAD: a 256-colour BMP picture becomes a four-colour GFX picture for
+// the ATARI, converted wholly in memory.
 #include <cstdint>
 
 #include "block.h"
@@ -8,6 +8,7 @@
 #include "file.h"
 #include "gfx.h"
 #include "messages.h"
+#include "programs.h"
 #include "reduction.h"
 #include "words.h"
 
@@ -171,9 +172,39 @@ void write_from_block(suite::File& output, const suite::Block& block, std::uint3
     }
 }
 
+// The four blocks, of their first sizes; too little memory for them ends
+// the run under the failure convention, before anything is read.
+void reserve_blocks(PictureBlocks& blocks) {
+    blocks.header.allocate(kBmpHeaderSize);
+    blocks.palette.allocate(kPaletteBlockSize);
+    blocks.pixels.allocate(kPixelBlockSize);
+    blocks.packed.allocate(kPackedBlockSize);
+}
+
+void release_blocks(PictureBlocks& blocks) {
+    blocks.header.release();
+    blocks.palette.release();
+    blocks.pixels.release();
+    blocks.packed.release();
+}
+
+// The first 54 bytes, through the header block, and what they say.
+BmpVerdict read_bmp_header(suite::File& input, suite::Block& block, BmpLayout& layout) {
+    std::uint8_t header[kBmpHeaderSize];
+    read_into_block(input, block, kBmpHeaderSize);
+    block.read(0, header, kBmpHeaderSize);
+    return decode_bmp_header(header, layout);
+}
+
+void write_gfx_header(suite::File& output, const BmpLayout& layout) {
+    std::uint8_t header[kGfxHeaderSize];
+    build_gfx_header(layout.width, layout.height, header);
+    output.write(header, kGfxHeaderSize);
+}
+
 }  // namespace
 
-int run_picquad(const suite::Words& words, suite::Console& console) {
+int picquad::run(const suite::Words& words, suite::Console& console) {
     if (words.count() != 2) {
         show_usage(console);
         return 0;
@@ -182,27 +213,18 @@ int run_picquad(const suite::Words& words, suite::Console& console) {
     const char* gfx_name = words[1];
 
     suite::File input;
-    if (input.open_for_reading(bmp_name) != suite::kOk) {
-        suite::show_file_error(console, "Error by opening file : ", bmp_name);
+    if (!suite::open_or_report(input, bmp_name, console)) {
         return 0;
     }
     suite::File output;
-    if (output.create(gfx_name) != suite::kOk) {
-        suite::show_file_error(console, "Error by creating file : ", gfx_name);
+    if (!suite::create_or_report(output, gfx_name, console)) {
         return 0;
     }
 
     PictureBlocks blocks;
-    blocks.header.allocate(kBmpHeaderSize);
-    blocks.palette.allocate(kPaletteBlockSize);
-    blocks.pixels.allocate(kPixelBlockSize);
-    blocks.packed.allocate(kPackedBlockSize);
-
-    std::uint8_t header[kBmpHeaderSize];
-    read_into_block(input, blocks.header, kBmpHeaderSize);
-    blocks.header.read(0, header, kBmpHeaderSize);
+    reserve_blocks(blocks);
     BmpLayout layout{};
-    BmpVerdict verdict = decode_bmp_header(header, layout);
+    BmpVerdict verdict = read_bmp_header(input, blocks.header, layout);
 
     // A larger picture is held when the file has all of it and memory
     // allows; a file too short for it is never given the memory.
@@ -222,10 +244,11 @@ int run_picquad(const suite::Words& words, suite::Console& console) {
         return 0;
     }
 
-    std::uint8_t gfx_header[kGfxHeaderSize];
-    build_gfx_header(layout.width, layout.height, gfx_header);
-    output.write(gfx_header, kGfxHeaderSize);
+    write_gfx_header(output, layout);
     output.flush();
+    // A file that ends inside its picture leaves the GFX header alone in the
+    // output: so the header is stored first, and a file already known to be
+    // too short meets its read failure only now.
     if (cut_short) {
         suite::fail(suite::kReadFailure, suite::Operation::read);
     }
@@ -238,10 +261,7 @@ int run_picquad(const suite::Words& words, suite::Console& console) {
     // Every byte is on the disk before the success is shown.
     output.flush();
 
-    blocks.header.release();
-    blocks.palette.release();
-    blocks.pixels.release();
-    blocks.packed.release();
+    release_blocks(blocks);
     console.set_foreground(kWhite);
     console.line("OK!");
     input.close();
