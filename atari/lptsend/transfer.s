@@ -26,6 +26,7 @@
 
         .include "lptsend.inc"
         .include "port.inc"
+        .macpack longbranch
 
 ; The count and the bar are drawn when the count passes a multiple of
 ; 1024 (4 of the count's middle byte): drawing costs some 7,000 cycles,
@@ -47,6 +48,7 @@ sent:   .res 3
 file_size: .res 3
 whole:  .res 1                  ; not 0 when the first read took the whole file
 long_waits: .res 1              ; runs of 256 reads that found no change, counted round
+status: .res 1                  ; of a read that failed
 
         .code
 
@@ -86,11 +88,9 @@ done:   jsr source_close
         clc
         rts
 failed_open:
-        tya
-        pha
+        sty status
         jsr source_close
-        pla
-        tay
+        ldy status
         sec
 failed: rts
 .endproc
@@ -108,7 +108,7 @@ failed: rts
         jsr show_notice
         jsr take_port
         jsr wait_for_the_pc
-        bcs stopped
+        jcs stopped
         lda whole
         beq in_blocks
         lda source_buffer
@@ -156,14 +156,14 @@ end_marker:
         rts
 
 read_failed_open:
-        tya
-        pha
+        sty status
         jsr source_close
-        pla
-        tay
+        ldy status
 read_failed:
+        sty status
         jsr release_port
         jsr show_progress
+        ldy status
         lda #READ_FAILED
         rts
 

@@ -231,6 +231,23 @@ TEST_F(SenderToReceiver, WhileD4IsLowAtTheStartTheSenderWaitsAndSaysSo) {
     EXPECT_EQ(ending.notice, "ESC or BREAK stops");
 }
 
+// A file larger than the sender's buffer is read again as it is sent; gone
+// by then, the sender stops before its first group and lets the lines go.
+TEST_F(SenderToReceiver, AFileGoneBeforeItIsReadAgainStopsTheSenderAndNothingIsSaved) {
+    const std::string path = sent_file(random_bytes(3000, 3));
+    AtariBridge bridge(path);
+    std::filesystem::remove(path);
+    SimulatedKeyboard keyboard(bridge);
+    keyboard.press_at(100'000, suite::Keyboard::kEscape);
+    EXPECT_EQ(receive(bridge, keyboard), 0);
+    AtariBridge::Ending ending = bridge.finish();
+    EXPECT_EQ(ending.exit_code, 2);
+    EXPECT_EQ(ending.count, "0");
+    EXPECT_EQ(bridge.handshakes(), 0u);
+    EXPECT_FALSE(bridge.lines_driven());
+    EXPECT_TRUE(std::filesystem::is_empty(directory_.path()));
+}
+
 TEST(AtariBridge, ASenderThatCannotReadTheFileEndsWithoutTouchingTheLines) {
     AtariBridge bridge("/nonexistent/SENT.BIN");
     EXPECT_EQ(bridge.finish().exit_code, 2);
