@@ -136,4 +136,51 @@ TEST(ProgramStreams, ANameIsShownWithItsControlBytesVisibleOnATerminalOnly) {
     }
 }
 
+// Plain output as a terminal shows it: every LF as CR LF.
+std::string as_on_a_terminal(const std::string& plain) {
+    std::string shown;
+    for (char byte : plain) {
+        if (byte == '\n') {
+            shown += '\r';
+        }
+        shown += byte;
+    }
+    return shown;
+}
+
+std::string without(std::string text, const std::string& part) {
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at)) {
+        text.erase(at, part.size());
+    }
+    return text;
+}
+
+// NO_COLOR leaves the texts and the clearing of the screen; a dumb terminal
+// gets the plain lines.
+TEST(ProgramStreams, ATerminalWithoutColoursGetsTheSameTexts) {
+    suite::test::TerminalVariables no_colour;
+    no_colour.no_colour = "1";
+    suite::test::TerminalVariables dumb;
+    dumb.term = "dumb";
+    for (const Conversion& c : conversions()) {
+        SCOPED_TRACE(c.program);
+        TempDir plain_run;
+        write_file(plain_run / kInput, c.input);
+        const std::string plain = as_on_a_terminal(
+            run_process(program_path(c.program), {kInput, kOutput}, plain_run.path()).output);
+
+        TempDir uncoloured_run;
+        write_file(uncoloured_run / kInput, c.input);
+        auto uncoloured = suite::test::run_on_terminal(program_path(c.program), {kInput, kOutput},
+                                                       uncoloured_run.path(), no_colour);
+        EXPECT_EQ(without(uncoloured.output, "\x1b[H\x1b[2J"), plain);
+
+        TempDir dumb_run;
+        write_file(dumb_run / kInput, c.input);
+        auto on_dumb = suite::test::run_on_terminal(program_path(c.program), {kInput, kOutput},
+                                                    dumb_run.path(), dumb);
+        EXPECT_EQ(on_dumb.output, plain);
+    }
+}
+
 }  // namespace
