@@ -81,6 +81,19 @@ std::vector<char*> string_pointers(const std::vector<std::string>& strings);
 pid_t spawn_process(std::vector<std::string> arguments, std::vector<std::string> environment,
                     const std::string& log_path, int extra_output = -1);
 
+// A child process talked to through pipes: what this process writes to
+// `to_child` is the child's standard input, its standard output comes out of
+// `from_child`; its errors go where this process's go.
+struct PipedChild {
+    pid_t pid;
+    int to_child;
+    int from_child;
+};
+
+// Starts `arguments` (found on the PATH) on a pair of pipes. Throws when it
+// cannot be started.
+PipedChild spawn_piped(std::vector<std::string> arguments);
+
 // True when `child` has ended; it is left for wait_for_exit().
 bool has_ended(pid_t child);
 
