@@ -9,6 +9,7 @@
 find_program(SUITE_CA65 NAMES ca65)
 find_program(SUITE_LD65 NAMES ld65)
 find_program(SUITE_AR65 NAMES ar65)
+find_program(SUITE_SIM65 NAMES sim65)
 if(SUITE_CA65 AND SUITE_LD65 AND SUITE_AR65)
     set(SUITE_ATARI ON)
 else()
@@ -22,34 +23,60 @@ set(SUITE_ATARI_OUTPUT_DIR ${CMAKE_BINARY_DIR}/atari)
 set(SUITE_ATARI_OBJECT_DIR ${CMAKE_BINARY_DIR}/atari-objects)
 set(SUITE_ATARI_LINKER_CONFIG ${SUITE_ATARI_SOURCE_DIR}/atari.cfg)
 
-# suite_atari_assemble(<out-variable> <object-folder> <sources...>)
-# Assembles each source into <object-folder>; the objects' paths in <out-variable>.
+# suite_atari_assemble(<out-variable> <object-folder> SOURCES <files...>
+#                      [INCLUDE_DIRS <folders...>] [SYSTEM <atari|sim6502>])
+# Assembles each source into <object-folder>; the objects' paths in
+# <out-variable>. INCLUDE_DIRS are searched after the source's own folder and
+# before atari/common; SYSTEM is the machine ca65 assembles for (atari).
 function(suite_atari_assemble out_objects object_dir)
+    cmake_parse_arguments(ARG "" "SYSTEM" "SOURCES;INCLUDE_DIRS" ${ARGN})
+    if(NOT ARG_SYSTEM)
+        set(ARG_SYSTEM atari)
+    endif()
+    set(include_options "")
+    foreach(folder ${ARG_INCLUDE_DIRS})
+        get_filename_component(folder_path ${folder} ABSOLUTE)
+        list(APPEND include_options -I ${folder_path})
+    endforeach()
     set(objects "")
-    foreach(source ${ARGN})
+    foreach(source ${ARG_SOURCES})
         get_filename_component(source_path ${source} ABSOLUTE)
         get_filename_component(stem ${source} NAME_WE)
         set(object ${object_dir}/${stem}.o)
         add_custom_command(
             OUTPUT ${object}
             COMMAND ${CMAKE_COMMAND} -E make_directory ${object_dir}
-            COMMAND ${SUITE_CA65} -t atari -I ${SUITE_ATARI_SOURCE_DIR}/common
-                    -I ${CMAKE_CURRENT_SOURCE_DIR} --create-dep ${object}.d
-                    -o ${object} ${source_path}
+            COMMAND ${SUITE_CA65} -t ${ARG_SYSTEM} -I ${CMAKE_CURRENT_SOURCE_DIR}
+                    ${include_options} -I ${SUITE_ATARI_SOURCE_DIR}/common
+                    --create-dep ${object}.d -o ${object} ${source_path}
             MAIN_DEPENDENCY ${source_path}
             DEPFILE ${object}.d
-            COMMENT "Assembling ATARI object ${stem}.o"
+            COMMENT "Assembling ${ARG_SYSTEM} object ${stem}.o"
             VERBATIM)
         list(APPEND objects ${object})
     endforeach()
     set(${out_objects} ${objects} PARENT_SCOPE)
 endfunction()
 
+# The libraries named, and atari/common's: their paths in <out-paths>,
+# their targets in <out-targets>.
+function(suite_atari_libraries out_paths out_targets)
+    set(paths "")
+    set(targets "")
+    foreach(library ${ARGN} common)
+        get_property(path GLOBAL PROPERTY SUITE_ATARI_LIBRARY_${library})
+        list(APPEND paths ${path})
+        list(APPEND targets atari_library_${library})
+    endforeach()
+    set(${out_paths} ${paths} PARENT_SCOPE)
+    set(${out_targets} ${targets} PARENT_SCOPE)
+endfunction()
+
 # suite_atari_library(<name> SOURCES <files...>)
 # A library of 6502 routines that programs link with LIBRARIES <name>.
 function(suite_atari_library name)
     cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
-    suite_atari_assemble(objects ${SUITE_ATARI_OBJECT_DIR}/${name} ${ARG_SOURCES})
+    suite_atari_assemble(objects ${SUITE_ATARI_OBJECT_DIR}/${name} SOURCES ${ARG_SOURCES})
     set(library ${SUITE_ATARI_OBJECT_DIR}/${name}.lib)
     add_custom_command(
         OUTPUT ${library}
@@ -63,13 +90,14 @@ function(suite_atari_library name)
 endfunction()
 
 # suite_atari_program(NAME <NAME> SOURCES <files...> [LIBRARIES <libraries...>]
-#                     [OUTPUT_DIR <folder>])
+#                     [INCLUDE_DIRS <folders...>] [OUTPUT_DIR <folder>])
 # An ATARI program: build/atari/<NAME>.XEX (NAME an upper-case 8.3 base
 # name), built by `cmake --build build` with the host programs. It always
-# links atari/common's library; OUTPUT_DIR puts it elsewhere (test helpers).
-# The target is atari_<name in lower case>.
+# links atari/common's library; INCLUDE_DIRS are searched for its includes
+# (a port layer of its own, say); OUTPUT_DIR puts it elsewhere (test
+# helpers, which are not installed). The target is atari_<name in lower case>.
 function(suite_atari_program)
-    cmake_parse_arguments(ARG "" "NAME;OUTPUT_DIR" "SOURCES;LIBRARIES" ${ARGN})
+    cmake_parse_arguments(ARG "" "NAME;OUTPUT_DIR" "SOURCES;LIBRARIES;INCLUDE_DIRS" ${ARGN})
     if(NOT SUITE_ATARI)
         return()
     endif()
@@ -78,16 +106,14 @@ function(suite_atari_program)
     endif()
     if(NOT ARG_OUTPUT_DIR)
         set(ARG_OUTPUT_DIR ${SUITE_ATARI_OUTPUT_DIR})
+        # A program of the suite, installed with the others (cmake/install.cmake).
+        set_property(GLOBAL APPEND PROPERTY SUITE_ATARI_PROGRAM_FILES
+                     ${ARG_OUTPUT_DIR}/${ARG_NAME}.XEX)
     endif()
     string(TOLOWER ${ARG_NAME} target_name)
-    suite_atari_assemble(objects ${SUITE_ATARI_OBJECT_DIR}/${target_name} ${ARG_SOURCES})
-    set(libraries "")
-    set(library_targets "")
-    foreach(library ${ARG_LIBRARIES} common)
-        get_property(path GLOBAL PROPERTY SUITE_ATARI_LIBRARY_${library})
-        list(APPEND libraries ${path})
-        list(APPEND library_targets atari_library_${library})
-    endforeach()
+    suite_atari_assemble(objects ${SUITE_ATARI_OBJECT_DIR}/${target_name}
+        SOURCES ${ARG_SOURCES} INCLUDE_DIRS ${ARG_INCLUDE_DIRS})
+    suite_atari_libraries(libraries library_targets ${ARG_LIBRARIES})
     set(program ${ARG_OUTPUT_DIR}/${ARG_NAME}.XEX)
     add_custom_command(
         OUTPUT ${program}
@@ -99,6 +125,42 @@ function(suite_atari_program)
         VERBATIM)
     add_custom_target(atari_${target_name} ALL DEPENDS ${program})
     add_dependencies(atari_${target_name} ${library_targets})
+endfunction()
+
+# suite_sim65_program(NAME <NAME> SOURCES <files...> [LIBRARIES <libraries...>]
+#                     [INCLUDE_DIRS <folders...>])
+# 6502 code of an ATARI program built for cc65's sim65 simulator, so that a
+# host test can run it: build/atari/sim65/<NAME>.SIM, laid out by
+# atari/sim65.cfg (a header for sim65, the soft stack that its calls to the
+# host take their arguments from). It takes atari/sim65's start and calls
+# to the host (atari/sim65/sim65.inc, on the include path), and atari/common's
+# library like the ATARI build, of which only routines free of the OS may be
+# called. The program defines `main`. The target is
+# atari_<name in lower case>_sim65; SUITE_SIM65_DIR is the output folder.
+set(SUITE_SIM65_DIR ${SUITE_ATARI_OUTPUT_DIR}/sim65)
+function(suite_sim65_program)
+    cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBRARIES;INCLUDE_DIRS" ${ARGN})
+    if(NOT SUITE_ATARI OR NOT SUITE_SIM65)
+        return()
+    endif()
+    string(TOLOWER ${ARG_NAME} target_name)
+    suite_atari_assemble(objects ${SUITE_ATARI_OBJECT_DIR}/${target_name}_sim65
+        SOURCES ${SUITE_ATARI_SOURCE_DIR}/sim65/start.s ${ARG_SOURCES}
+        INCLUDE_DIRS ${ARG_INCLUDE_DIRS} ${SUITE_ATARI_SOURCE_DIR}/sim65 SYSTEM sim6502)
+    suite_atari_libraries(libraries library_targets ${ARG_LIBRARIES} sim65)
+    set(config ${SUITE_ATARI_SOURCE_DIR}/sim65.cfg)
+    set(program ${SUITE_SIM65_DIR}/${ARG_NAME}.SIM)
+    add_custom_command(
+        OUTPUT ${program}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${SUITE_SIM65_DIR}
+        COMMAND ${SUITE_LD65} -C ${config}
+                -m ${SUITE_ATARI_OBJECT_DIR}/${ARG_NAME}.SIM.map -o ${program} ${objects}
+                ${libraries}
+        DEPENDS ${objects} ${libraries} ${config}
+        COMMENT "Linking sim65 program ${ARG_NAME}.SIM"
+        VERBATIM)
+    add_custom_target(atari_${target_name}_sim65 ALL DEPENDS ${program})
+    add_dependencies(atari_${target_name}_sim65 ${library_targets})
 endfunction()
 
 # suite_atari_test(<name> SOURCES <files...> [LIBRARIES <libs...>] [PROGRAMS <targets...>])

@@ -60,21 +60,32 @@ endfunction()
 # build/dos/<NAME>.EXE for DOS (.COM with COM; DOS_NAME gives another 8.3
 # name than the upper-case <name>). SOURCES are portable; HOST_SOURCES and
 # DOS_SOURCES are the backend files of one target only.
+#
+# Every program joins the suite's lists, which the install, the manual pages,
+# the package and the DOS floppy are made from (see suite_programs()). The
+# DOSBox tests' helper programs are declared in a folder that sets
+# SUITE_TEST_HELPERS: they join no list and go to build/dos-test/ instead.
 function(suite_program name)
     cmake_parse_arguments(ARG "HOST_ONLY;DOS_ONLY;COM" "DOS_NAME"
         "SOURCES;HOST_SOURCES;DOS_SOURCES;LIBRARIES;HOST_LIBRARIES;DOS_LIBRARIES" ${ARGN})
+    if(NOT ARG_DOS_NAME)
+        string(TOUPPER ${name} ARG_DOS_NAME)
+    endif()
+    set(kind EXE)
+    if(ARG_COM)
+        set(kind COM)
+    endif()
+    if(NOT ARG_HOST_ONLY AND NOT SUITE_TEST_HELPERS)
+        set_property(GLOBAL APPEND PROPERTY SUITE_DOS_PROGRAM_FILES ${ARG_DOS_NAME}.${kind})
+    endif()
     if(SUITE_TARGET STREQUAL dos)
         if(NOT ARG_HOST_ONLY)
-            if(NOT ARG_DOS_NAME)
-                string(TOUPPER ${name} ARG_DOS_NAME)
-            endif()
-            set(kind EXE)
-            if(ARG_COM)
-                set(kind COM)
-            endif()
             suite_dos_program(${name} ${ARG_DOS_NAME} ${kind}
                 SOURCES ${ARG_SOURCES} ${ARG_DOS_SOURCES}
                 LIBRARIES ${ARG_LIBRARIES} ${ARG_DOS_LIBRARIES})
+            if(NOT SUITE_TEST_HELPERS)
+                set_property(GLOBAL APPEND PROPERTY SUITE_DOS_PROGRAM_TARGETS ${name})
+            endif()
         endif()
         return()
     endif()
@@ -86,11 +97,23 @@ function(suite_program name)
     target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} ${ARG_HOST_LIBRARIES} suite_common)
     # Only the libraries the program calls are loaded at its start: libc.
     target_link_options(${name} PRIVATE -Wl,--as-needed)
-    install(TARGETS ${name} RUNTIME DESTINATION bin)
+    set_property(GLOBAL APPEND PROPERTY SUITE_PROGRAMS ${name})
+endfunction()
+
+# suite_programs(<host-variable> <dos-variable>)
+# The suite's programs so far: the host programs' names (sndpack, ...) and
+# the DOS programs' file names (SNDPACK.EXE, ..., VGAREGS.COM). Read them
+# once every folder of programs has been added.
+function(suite_programs host_variable dos_variable)
+    get_property(host GLOBAL PROPERTY SUITE_PROGRAMS)
+    get_property(dos GLOBAL PROPERTY SUITE_DOS_PROGRAM_FILES)
+    set(${host_variable} ${host} PARENT_SCOPE)
+    set(${dos_variable} ${dos} PARENT_SCOPE)
 endfunction()
 
 # suite_dos_test(<name> SOURCES <files...> [LIBRARIES <libs...>] [PROGRAMS <targets...>])
-# A host test that runs DOS programs of build/dos/ in DOSBox (see
+# A host test that runs DOS programs of build/dos/ (and the helpers of
+# build/dos-test/) in DOSBox (see
 # tests/dos/support/dos_machine.h); PROGRAMS are host programs it also runs,
 # to compare. Its cases carry the label "dos", so
 # `ctest -L dos` runs them alone and `ctest -LE dos` leaves them out. Without

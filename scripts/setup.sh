@@ -23,6 +23,16 @@ need xdotool xdotool
 need ca65 cc65
 need /usr/include/zlib.h zlib1g-dev
 need atari800 atari800
+# The DOS floppy, the manual pages and the Debian package.
+need mformat mtools
+need man man-db
+need dpkg-shlibdeps dpkg-dev
+need lintian lintian
+# The README's recipes for inputs (Debian's own convert: a `convert` earlier
+# on the PATH may be another program).
+need sox sox
+need /usr/bin/convert imagemagick
+need /usr/lib/python3/dist-packages/PIL python3-pil
 
 # True when apt knows a version of package $1 that it could install.
 has_candidate() {

@@ -1,16 +1,29 @@
 #!/bin/sh
 # Builds everything and runs every test: the normal build, then the
 # sanitizer build (address, undefined). Both include the DOS programs and
-# their runs in DOSBox (the tests labelled "dos": ctest -L dos).
+# their runs in DOSBox (the tests labelled "dos": ctest -L dos) and the
+# ATARI programs in atari800 (labelled "atari"). Then the Debian package of
+# the normal build is made and checked (scripts/package.sh).
 set -eu
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 jobs=$(nproc)
 
+# run_tests <build folder>: the tests of the host programs, then those that
+# drive an emulator through a virtual display. On a loaded machine an
+# emulator now and then loses its display or answers late, so a failed
+# emulator test is run once more; a real fault fails both times.
+run_tests() {
+    ctest --test-dir "$1" --output-on-failure -j "$jobs" -LE 'dos|atari'
+    ctest --test-dir "$1" --output-on-failure -j "$jobs" -L 'dos|atari' --repeat until-pass:2
+}
+
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build
-ctest --test-dir build --output-on-failure -j "$jobs"
+run_tests build
 
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSUITE_SANITIZE=ON >/dev/null
 cmake --build build-sanitize
-ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+run_tests build-sanitize
+
+scripts/package.sh

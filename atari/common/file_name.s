@@ -19,9 +19,12 @@ DEVICE_SIZE = 3
         lda file_name+1
         cmp #':'
         beq done
+        cmp #ATEOL              ; one letter: what follows is an older name's
+        beq prefix
         lda file_name+2
         cmp #':'
         beq done
+prefix:
         ldy #FILE_NAME_SIZE - 1 - DEVICE_SIZE
 move:   lda file_name,y         ; from the end, so nothing is overwritten
         sta file_name+DEVICE_SIZE,y

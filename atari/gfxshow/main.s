@@ -58,25 +58,8 @@ cannot_open:
         sty status
         jsr close_file
         ldy status
-        cpy #STATUS_NOT_FOUND
-        beq not_found
-        cpy #NONDEV
-        beq no_device
-        sty number
-        lda #0
-        sta number+1
-        sta number+2
-        sta number+3
-        print_text "Disk error "
-        jsr print_decimal
-        print_text ": "
-        jmp name_and_ask
-not_found:
-        print_text "File not found: "
-        jmp name_and_ask
-no_device:
-        print_text "No such device: "
-        jmp name_and_ask
+        jsr report_file_error
+        jmp ask
 not_gfx:
         jsr close_file
         print_text "Not a GFX file: "

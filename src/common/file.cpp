@@ -170,14 +170,21 @@ std::size_t File::read_some(std::uint8_t* out, std::size_t size, unsigned line) 
     return count;
 }
 
-void File::read_exact(std::uint8_t* out, std::size_t size, unsigned line) {
+std::size_t File::read_up_to(std::uint8_t* out, std::size_t size, unsigned line) {
     std::size_t done = 0;
     while (done < size) {
         std::size_t got = read_some(out + done, size - done, line);
         if (got == 0) {
-            fail_with(kReadFailure, Operation::read, line);
+            break;
         }
         done += got;
+    }
+    return done;
+}
+
+void File::read_exact(std::uint8_t* out, std::size_t size, unsigned line) {
+    if (read_up_to(out, size, line) != size) {
+        fail_with(kReadFailure, Operation::read, line);
     }
 }
 

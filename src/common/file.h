@@ -72,6 +72,10 @@ public:
     void read_exact(std::uint8_t* out, std::size_t size, unsigned line = __builtin_LINE());
     // Up to `size` bytes; 0 only at the end of the file.
     std::size_t read_some(std::uint8_t* out, std::size_t size, unsigned line = __builtin_LINE());
+    // `size` bytes, or fewer only when the file ends first: for a program
+    // that refuses a file too short with a message of its own. Returns the
+    // number read.
+    std::size_t read_up_to(std::uint8_t* out, std::size_t size, unsigned line = __builtin_LINE());
 
     void put(std::uint8_t byte, unsigned line = __builtin_LINE()) {
         if (write_length_ == kFileBufferSize) {

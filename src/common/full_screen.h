@@ -77,7 +77,9 @@ public:
     // that has none, such as an arrow), false at once when no key waits.
     virtual bool poll(std::uint8_t& key) = 0;
     // True when a key waits. The key is not taken: it stays in the input,
-    // for this program or the next.
+    // for this program or, on DOS, the next. The host takes a key that was
+    // only waited for when it hands the terminal back, so that the key does
+    // not appear at the shell's prompt.
     virtual bool key_available() = 0;
 
 protected:

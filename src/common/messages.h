@@ -17,6 +17,37 @@ inline void show_file_error(Console& console, const char* message, const char* n
     console.end_line();
 }
 
+// The usage screen of a converter of one file into another: `banner` and
+// `description` in light red, an empty line, the `usage` line in yellow and
+// (unless `yellow_empty_line` is false) an empty line, then an empty line in
+// the starting colour.
+inline void show_usage(Console& console, const char* banner, const char* description,
+                       const char* usage, bool yellow_empty_line = true) {
+    console.set_foreground(colour::kLightRed);
+    console.line(banner);
+    console.line(description);
+    console.end_line();
+    console.set_foreground(colour::kYellow);
+    console.line(usage);
+    if (yellow_empty_line) {
+        console.end_line();
+    }
+    console.restore_starting_colour();
+    console.end_line();
+}
+
+// An input the program refuses: "File ", its name as typed and `ending`
+// (" is compressed.") in light red, then an empty line in the starting
+// colour.
+inline void show_refusal(Console& console, const char* name, const char* ending) {
+    console.set_foreground(colour::kLightRed);
+    console.text("File ");
+    console.write_word(name);
+    console.line(ending);
+    console.restore_starting_colour();
+    console.end_line();
+}
+
 // Opens the input `name` for reading, for a program that reports a failure
 // itself: it shows "Error by opening file : " and the name, and returns
 // false.

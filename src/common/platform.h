@@ -44,6 +44,10 @@ void begin_run();
 
 // Plain standard output. Once it has gone, what is written to it is dropped.
 void write_standard_output(const char* text, std::size_t length);
+// One line on standard error, for a message that is not the program's output
+// (why it cannot start); the line end is added, and the line is handed to
+// the system whole.
+void write_error_line(const char* text);
 // True when standard output is a terminal that would act on control bytes in
 // a shown word (on the host; DOS shows every byte as it is).
 bool standard_output_is_terminal();

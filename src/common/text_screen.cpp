@@ -108,11 +108,11 @@ std::uint8_t TextScreen::entry_of(std::uint8_t text_colour) {
 }
 
 ColourEntry TextScreen::foreground_of(Cell cell) const {
-    return colours_[entry_of(cell.attribute & kForegroundMask)];
+    return colours_[entry_of(foreground_colour(cell))];
 }
 
 ColourEntry TextScreen::background_of(Cell cell) const {
-    return colours_[entry_of(static_cast<std::uint8_t>((cell.attribute & kBackgroundMask) >> 4))];
+    return colours_[entry_of(background_colour(cell))];
 }
 
 void ModelScreen::put_begin() {

@@ -55,6 +55,11 @@ public:
 
     // The colour-table entry that text colour `text_colour` (0 to 15) shows.
     static std::uint8_t entry_of(std::uint8_t text_colour);
+    // The text colours of a cell's foreground (0 to 15) and background (0 to 7).
+    static std::uint8_t foreground_colour(Cell cell) { return cell.attribute & kForegroundMask; }
+    static std::uint8_t background_colour(Cell cell) {
+        return static_cast<std::uint8_t>((cell.attribute & kBackgroundMask) >> 4);
+    }
     // The colour a cell's foreground and background are shown in.
     ColourEntry foreground_of(Cell cell) const;
     ColourEntry background_of(Cell cell) const;

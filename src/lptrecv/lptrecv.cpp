@@ -1,6 +1,7 @@
 // LPTRECV: whatever the ATARI sends through the cable into LPT1 is
 // received, counted and saved as atari.000 (or the next free atari.NNN).
 #include "failure.h"
+#include "platform.h"
 #include "programs.h"
 #include "receive_protocol.h"
 #include "receiver_screen.h"
@@ -47,12 +48,13 @@ void leave_screen(suite::FullScreen& screen, suite::Console& console) {
 
 }  // namespace
 
-// Any words are ignored.
+// Any words are ignored. Why the port cannot be had goes to standard error:
+// it is not what the receiver shows, and the screen was never taken.
 int run(const suite::Words&, suite::Console& console) {
     const char* problem = nullptr;
     Port* port = open_first_port(problem);
     if (port == nullptr) {
-        console.line(problem);
+        suite::platform::write_error_line(problem);
         return kNoPortExit;
     }
     const int code =
@@ -87,7 +89,8 @@ int run_receiver(Port& port, suite::FullScreen& screen, suite::Keyboard& keyboar
         show_no_free_name(screen);
     }
     show_any_key_hint(screen);
-    // The key is only waited for, not taken: it stays for whatever runs next.
+    // The key is only waited for, not taken: on DOS it stays for whatever
+    // runs next (the host takes it as it hands the terminal back).
     while (!keyboard.key_available()) {
     }
     leave_screen(screen, console);

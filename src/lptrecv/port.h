@@ -44,7 +44,8 @@ protected:
 };
 
 // LPT1 of this machine, or null when it cannot be had; `problem` is then one
-// line (without its end) that names the port and the reason.
+// line (without its end) that names the port, the reason and, where there
+// is a usual one, the remedy.
 Port* open_first_port(const char*& problem);
 // Lets the port go again at the end of the run.
 void close_first_port();

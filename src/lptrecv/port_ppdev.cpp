@@ -1,4 +1,6 @@
 // LPT1 on the host: /dev/parport0 through the kernel's ppdev interface.
+#include "port_ppdev.h"
+
 #include <fcntl.h>
 #include <linux/ppdev.h>
 #include <sys/ioctl.h>
@@ -14,8 +16,6 @@
 namespace lptrecv {
 
 namespace {
-
-constexpr char kDevice[] = "/dev/parport0";
 
 class PpdevPort final : public Port {
 public:
@@ -49,24 +49,51 @@ private:
 };
 
 PpdevPort* port = nullptr;
-char problem_line[160];
+char problem_line[256];
 
-const char* describe(const char* what, int error) {
-    std::snprintf(problem_line, sizeof problem_line, "lptrecv: cannot %s %s: %s", what, kDevice,
-                  std::strerror(error));
-    return problem_line;
+// The usual way out of a port that would not open: the device appears with
+// the ppdev module, and it belongs to the group lp, which may read and write
+// it.
+const char* remedy(PortStep step, int error) {
+    if (step != PortStep::open) {
+        return nullptr;
+    }
+    switch (error) {
+        case ENOENT:
+        case ENODEV:
+        case ENXIO:
+            return "load the ppdev module: modprobe ppdev";
+        case EACCES:
+        case EPERM:
+            return "it needs write access: add yourself to the lp group";
+        default:
+            return nullptr;
+    }
 }
 
 }  // namespace
 
+const char* port_problem(PortStep step, int error) {
+    const char* what = step == PortStep::open ? "open" : "claim";
+    const char* way_out = remedy(step, error);
+    if (way_out != nullptr) {
+        std::snprintf(problem_line, sizeof problem_line, "lptrecv: cannot %s %s: %s (%s)", what,
+                      kPortDevice, std::strerror(error), way_out);
+    } else {
+        std::snprintf(problem_line, sizeof problem_line, "lptrecv: cannot %s %s: %s", what,
+                      kPortDevice, std::strerror(error));
+    }
+    return problem_line;
+}
+
 Port* open_first_port(const char*& problem) {
-    int descriptor = ::open(kDevice, O_RDWR | O_CLOEXEC);
+    int descriptor = ::open(kPortDevice, O_RDWR | O_CLOEXEC);
     if (descriptor < 0) {
-        problem = describe("open", errno);
+        problem = port_problem(PortStep::open, errno);
         return nullptr;
     }
     if (::ioctl(descriptor, PPCLAIM) != 0) {
-        problem = describe("claim", errno);
+        problem = port_problem(PortStep::claim, errno);
         ::close(descriptor);
         return nullptr;
     }

@@ -17,9 +17,9 @@ inline constexpr int kNoFreeNameExit = 1;
 // The exit code when LPT1 cannot be had.
 inline constexpr int kNoPortExit = 1;
 
-// Takes LPT1 (or names the reason it cannot, with kNoPortExit), runs the
-// receiver on it and on this machine's screen, keyboard and random numbers,
-// and lets the port go; returns the exit code.
+// Takes LPT1 (or says on standard error why it cannot, with kNoPortExit),
+// runs the receiver on it and on this machine's screen, keyboard and random
+// numbers, and lets the port go; returns the exit code.
 int run(const suite::Words& words, suite::Console& console);
 
 // The receiver on the devices given: sets the port's lines, takes the

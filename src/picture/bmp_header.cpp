@@ -47,4 +47,26 @@ BmpVerdict decode_bmp_header(const std::uint8_t* header, BmpLayout& layout) {
     return BmpVerdict::ok;
 }
 
+void build_bmp_header(std::uint32_t width, std::uint32_t height,
+                      std::uint8_t (&out)[kBmpHeaderSize]) {
+    constexpr std::size_t kFileSizeField = 2;
+    constexpr std::size_t kPlanesField = 26;
+    constexpr std::size_t kPixelSizeField = 34;
+    for (std::uint8_t& byte : out) {
+        byte = 0;
+    }
+    out[0] = 'B';
+    out[1] = 'M';
+    const std::uint64_t file_size = written_bmp_size(width, height);
+    suite::write_le32(out, kFileSizeField, static_cast<std::uint32_t>(file_size));
+    suite::write_le32(out, kPixelOffsetField, kWrittenPixelOffset);
+    suite::write_le32(out, kInfoHeaderSizeField, kSmallestInfoHeader);
+    suite::write_le32(out, kWidthField, width);
+    suite::write_le32(out, kHeightField, height);
+    suite::write_le16(out, kPlanesField, 1);
+    suite::write_le16(out, kBitsPerPixelField, kIndexedBits);
+    suite::write_le32(out, kPixelSizeField,
+                      static_cast<std::uint32_t>(file_size - kWrittenPixelOffset));
+}
+
 }  // namespace picture

@@ -70,9 +70,13 @@ inline std::uint64_t colour_table_end(const BmpLayout& layout) {
     return colour_table_offset(layout) + std::uint64_t{layout.colour_entries} * kPaletteEntrySize;
 }
 
-// The bytes one row takes in the file: the width padded to a multiple of 4.
+// The bytes a row of `width` pixels takes in the file: padded to a multiple of 4.
+constexpr std::uint32_t padded_row_size(std::uint32_t width) {
+    return (width + 3u) & ~std::uint32_t{3};
+}
+
 inline std::uint32_t bmp_row_stride(const BmpLayout& layout) {
-    return (std::uint32_t{layout.width} + 3u) & ~std::uint32_t{3};
+    return padded_row_size(layout.width);
 }
 
 inline std::uint32_t pixel_count(const BmpLayout& layout) {
@@ -94,5 +98,34 @@ inline std::uint64_t bmp_end_of_picture(const BmpLayout& layout) {
 inline std::uint32_t picture_row(const BmpLayout& layout, std::uint32_t stored_row) {
     return layout.top_down ? stored_row : layout.height - 1u - stored_row;
 }
+
+// The BMP pictures the suite writes: 8 bits a pixel, the whole colour table of
+// 256 entries right behind the 54 bytes of headers, the rows from the bottom
+// up, each padded to a multiple of 4 bytes.
+//
+//     offset  width    field
+//          0  2        "BM"
+//          2  32 bits  size of the file
+//         10  32 bits  offset of the pixel data: 1078
+//         14  32 bits  size of the info header: 40
+//         18  32 bits  width in pixels
+//         22  32 bits  height in rows (positive: the bottom row first)
+//         26  16 bits  planes: 1
+//         28  16 bits  bits per pixel: 8
+//         34  32 bits  size of the pixel data
+//
+// Every other field (reserved, compression, resolution, colour counts) is 0.
+inline constexpr std::uint32_t kWrittenPixelOffset =
+    kBmpHeaderSize + std::uint32_t{kPaletteEntries} * kPaletteEntrySize;
+
+// The size of such a file of `width` x `height` pixels, which must fit its
+// 32-bit size field.
+constexpr std::uint64_t written_bmp_size(std::uint32_t width, std::uint32_t height) {
+    return kWrittenPixelOffset + std::uint64_t{padded_row_size(width)} * height;
+}
+
+// The 54 header bytes of such a picture, whose size fits 32 bits.
+void build_bmp_header(std::uint32_t width, std::uint32_t height,
+                      std::uint8_t (&out)[kBmpHeaderSize]);
 
 }  // namespace picture

@@ -11,8 +11,21 @@ void build_gfx_header(std::uint16_t width, std::uint16_t height, std::uint8_t* o
     for (std::size_t i = 0; i < kGfxHeaderSize; ++i) {
         out[i] = kFixed[i];
     }
-    suite::write_le16(out, 4, width);
-    suite::write_le16(out, 6, height);
+    suite::write_le16(out, kGfxWidthOffset, width);
+    suite::write_le16(out, kGfxHeightOffset, height);
+}
+
+bool decode_gfx_header(const std::uint8_t* bytes, GfxHeader& header) {
+    if (bytes[0] != 'G' || bytes[1] != 'F' || bytes[2] != 'X' ||
+        bytes[kGfxModeOffset] != kGfxMode) {
+        return false;
+    }
+    header.width = suite::read_le16(bytes, kGfxWidthOffset);
+    header.height = suite::read_le16(bytes, kGfxHeightOffset);
+    for (int value = 0; value < kGfxColours; ++value) {
+        header.colour[value] = bytes[kGfxColourOffset + static_cast<std::size_t>(value)];
+    }
+    return true;
 }
 
 void pack_pixels(const ColourMap& map, const std::uint8_t* pixels, std::size_t count,

@@ -3,14 +3,14 @@
 //
 //     offset  width  content
 //          0  3      "GFX"
-//          3  1      15
+//          3  1      the graphics mode: 15
 //          4  2      width in pixels (little-endian)
 //          6  2      height in rows (little-endian)
-//          8  1      0
-//          9  1      18
-//         10  1      20
-//         11  1      22
-//         12  5      0
+//          8  4      the colour register values of GFX values 0, 1, 2, 3:
+//                    value 0 is the background (COLBK), values 1 to 3 the
+//                    playfield colours COLPF0 to COLPF2; picquad writes
+//                    0, 18, 20, 22
+//         12  5      0 (reserved)
 //         17  ...    rows of (width + 3) / 4 bytes, nothing between them
 //
 // Within a byte the leftmost pixel takes bits 7-6, then 5-4, 3-2 and 1-0.
@@ -26,9 +26,25 @@
 namespace picture {
 
 inline constexpr std::size_t kGfxHeaderSize = 17;
+inline constexpr std::size_t kGfxModeOffset = 3;
+inline constexpr std::size_t kGfxWidthOffset = 4;
+inline constexpr std::size_t kGfxHeightOffset = 6;
+inline constexpr std::size_t kGfxColourOffset = 8;
+inline constexpr std::uint8_t kGfxMode = 15;
 inline constexpr int kPixelsPerByte = 4;
 
 void build_gfx_header(std::uint16_t width, std::uint16_t height, std::uint8_t* out);
+
+// What a GFX header says, read back.
+struct GfxHeader {
+    std::uint16_t width;
+    std::uint16_t height;
+    std::uint8_t colour[kGfxColours];  // register values of GFX values 0 to 3
+};
+
+// Fills `header` and returns true when `bytes` (kGfxHeaderSize of them)
+// start with "GFX" and the mode 15; the reserved bytes are not checked.
+bool decode_gfx_header(const std::uint8_t* bytes, GfxHeader& header);
 
 inline std::uint32_t gfx_row_size(std::uint16_t width) {
     return (std::uint32_t{width} + kPixelsPerByte - 1) / kPixelsPerByte;

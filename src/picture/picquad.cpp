@@ -48,18 +48,6 @@ std::uint32_t smaller(std::uint64_t a, std::uint32_t b) {
     return a < b ? static_cast<std::uint32_t>(a) : b;
 }
 
-void show_usage(suite::Console& console) {
-    console.set_foreground(kLightRed);
-    console.line("PICQUAD v1.0");
-    console.line("Convert *.BMP file into *.GFX file");
-    console.end_line();
-    console.set_foreground(kYellow);
-    console.line("Use:  PICQUAD  file.bmp file.gfx");
-    console.end_line();
-    console.restore_starting_colour();
-    console.end_line();
-}
-
 const char* refusal_ending(BmpVerdict verdict) {
     switch (verdict) {
         case BmpVerdict::compressed:
@@ -71,15 +59,6 @@ const char* refusal_ending(BmpVerdict verdict) {
         default:
             return " has not 256 colors.";
     }
-}
-
-void show_refusal(suite::Console& console, const char* bmp_name, BmpVerdict verdict) {
-    console.set_foreground(kLightRed);
-    console.text("File ");
-    console.write_word(bmp_name);
-    console.line(refusal_ending(verdict));
-    console.restore_starting_colour();
-    console.end_line();
 }
 
 void read_into_block(suite::File& input, suite::Block& block, std::uint32_t count) {
@@ -212,7 +191,8 @@ void write_gfx_header(suite::File& output, const BmpLayout& layout) {
 
 int picquad::run(const suite::Words& words, suite::Console& console) {
     if (words.count() != 2) {
-        show_usage(console);
+        suite::show_usage(console, "PICQUAD v1.0", "Convert *.BMP file into *.GFX file",
+                          "Use:  PICQUAD  file.bmp file.gfx");
         return 0;
     }
     const char* bmp_name = words[0];
@@ -246,7 +226,7 @@ int picquad::run(const suite::Words& words, suite::Console& console) {
         // Neither a new file nor an older one of that name remains.
         output.close();
         suite::File::erase(gfx_name);
-        show_refusal(console, bmp_name, verdict);
+        suite::show_refusal(console, bmp_name, refusal_ending(verdict));
         return 0;
     }
 

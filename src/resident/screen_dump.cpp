@@ -1,28 +1,15 @@
 #include "screen_dump.h"
 
-#include "bytes.h"
+#include "bmp_header.h"
 
 namespace resident {
 
 namespace {
 
-// Offsets and values of the fixed header.
-constexpr std::uint8_t kSignature[2] = {'B', 'M'};
-constexpr std::size_t kFileSizeOffset = 2;
-constexpr std::size_t kPixelOffsetOffset = 10;
-constexpr std::size_t kInfoSizeOffset = 14;
-constexpr std::size_t kWidthOffset = 18;
-constexpr std::size_t kHeightOffset = 22;
-constexpr std::size_t kPlanesOffset = 26;
-constexpr std::size_t kBitsPerPixelOffset = 28;
-constexpr std::size_t kPixelSizeOffset = 34;
-// The reserved fields, compression, resolutions and colour counts are 0.
-
-constexpr std::uint32_t kInfoHeaderSize = 40;
-constexpr std::uint32_t kColourTableSize = kDacEntries * 4;
-constexpr std::uint32_t kPixelDataSize = std::uint32_t{kGraphicsWidth} * kGraphicsHeight;
-constexpr std::uint32_t kPixelOffset = kPictureHeaderSize + kColourTableSize;
-static_assert(kPixelOffset + kPixelDataSize == kPictureFileSize);
+// The header is the suite's BMP header for an 8-bit picture of the screen's size.
+static_assert(picture::written_bmp_size(kGraphicsWidth, kGraphicsHeight) == kPictureFileSize);
+static_assert(picture::kBmpHeaderSize == kPictureHeaderSize);
+static_assert(kDacEntries == picture::kPaletteEntries);
 
 // The DAC keeps 6 bits per component; the picture takes them times 4, so
 // 63 becomes 252.
@@ -58,19 +45,7 @@ void write_pixels(Vga& vga, DumpOutput& output) {
 }  // namespace
 
 void fill_picture_header(std::uint8_t (&header)[kPictureHeaderSize]) {
-    for (std::uint8_t& byte : header) {
-        byte = 0;
-    }
-    header[0] = kSignature[0];
-    header[1] = kSignature[1];
-    suite::write_le32(header, kFileSizeOffset, kPictureFileSize);
-    suite::write_le32(header, kPixelOffsetOffset, kPixelOffset);
-    suite::write_le32(header, kInfoSizeOffset, kInfoHeaderSize);
-    suite::write_le32(header, kWidthOffset, kGraphicsWidth);
-    suite::write_le32(header, kHeightOffset, kGraphicsHeight);  // positive: bottom row first
-    suite::write_le16(header, kPlanesOffset, 1);
-    suite::write_le16(header, kBitsPerPixelOffset, 8);
-    suite::write_le32(header, kPixelSizeOffset, kPixelDataSize);
+    picture::build_bmp_header(kGraphicsWidth, kGraphicsHeight, header);
 }
 
 PictureName::PictureName() : text_{'0', '0', '0', '0', '0', '0', '0', '1', '.', 'b', 'm', 'p', 0} {}

@@ -26,19 +26,6 @@ constexpr char kFrequencyLabel[] = "Cz\xA9stotliwo\x98\x86 : ";
 constexpr char kByteCountLabel[] = "Ilo\x98\x86 bajt\xA2w  : ";
 constexpr char kDurationLabel[] = "Czas [s]      :";
 
-void show_usage(const SampleFormat& format, suite::Console& console) {
-    console.set_foreground(kLightRed);
-    console.line(format.banner);
-    console.line(format.description);
-    console.end_line();
-    console.set_foreground(kYellow);
-    console.line(format.usage);
-    if (format.yellow_empty_line_after_usage) {
-        console.end_line();
-    }
-    console.restore_starting_colour();
-    console.end_line();
-}
 
 void show_field(suite::Console& console, const char* label) {
     console.set_foreground(kLightBlue);
@@ -102,7 +89,8 @@ void show_success(suite::Console& console) {
 int run_with_format(const SampleFormat& format, const suite::Words& words,
                     suite::Console& console) {
     if (words.count() != 2) {
-        show_usage(format, console);
+        suite::show_usage(console, format.banner, format.description, format.usage,
+                          format.yellow_empty_line_after_usage);
         return 0;
     }
     const char* wav_name = words[0];

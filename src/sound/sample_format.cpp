@@ -6,9 +6,9 @@ namespace sound {
 
 std::size_t build_file_header(const SampleFormat& format, const WavHeader& wav,
                               const char* wav_name, std::uint8_t* out) {
-    out[0] = 'D';
-    out[1] = 'I';
-    out[2] = 'G';
+    for (std::size_t i = 0; i < kMagicSize; ++i) {
+        out[i] = kMagic[i];
+    }
 
     // The name is the WAV's name as typed, less its last four characters.
     std::size_t name_length = 0;
@@ -21,13 +21,12 @@ std::size_t build_file_header(const SampleFormat& format, const WavHeader& wav,
         field[i] = i < name_length ? static_cast<std::uint8_t>(wav_name[i]) : 0;
     }
 
-    std::size_t at = kMagicSize + format.name_width;
-    suite::write_le16(out, at,
+    suite::write_le16(out, length_word_offset(format),
                       static_cast<std::uint16_t>(static_cast<std::uint32_t>(wav.data_size)));
     // Integer division truncates toward zero, as the rate byte needs.
-    out[at + 2] =
+    out[rate_byte_offset(format)] =
         static_cast<std::uint8_t>(wav.sample_rate / static_cast<std::int32_t>(kRateDivisor));
-    return at + 3;
+    return file_header_size(format);
 }
 
 namespace {
@@ -82,7 +81,7 @@ std::size_t SamplePacker::finish(std::uint8_t* out) {
         holding_ = false;
     }
     if (format_.end_byte) {
-        out[count++] = 0;
+        out[count++] = kEndByte;
     }
     return count;
 }

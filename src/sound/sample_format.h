@@ -66,9 +66,26 @@ inline constexpr SampleFormat kDig{
     .end_byte = false,
 };
 
+// Both formats start with the same magic.
 inline constexpr std::size_t kMagicSize = 3;
-// The magic, the wider name field, the length word and the rate byte.
-inline constexpr std::size_t kMaxFileHeaderSize = kMagicSize + kDig.name_width + 2 + 1;
+inline constexpr std::uint8_t kMagic[kMagicSize] = {'D', 'I', 'G'};
+inline constexpr std::uint8_t kEndByte = 0;
+
+// Where a format's fields lie: the name field behind the magic, then the
+// length word and the rate byte, then the samples.
+constexpr std::size_t length_word_offset(const SampleFormat& format) {
+    return kMagicSize + format.name_width;
+}
+constexpr std::size_t rate_byte_offset(const SampleFormat& format) {
+    return length_word_offset(format) + 2;
+}
+constexpr std::size_t file_header_size(const SampleFormat& format) {
+    return rate_byte_offset(format) + 1;
+}
+static_assert(file_header_size(kSmp) == 19 && file_header_size(kDig) == 22);
+
+inline constexpr std::size_t kMaxFileHeaderSize = file_header_size(kDig);
+// The rate byte counts steps of 124 samples a second.
 inline constexpr std::uint32_t kRateDivisor = 124;
 
 // The file header (magic, name field, length word, rate byte) for a WAV

@@ -1,12 +1,24 @@
-// The three fields the sound converters take from a WAV file.
-//
-// The first 44 bytes are taken to be the canonical PCM header, so the sample
-// data start at offset 44. Nothing else in them is read or checked:
+// The canonical 44-byte header of a PCM WAV file, which the sound converters
+// read and the previews write.
 //
 //     offset  width            field
+//          0  4                "RIFF"
+//          4  32 bits          size of the file less 8
+//          8  4                "WAVE"
+//         12  4                "fmt "
+//         16  32 bits          size of the format chunk: 16
+//         20  16 bits          format: 1 for PCM
 //         22  16 bits          number of channels
 //         24  32 bits, signed  sample rate (samples per second)
+//         28  32 bits          bytes per second
+//         32  16 bits          bytes per sample of all channels
+//         34  16 bits          bits per sample
+//         36  4                "data"
 //         40  32 bits, signed  size of the data chunk in bytes
+//
+// The converters take the sample data to start at offset 44 and read only
+// the number of channels, the sample rate and the data size; nothing else is
+// checked.
 #pragma once
 
 #include <cstddef>
@@ -32,5 +44,13 @@ inline WavHeader decode_wav_header(const std::uint8_t (&block)[kWavHeaderSize]) 
                      suite::read_le32_signed(block, kSampleRateOffset),
                      suite::read_le32_signed(block, kDataSizeOffset)};
 }
+
+// The largest even data size whose file size still fits the RIFF size field.
+inline constexpr std::uint32_t kLargestWavData = (0xFFFFFFFFu - (kWavHeaderSize - 8)) & ~1u;
+
+// The header of an unsigned 8-bit mono recording of `data_size` bytes (even,
+// at most kLargestWavData) at `sample_rate` samples a second.
+void build_mono_8bit_wav_header(std::uint32_t sample_rate, std::uint32_t data_size,
+                                std::uint8_t (&out)[kWavHeaderSize]);
 
 }  // namespace sound

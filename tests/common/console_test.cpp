@@ -39,12 +39,17 @@ TEST(Console, RecordsRunsOfColourAndText) {
               (std::vector<TextRun>{{0x0C, "one\ntwo -12"}, {0x0F, "\f"}, {0x07, "\n"}}));
 }
 
+constexpr TerminalAbilities kPlain{};
+constexpr TerminalAbilities kSixteenColours{true, true, ColourDepth::sixteen};
+constexpr TerminalAbilities kNoColours{true, true, ColourDepth::none};
+constexpr TerminalAbilities kDumb{true, false, ColourDepth::none};
+
 // Everything a TerminalLineConsole writes, read back through a pipe.
-std::string terminal_output(bool is_terminal, void (*show)(Console&)) {
+std::string terminal_output(const TerminalAbilities& abilities, void (*show)(Console&)) {
     int ends[2];
     EXPECT_EQ(::pipe(ends), 0);
     {
-        TerminalLineConsole console(ends[1], is_terminal);
+        TerminalLineConsole console(ends[1], abilities);
         show(console);
     }
     ::close(ends[1]);
@@ -69,19 +74,32 @@ void show_sample(Console& console) {
     console.end_line();
 }
 
-TEST(TerminalLineConsole, PlainUtf8LinesWhenNotATerminal) {
-    EXPECT_EQ(terminal_output(false, show_sample), "Część x\n");
-}
-
-TEST(TerminalLineConsole, AnsiColoursOnATerminal) {
-    // Light blue is bright blue (94); red blinking on blue is 31;44;5; the
-    // starting colour is the terminal's default, restored by a reset.
-    EXPECT_EQ(terminal_output(true, show_sample),
-              "\x1b[0;94m\x1b[H\x1b[2JCzęść \x1b[0;31;44;5mx\x1b[0m\n");
+// The same texts, with as much of colour and clearing as the output shows.
+TEST(TerminalLineConsole, ShowsTheSameTextsWithWhatTheOutputCanShow) {
+    struct Case {
+        const char* what;
+        TerminalAbilities abilities;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"not a terminal", kPlain, "Część x\n"},
+        // Light blue is bright blue (94); red blinking on blue is 31;44;5;
+        // the starting colour is the terminal's default, restored by a reset.
+        {"16 colours", kSixteenColours, "\x1b[0;94m\x1b[H\x1b[2JCzęść \x1b[0;31;44;5mx\x1b[0m\n"},
+        // The line console shows 16 colours even where the terminal has more.
+        {"true colour",
+         {true, true, ColourDepth::true_colour},
+         "\x1b[0;94m\x1b[H\x1b[2JCzęść \x1b[0;31;44;5mx\x1b[0m\n"},
+        {"NO_COLOR", kNoColours, "\x1b[H\x1b[2JCzęść \x1b[0;5mx\x1b[0m\n"},
+        {"TERM=dumb", kDumb, "Część x\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(terminal_output(c.abilities, show_sample), c.expected) << c.what;
+    }
 }
 
 TEST(TerminalLineConsole, LeavesTheTerminalInItsDefaultColours) {
-    auto output = terminal_output(true, [](Console& console) {
+    auto output = terminal_output(kSixteenColours, [](Console& console) {
         console.set_foreground(colour::kGreen);
         console.text("left green");
         console.release();
@@ -97,8 +115,9 @@ TEST(TerminalLineConsole, ShowsTheControlBytesOfAWordOnlyOnATerminal) {
         console.write_word("a\x1b]0;T\x07\x7f\x01\x1f \xc5\x82.txt");
         console.end_line();
     };
-    EXPECT_EQ(terminal_output(true, show_name), "a^[]0;T^G^?^A^_ \xc5\x82.txt\n");
-    EXPECT_EQ(terminal_output(false, show_name), "a\x1b]0;T\x07\x7f\x01\x1f \xc5\x82.txt\n");
+    EXPECT_EQ(terminal_output(kSixteenColours, show_name), "a^[]0;T^G^?^A^_ \xc5\x82.txt\n");
+    EXPECT_EQ(terminal_output(kDumb, show_name), "a^[]0;T^G^?^A^_ \xc5\x82.txt\n");
+    EXPECT_EQ(terminal_output(kPlain, show_name), "a\x1b]0;T\x07\x7f\x01\x1f \xc5\x82.txt\n");
 }
 
 }  // namespace

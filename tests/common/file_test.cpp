@@ -116,6 +116,13 @@ TEST(File, BytesAndBlocksRoundTripAcrossBufferBoundaries) {
 
     in.seek(5);
     EXPECT_EQ(in.read_byte(), static_cast<std::uint8_t>(bytes[5]));
+    // Past the buffer's end to the file's: the bytes there are, no more.
+    in.seek(bytes.size() - kFileBufferSize - 3);
+    std::string tail(kFileBufferSize + 10, '\0');
+    EXPECT_EQ(in.read_up_to(reinterpret_cast<std::uint8_t*>(tail.data()), tail.size()),
+              kFileBufferSize + 3);
+    EXPECT_EQ(tail.substr(0, kFileBufferSize + 3),
+              bytes.substr(bytes.size() - kFileBufferSize - 3));
 }
 
 TEST(File, EraseRemovesAClosedFile) {

@@ -24,6 +24,15 @@
 
 namespace lptrecv::test {
 
+// A sender whose clock is the receiver's status reads.
+class ReadClock {
+public:
+    virtual std::uint64_t status_reads() const = 0;
+
+protected:
+    ~ReadClock() = default;
+};
+
 // The status byte of a group value on the data lines with `phase`.
 constexpr std::uint8_t lines(std::uint8_t value, std::uint8_t phase) {
     return static_cast<std::uint8_t>(value << kGroupShift | phase);
@@ -32,7 +41,7 @@ constexpr std::uint8_t lines(std::uint8_t value, std::uint8_t phase) {
 // Gives the next byte of a transfer; false when there are no more.
 using ByteSource = std::function<bool(std::uint8_t&)>;
 
-class SimulatedSender final : public Port {
+class SimulatedSender final : public Port, public ReadClock {
 public:
     SimulatedSender() = default;
     ~SimulatedSender() = default;
@@ -55,7 +64,7 @@ public:
     std::uint8_t read_data() override { return data_; }
     void write_data(std::uint8_t value) override;
 
-    std::uint64_t status_reads() const { return status_reads_; }
+    std::uint64_t status_reads() const override { return status_reads_; }
     const std::vector<std::uint8_t>& data_writes() const { return data_writes_; }
     // The falls of D4, and the status read count at the first of them (0
     // before it).
@@ -95,7 +104,8 @@ private:
     std::vector<std::uint8_t> data_writes_;
 };
 
-// Keys that wait from a given status read of the sender on. A key pressed
+// Keys that wait from a given status read of the sender on (this one's, or
+// any other sender's with the same clock). A key pressed
 // "after the transfer" is only seen by the key-available test. When the
 // receiver would wait for ever (no key for the final wait, or more than
 // kReadLimit status reads), the keyboard ends it and notes that it had to.
@@ -103,7 +113,7 @@ class SimulatedKeyboard final : public suite::Keyboard {
 public:
     static constexpr std::uint64_t kReadLimit = 50'000'000;
 
-    explicit SimulatedKeyboard(const SimulatedSender& sender) : sender_(sender) {}
+    explicit SimulatedKeyboard(const ReadClock& sender) : sender_(sender) {}
     ~SimulatedKeyboard() = default;
 
     void press_at(std::uint64_t status_reads, std::uint8_t key) {
@@ -127,7 +137,7 @@ private:
         bool after_transfer;
     };
 
-    const SimulatedSender& sender_;
+    const ReadClock& sender_;
     std::deque<Key> keys_;
     std::function<void()> hook_;
     unsigned keys_taken_ = 0;

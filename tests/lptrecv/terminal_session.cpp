@@ -27,20 +27,20 @@ int milliseconds_left(Clock::time_point deadline) {
 
 TerminalSession::TerminalSession(const std::string& program,
                                  const std::vector<std::string>& arguments,
-                                 const std::string& directory, rlim_t file_size_limit,
-                                 unsigned short rows, unsigned short columns) {
+                                 const std::string& directory, const TerminalSetting& setting) {
     struct winsize size {};
-    size.ws_row = rows;
-    size.ws_col = columns;
+    size.ws_row = setting.rows;
+    size.ws_col = setting.columns;
     if (::openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) {
         throw std::runtime_error("openpty");
     }
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
+    std::vector<std::string> command{program};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    const std::vector<char*> argv = suite::test::string_pointers(command);
+    const std::vector<std::string> environment =
+        suite::test::terminal_environment(setting.variables);
+    const std::vector<char*> envp = suite::test::string_pointers(environment);
+    const rlim_t file_size_limit = setting.file_size_limit;
     child_ = ::fork();
     if (child_ < 0) {
         throw std::runtime_error("fork");
@@ -63,7 +63,7 @@ TerminalSession::TerminalSession(const std::string& program,
             ::setrlimit(RLIMIT_FSIZE, &limit);
             ::signal(SIGXFSZ, SIG_IGN);
         }
-        ::execv(program.c_str(), argv.data());
+        ::execve(program.c_str(), argv.data(), envp.data());
         ::_exit(127);
     }
 }

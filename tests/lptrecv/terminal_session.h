@@ -10,16 +10,25 @@
 #include <string>
 #include <vector>
 
+#include "process.h"
+
 namespace lptrecv::test {
+
+// The terminal a session runs on, and what its program is told about it.
+struct TerminalSetting {
+    unsigned short rows = 25;
+    unsigned short columns = 80;
+    suite::test::TerminalVariables variables;
+    // Above 0, a file size limit for the program (with SIGXFSZ ignored), so
+    // that its writes fall short there.
+    rlim_t file_size_limit = 0;
+};
 
 class TerminalSession {
 public:
-    // Starts `program` in `directory` on a terminal of `rows` x `columns`; a
-    // file size limit above 0 is set for it (with SIGXFSZ ignored), so that
-    // its writes fall short there.
+    // Starts `program` in `directory` on the terminal `setting` describes.
     TerminalSession(const std::string& program, const std::vector<std::string>& arguments,
-                    const std::string& directory, rlim_t file_size_limit = 0,
-                    unsigned short rows = 25, unsigned short columns = 80);
+                    const std::string& directory, const TerminalSetting& setting = {});
     ~TerminalSession();
     TerminalSession(const TerminalSession&) = delete;
     TerminalSession& operator=(const TerminalSession&) = delete;

@@ -22,6 +22,7 @@ using suite::test::read_file;
 using suite::test::TempDir;
 using suite::test::write_file;
 using test::TerminalSession;
+using test::TerminalSetting;
 
 const std::string kLeave = "\x1b[0m\x1b[?25h\x1b[?1049l";
 const std::string kFarewell = "Do zobaczenia...\r\n";
@@ -72,8 +73,90 @@ TEST(ReceiverOnATerminal, DrawsTheScreenInTheAlternateScreenAndPutsTheTerminalBa
     EXPECT_EQ(occurrences(output, kLeave), 1u);
     EXPECT_TRUE(ends_with(output, kLeave + kFarewell));
     EXPECT_FALSE(raw(session.modes()));
-    // The key that ended the wait is still there for the next program.
-    EXPECT_EQ(session.unread_input(), "x");
+    // The key that ended the wait was taken: the shell does not get it.
+    EXPECT_EQ(session.unread_input(), "");
+}
+
+// The key that ends the last wait is taken whole, an escape sequence too,
+// and nothing typed after it; a lone ESC once its gap is over.
+TEST(ReceiverOnATerminal, TakesTheKeyThatEndsTheLastWaitAndNothingAfterIt) {
+    struct Case {
+        const char* typed;
+        const char* left;
+    };
+    for (const Case& c : {Case{"\x1b[A", ""}, Case{"\x1b", ""}, Case{"\x1bOP", ""}, Case{"ab", "b"},
+                          Case{"\x1b[B\x1b[C", "\x1b[C"}, Case{"\x1b[15~q", "q"}}) {
+        TempDir directory;
+        write_file(directory / "sent.bin", "ABCD");
+        TerminalSession session(program_path("lptrecv_sim"), {"sent.bin"}, directory.path());
+        ASSERT_TRUE(session.wait_for("Dowolny Klawisz")) << session.output();
+        session.type(c.typed);
+        EXPECT_EQ(session.wait_for_exit(), 0);
+        EXPECT_EQ(session.unread_input(), c.left);
+    }
+}
+
+// The screen's colours as deep as the terminal says it takes them: yellow on
+// brown in true colour, as 256 colours or as 16; with NO_COLOR the screen
+// without colours; on a dumb terminal the plain lines.
+TEST(ReceiverOnATerminal, DrawsItsColoursAsDeepAsTheTerminalSays) {
+    struct Case {
+        const char* what;
+        suite::test::TerminalVariables variables;
+        const char* yellow_on_brown;
+        const char* never;  // the colours of another depth
+    };
+    const Case cases[] = {
+        {"true colour",
+         {"xterm-256color", "truecolor", nullptr},
+         "\x1b[0;38;2;255;255;85;48;2;170;85;0m",
+         ";38;5;"},
+        {"24bit", {"xterm", "24bit", nullptr}, "\x1b[0;38;2;255;255;85;48;2;170;85;0m", ";38;5;"},
+        {"256 colours",
+         {"xterm-256color", nullptr, nullptr},
+         "\x1b[0;38;5;227;48;5;130m",
+         ";38;2;"},
+        {"16 colours", {"xterm", nullptr, nullptr}, "\x1b[0;93;43m", ";38;"},
+        {"the console", {"linux", nullptr, nullptr}, "\x1b[0;93;43m", ";38;"},
+    };
+    for (const Case& c : cases) {
+        TempDir directory;
+        write_file(directory / "sent.bin", "ABCD");
+        TerminalSetting setting;
+        setting.variables = c.variables;
+        TerminalSession session(program_path("lptrecv_sim"), {"sent.bin"}, directory.path(),
+                                setting);
+        ASSERT_TRUE(session.wait_for("Dowolny Klawisz")) << c.what;
+        session.type("x");
+        EXPECT_EQ(session.wait_for_exit(), 0) << c.what;
+        EXPECT_NE(session.output().find(c.yellow_on_brown), std::string::npos) << c.what;
+        EXPECT_EQ(session.output().find(c.never), std::string::npos) << c.what;
+        EXPECT_TRUE(ends_with(session.output(), kLeave + kFarewell)) << c.what;
+    }
+}
+
+TEST(ReceiverOnATerminal, WithNoColourDrawsTheScreenInTheTerminalsOwnColours) {
+    TempDir directory;
+    write_file(directory / "sent.bin", "ABCD");
+    TerminalSetting setting;
+    setting.variables.no_colour = "1";
+    TerminalSession session(program_path("lptrecv_sim"), {"sent.bin"}, directory.path(), setting);
+    // Without colours a blank drawn over a blank is no change: the texts
+    // come in words.
+    ASSERT_TRUE(session.wait_for("<atari.000>")) << session.output();
+    session.type("x");
+    EXPECT_EQ(session.wait_for_exit(), 0);
+    const std::string& output = session.output();
+    EXPECT_EQ(output.rfind("\x1b[?1049h", 0), 0u);
+    EXPECT_NE(output.find("bajtów:"), std::string::npos);
+    // Every SGR sequence is a reset, with blink at most.
+    const std::regex sgr("\x1b\\[[0-9;]*m");
+    for (auto at = std::sregex_iterator(output.begin(), output.end(), sgr);
+         at != std::sregex_iterator(); ++at) {
+        EXPECT_TRUE(at->str() == "\x1b[0m" || at->str() == "\x1b[0;5m") << at->str().substr(1);
+    }
+    EXPECT_NE(output.find("\x1b[0;5m"), std::string::npos);
+    EXPECT_TRUE(ends_with(output, kLeave + kFarewell));
 }
 
 TEST(ReceiverOnATerminal, ATerminalSmallerThanTheScreenGetsPlainLines) {
@@ -82,8 +165,10 @@ TEST(ReceiverOnATerminal, ATerminalSmallerThanTheScreenGetsPlainLines) {
     for (auto [rows, columns] : {std::pair<unsigned short, unsigned short>{24, 80}, {25, 79}}) {
         TempDir directory;
         write_file(directory / "sent.bin", "ABCD");
-        TerminalSession session(program_path("lptrecv_sim"), {"sent.bin"}, directory.path(), 0,
-                                rows, columns);
+        TerminalSetting small;
+        small.rows = rows;
+        small.columns = columns;
+        TerminalSession session(program_path("lptrecv_sim"), {"sent.bin"}, directory.path(), small);
         ASSERT_TRUE(session.wait_for("Dowolny Klawisz")) << session.output();
         session.type("x");
         EXPECT_EQ(session.wait_for_exit(), 0);
@@ -181,7 +266,9 @@ TEST(ReceiverOnATerminal, ASignalIgnoredAtTheStartStaysIgnored) {
 TEST(ReceiverOnATerminal, AFailedWriteLeavesFullScreenBeforeTheRuntimeErrorLine) {
     TempDir directory;
     write_file(directory / "sent.bin", some_bytes(5000));
-    TerminalSession session(program_path("lptrecv_sim"), {"sent.bin"}, directory.path(), 1000);
+    TerminalSetting limited;
+    limited.file_size_limit = 1000;
+    TerminalSession session(program_path("lptrecv_sim"), {"sent.bin"}, directory.path(), limited);
     EXPECT_EQ(session.wait_for_exit(), 101);
     const std::string& output = session.output();
     std::size_t leave = output.rfind(kLeave);
@@ -193,23 +280,43 @@ TEST(ReceiverOnATerminal, AFailedWriteLeavesFullScreenBeforeTheRuntimeErrorLine)
     EXPECT_EQ(read_file(directory / "atari.000").size(), 1000u);
 }
 
+const std::string kPlainLines =
+    "Program odbioru transmisji z ATARI przez port LPT1 v1.0\n"
+    "Naciśnij >>ESC<< Aby Wyjść\n"
+    "Czekam na rozpoczęcie transmisji ze strony ATARI...\n"
+    "Odbieram dane z ATARI...\n"
+    "Koniec transmisji!\n"
+    "Odebrałem bajtów: 4\n"
+    "Plik zapisałem jako <atari.000>\n"
+    "Naciśnij Dowolny Klawisz Aby Wyjść\n"
+    "Do zobaczenia...\n";
+
 TEST(ReceiverWithoutATerminal, WritesItsTextsAsPlainLinesAndReceivesAllTheSame) {
     TempDir directory;
     write_file(directory / "sent.bin", "ABCD");
     auto result =
         suite::test::run_process(program_path("lptrecv_sim"), {"sent.bin"}, directory.path());
     EXPECT_EQ(result.exit_code, 0);
-    EXPECT_EQ(result.output,
-              "Program odbioru transmisji z ATARI przez port LPT1 v1.0\n"
-              "Naciśnij >>ESC<< Aby Wyjść\n"
-              "Czekam na rozpoczęcie transmisji ze strony ATARI...\n"
-              "Odbieram dane z ATARI...\n"
-              "Koniec transmisji!\n"
-              "Odebrałem bajtów: 4\n"
-              "Plik zapisałem jako <atari.000>\n"
-              "Naciśnij Dowolny Klawisz Aby Wyjść\n"
-              "Do zobaczenia...\n");
+    EXPECT_EQ(result.output, kPlainLines);
     EXPECT_EQ(read_file(directory / "atari.000"), "ABCD");
+}
+
+// A dumb terminal cannot place its cursor: the same plain lines, without an
+// escape sequence; the keys still come from the terminal.
+TEST(ReceiverOnADumbTerminal, WritesThePlainLines) {
+    TempDir directory;
+    write_file(directory / "sent.bin", "ABCD");
+    TerminalSetting setting;
+    setting.variables.term = "dumb";
+    TerminalSession session(program_path("lptrecv_sim"), {"sent.bin"}, directory.path(), setting);
+    ASSERT_TRUE(session.wait_for("Dowolny Klawisz")) << session.output();
+    EXPECT_TRUE(raw(session.modes()));
+    session.type("x");
+    EXPECT_EQ(session.wait_for_exit(), 0);
+    EXPECT_EQ(session.output(), std::regex_replace(kPlainLines, std::regex("\n"), "\r\n"));
+    EXPECT_EQ(read_file(directory / "atari.000"), "ABCD");
+    EXPECT_FALSE(raw(session.modes()));
+    EXPECT_EQ(session.unread_input(), "");
 }
 
 // The simulation keeps nothing of a transfer but the receiver's own store:
@@ -235,20 +342,24 @@ TEST(ReceiverWithoutATerminal, ALongTransferFitsInAFixedAddressSpace) {
     EXPECT_EQ(read_file(directory / "atari.000"), bytes);
 }
 
-TEST(ReceiverWithoutAPort, SaysWhichDeviceAndWhyInOneLineAndLeavesTheTerminalAlone) {
+// One line on standard error: the device, the reason, the remedy.
+TEST(ReceiverWithoutAPort, SaysWhichDeviceWhyAndWhatToDoOnStandardError) {
     struct stat status {};
     if (::stat("/dev/parport0", &status) == 0) {
         GTEST_SKIP() << "this machine has /dev/parport0";
     }
     TempDir directory;
-    const std::string line = "lptrecv: cannot open /dev/parport0: No such file or directory";
+    const std::string line =
+        "lptrecv: cannot open /dev/parport0: No such file or directory "
+        "(load the ppdev module: modprobe ppdev)";
     auto on_terminal = suite::test::run_on_terminal(program_path("lptrecv"), {}, directory.path());
     EXPECT_EQ(on_terminal.exit_code, 1);
     EXPECT_EQ(on_terminal.output, line + "\r\n");
     auto piped =
         suite::test::run_process(program_path("lptrecv"), {"any", "words"}, directory.path());
     EXPECT_EQ(piped.exit_code, 1);
-    EXPECT_EQ(piped.output, line + "\n");
+    EXPECT_EQ(piped.output, "");
+    EXPECT_EQ(piped.errors, line + "\n");
 }
 
 }  // namespace

@@ -1,5 +1,10 @@
 #include "bmp_fixture.h"
 
+#include <stdexcept>
+
+#include "process.h"
+#include "temp_dir.h"
+
 namespace picture::test {
 
 namespace {
@@ -48,6 +53,42 @@ std::string gfx_file(std::uint16_t width, std::uint16_t height, const std::strin
     put_le(out, height, 2);
     out += std::string("\x00\x12\x14\x16\x00\x00\x00\x00\x00", 9);
     return out + packed;
+}
+
+std::string patterned_bmp(int width, int height) {
+    BmpFile bmp;
+    bmp.width = width;
+    bmp.height = -height;
+    bmp.colours = {{1, {0, 0, 200}}, {2, {0, 200, 0}}, {3, {200, 0, 0}}};
+    const int stride = (width + 3) / 4 * 4;
+    bmp.pixels.assign(static_cast<std::size_t>(stride * height), '\0');
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            bmp.pixels[static_cast<std::size_t>(y * stride + x)] =
+                static_cast<char>(((x * 7 + y * 3) ^ (x * y + y / 3)) % 4);
+        }
+    }
+    return bmp.bytes();
+}
+
+std::string picquad_gfx(const std::string& bmp) {
+    using namespace suite::test;
+    TempDir dir;
+    write_file(dir / "in.bmp", bmp);
+    ProcessResult result = run_process(program_path("picquad"), {"in.bmp", "out.gfx"}, dir.path());
+    if (result.exit_code != 0 || !file_exists(dir / "out.gfx")) {
+        throw std::runtime_error("picquad failed: " + result.output);
+    }
+    return read_file(dir / "out.gfx");
+}
+
+int gfx_value(const std::string& gfx, int x, int y) {
+    const std::size_t width =
+        static_cast<std::uint8_t>(gfx.at(4)) + 256u * static_cast<std::uint8_t>(gfx.at(5));
+    const std::size_t row_size = (width + 3) / 4;
+    const auto byte = static_cast<std::uint8_t>(
+        gfx.at(17 + static_cast<std::size_t>(y) * row_size + static_cast<std::size_t>(x / 4)));
+    return byte >> (6 - 2 * (x % 4)) & 3;
 }
 
 BmpFile example_bmp() {

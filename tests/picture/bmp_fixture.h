@@ -43,4 +43,14 @@ extern const std::string kExampleGfx;
 // The GFX file the program must write: header and packed bytes.
 std::string gfx_file(std::uint16_t width, std::uint16_t height, const std::string& packed);
 
+// An 8-bit BMP stored from the top in four colours (indices 0 to 3) that lie
+// in an uneven pattern, so that a pixel out of place shows.
+std::string patterned_bmp(int width, int height);
+
+// The GFX file that the real picquad makes of `bmp`; throws when it fails.
+std::string picquad_gfx(const std::string& bmp);
+
+// The GFX value (0 to 3) of pixel (x, y) of a GFX file.
+int gfx_value(const std::string& gfx, int x, int y);
+
 }  // namespace picture::test

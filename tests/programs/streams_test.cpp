@@ -34,6 +34,15 @@ std::string long_text(char line_end) {
     return text;
 }
 
+// What `program` makes of `input`: the input of a program that reads what
+// another one writes.
+std::string made_by(const char* program, const std::string& input) {
+    TempDir dir;
+    write_file(dir / "in", input);
+    run_process(program_path(program), {"in", "out"}, dir.path());
+    return read_file(dir / "out");
+}
+
 struct Conversion {
     const char* program;
     std::string input;
@@ -52,6 +61,9 @@ std::vector<Conversion> conversions() {
         {"srcquote", example("asmsource/charset.bin")},
         {"srcbytes", example("asmsource/charset.bin")},
         {"srclines", example("asmsource/title.asm")},
+        {"gfx2bmp", made_by("picquad", example("picture/sunset.bmp"))},
+        {"smp2wav", made_by("sndpack", example("sound/chirp.wav"))},
+        {"dig2wav", made_by("sndnybl", example("sound/chirp.wav"))},
     };
 }
 
@@ -133,6 +145,53 @@ TEST(ProgramStreams, ANameIsShownWithItsControlBytesVisibleOnATerminalOnly) {
 
         auto plain = run_process(program_path(c.program), {kControlName, "out"}, directory.path());
         EXPECT_NE(plain.output.find(c.plain_line), std::string::npos) << plain.output;
+    }
+}
+
+// Plain output as a terminal shows it: every LF as CR LF.
+std::string as_on_a_terminal(const std::string& plain) {
+    std::string shown;
+    for (char byte : plain) {
+        if (byte == '\n') {
+            shown += '\r';
+        }
+        shown += byte;
+    }
+    return shown;
+}
+
+std::string without(std::string text, const std::string& part) {
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at)) {
+        text.erase(at, part.size());
+    }
+    return text;
+}
+
+// NO_COLOR leaves the texts and the clearing of the screen; a dumb terminal
+// gets the plain lines.
+TEST(ProgramStreams, ATerminalWithoutColoursGetsTheSameTexts) {
+    suite::test::TerminalVariables no_colour;
+    no_colour.no_colour = "1";
+    suite::test::TerminalVariables dumb;
+    dumb.term = "dumb";
+    for (const Conversion& c : conversions()) {
+        SCOPED_TRACE(c.program);
+        TempDir plain_run;
+        write_file(plain_run / kInput, c.input);
+        const std::string plain = as_on_a_terminal(
+            run_process(program_path(c.program), {kInput, kOutput}, plain_run.path()).output);
+
+        TempDir uncoloured_run;
+        write_file(uncoloured_run / kInput, c.input);
+        auto uncoloured = suite::test::run_on_terminal(program_path(c.program), {kInput, kOutput},
+                                                       uncoloured_run.path(), no_colour);
+        EXPECT_EQ(without(uncoloured.output, "\x1b[H\x1b[2J"), plain);
+
+        TempDir dumb_run;
+        write_file(dumb_run / kInput, c.input);
+        auto on_dumb = suite::test::run_on_terminal(program_path(c.program), {kInput, kOutput},
+                                                    dumb_run.path(), dumb);
+        EXPECT_EQ(on_dumb.output, plain);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "process.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <spawn.h>
@@ -18,49 +19,69 @@ namespace suite::test {
 
 namespace {
 
-std::vector<char*> argument_vector(const std::string& program,
-                                   const std::vector<std::string>& arguments) {
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
-    return argv;
+// The program's name and its arguments, as execv() takes them.
+std::vector<std::string> command_of(const std::string& program,
+                                    const std::vector<std::string>& arguments) {
+    std::vector<std::string> command{program};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return command;
 }
 
-[[noreturn]] void exec_child(const std::string& program, const std::vector<std::string>& arguments,
-                             const std::string& directory) {
+// Everything is made before the fork: the child only calls what is safe
+// between fork() and exec().
+[[noreturn]] void exec_child(const std::vector<char*>& argv, const std::string& directory,
+                             char* const* environment = environ) {
     if (::chdir(directory.c_str()) != 0) {
         ::_exit(126);
     }
-    std::vector<char*> argv = argument_vector(program, arguments);
-    ::execv(program.c_str(), argv.data());
+    ::execve(argv[0], argv.data(), environment);
     ::_exit(127);
 }
 
-std::string drain(int descriptor) {
-    std::string output;
+// Reads once from `descriptor` into `into`; false at its end (or EIO, once
+// a terminal's last user is gone).
+bool read_some(int descriptor, std::string& into) {
     char buffer[4096];
     while (true) {
         ssize_t count = ::read(descriptor, buffer, sizeof buffer);
         if (count > 0) {
-            output.append(buffer, static_cast<std::size_t>(count));
-        } else if (count < 0 && errno == EINTR) {
-            continue;
-        } else {
-            return output;  // end, or EIO once a terminal's last user is gone
+            into.append(buffer, static_cast<std::size_t>(count));
+            return true;
         }
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        return false;
     }
 }
 
-std::vector<char*> pointers(std::vector<std::string>& strings) {
-    std::vector<char*> result;
-    for (std::string& text : strings) {
-        result.push_back(text.data());
+std::string drain(int descriptor) {
+    std::string output;
+    while (read_some(descriptor, output)) {
     }
-    result.push_back(nullptr);
-    return result;
+    return output;
+}
+
+// Reads both pipes to their ends, as their bytes come, so that a program
+// that fills one while the other is read never waits.
+void drain_both(int output, std::string& output_text, int errors, std::string& error_text) {
+    struct pollfd ends[2] = {{output, POLLIN, 0}, {errors, POLLIN, 0}};
+    std::string* texts[2] = {&output_text, &error_text};
+    int open_ends = 2;
+    while (open_ends > 0) {
+        if (::poll(ends, 2, -1) < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return;
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (ends[i].fd >= 0 && ends[i].revents != 0 && !read_some(ends[i].fd, *texts[i])) {
+                ends[i].fd = -1;
+                --open_ends;
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -69,40 +90,65 @@ std::string program_path(const std::string& name) {
     return std::string(SUITE_BIN_DIR) + "/" + name;
 }
 
+std::vector<char*> string_pointers(const std::vector<std::string>& strings) {
+    std::vector<char*> pointers;
+    for (const std::string& text : strings) {
+        pointers.push_back(const_cast<char*>(text.c_str()));
+    }
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
 namespace {
 
-// Runs `program` with standard input from /dev/null and standard output on
-// a new pipe; the pipe's reading end is drained, or closed at once.
+// Runs `program` with standard input from /dev/null, standard output on a
+// new pipe and standard error on another; the output's reading end is
+// drained, or closed at once.
 ProcessResult run_on_pipe(const std::string& program, const std::vector<std::string>& arguments,
                           const std::string& directory, bool close_output) {
     int pipe_ends[2];
-    if (::pipe(pipe_ends) != 0) {
+    int error_ends[2];
+    if (::pipe(pipe_ends) != 0 || ::pipe(error_ends) != 0) {
         throw std::runtime_error("pipe");
     }
     if (close_output) {
         ::close(pipe_ends[0]);
     }
+    const std::vector<std::string> command = command_of(program, arguments);
+    const std::vector<char*> argv = string_pointers(command);
     pid_t child = ::fork();
     if (child == 0) {
         int null_input = ::open("/dev/null", O_RDONLY);
         ::dup2(null_input, STDIN_FILENO);
         ::dup2(pipe_ends[1], STDOUT_FILENO);
+        ::dup2(error_ends[1], STDERR_FILENO);
         if (!close_output) {
             ::close(pipe_ends[0]);
         }
         ::close(pipe_ends[1]);
+        ::close(error_ends[0]);
+        ::close(error_ends[1]);
         // The program meets a closed pipe as it would under a shell, whatever
         // the test process does with SIGPIPE.
         ::signal(SIGPIPE, SIG_DFL);
-        exec_child(program, arguments, directory);
+        exec_child(argv, directory);
     }
     ::close(pipe_ends[1]);
-    std::string output;
-    if (!close_output) {
-        output = drain(pipe_ends[0]);
+    ::close(error_ends[1]);
+    ProcessResult result{-1, "", ""};
+    if (close_output) {
+        result.errors = drain(error_ends[0]);
+    } else {
+        drain_both(pipe_ends[0], result.output, error_ends[0], result.errors);
         ::close(pipe_ends[0]);
     }
-    return ProcessResult{wait_for_exit(child), output};
+    ::close(error_ends[0]);
+    if (!result.errors.empty()) {
+        [[maybe_unused]] ssize_t passed =
+            ::write(STDERR_FILENO, result.errors.data(), result.errors.size());
+    }
+    result.exit_code = wait_for_exit(child);
+    return result;
 }
 
 }  // namespace
@@ -155,7 +201,11 @@ FifoInput::~FifoInput() {
 }
 
 ProcessResult run_on_terminal(const std::string& program, const std::vector<std::string>& arguments,
-                              const std::string& directory) {
+                              const std::string& directory, const TerminalVariables& variables) {
+    const std::vector<std::string> command = command_of(program, arguments);
+    const std::vector<char*> argv = string_pointers(command);
+    const std::vector<std::string> environment = terminal_environment(variables);
+    const std::vector<char*> envp = string_pointers(environment);
     int terminal = -1;
     struct winsize size {};
     size.ws_row = 25;
@@ -165,11 +215,11 @@ ProcessResult run_on_terminal(const std::string& program, const std::vector<std:
         throw std::runtime_error("forkpty");
     }
     if (child == 0) {
-        exec_child(program, arguments, directory);
+        exec_child(argv, directory, envp.data());
     }
     std::string output = drain(terminal);
     ::close(terminal);
-    return ProcessResult{wait_for_exit(child), output};
+    return ProcessResult{wait_for_exit(child), output, ""};
 }
 
 std::vector<std::string> environment_with(const std::vector<std::string>& changes) {
@@ -204,8 +254,8 @@ pid_t spawn_process(std::vector<std::string> arguments, std::vector<std::string>
     if (extra_output != -1) {
         posix_spawn_file_actions_adddup2(&actions, extra_output, 3);
     }
-    std::vector<char*> argv = pointers(arguments);
-    std::vector<char*> envp = pointers(environment);
+    std::vector<char*> argv = string_pointers(arguments);
+    std::vector<char*> envp = string_pointers(environment);
     pid_t child = -1;
     int error = ::posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
@@ -213,6 +263,30 @@ pid_t spawn_process(std::vector<std::string> arguments, std::vector<std::string>
         throw std::runtime_error("cannot start " + arguments[0] + ": " + std::strerror(error));
     }
     return child;
+}
+
+PipedChild spawn_piped(std::vector<std::string> arguments) {
+    int input[2];
+    int output[2];
+    if (::pipe2(input, O_CLOEXEC) != 0 || ::pipe2(output, O_CLOEXEC) != 0) {
+        throw std::runtime_error("pipe");
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    std::vector<char*> argv = string_pointers(arguments);
+    pid_t child = -1;
+    int error = ::posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(input[0]);
+    ::close(output[1]);
+    if (error != 0) {
+        ::close(input[1]);
+        ::close(output[0]);
+        throw std::runtime_error("cannot start " + arguments[0] + ": " + std::strerror(error));
+    }
+    return PipedChild{child, input[1], output[0]};
 }
 
 bool has_ended(pid_t child) {
@@ -229,6 +303,19 @@ int wait_for_exit(pid_t child) {
         }
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<std::string> terminal_environment(const TerminalVariables& variables) {
+    const std::pair<std::string, const char*> terminal[] = {
+        {"TERM", variables.term},
+        {"COLORTERM", variables.colour_term},
+        {"NO_COLOR", variables.no_colour},
+    };
+    std::vector<std::string> changes;
+    for (const auto& [name, value] : terminal) {
+        changes.push_back(value != nullptr ? name + "=" + value : name);
+    }
+    return environment_with(changes);
 }
 
 int run_tool(std::vector<std::string> arguments, const std::vector<std::string>& environment,

@@ -13,13 +13,16 @@ namespace suite::test {
 struct ProcessResult {
     int exit_code;       // -1 when the process did not end normally
     std::string output;  // everything it wrote to standard output
+    std::string errors;  // everything it wrote to standard error, where kept apart
 };
 
 // The path of a program in the build's bin directory.
 std::string program_path(const std::string& name);
 
 // Runs `program` with `arguments` in `directory`, standard output to a pipe
-// (so it is not a terminal) and standard input from /dev/null.
+// (so it is not a terminal) and standard input from /dev/null. Standard
+// error goes to a pipe of its own and is also passed on to the test's, so
+// that a sanitizer's report still shows in the test's log.
 ProcessResult run_process(const std::string& program, const std::vector<std::string>& arguments,
                           const std::string& directory);
 
@@ -45,14 +48,31 @@ private:
     std::thread writer_;
 };
 
-// The same, with standard input and output on a new pseudo-terminal of
-// 80 x 25; `output` is what the terminal received.
+// What a program on a pseudo-terminal is told about the terminal: TERM,
+// COLORTERM and NO_COLOR, each unset where null. Whatever the test itself
+// runs under, the programs see the terminal the test describes.
+struct TerminalVariables {
+    const char* term = "xterm-256color";
+    const char* colour_term = "truecolor";
+    const char* no_colour = nullptr;
+};
+
+// Runs `program` as run_process() does, but with standard input, output and
+// error on a new pseudo-terminal of 80 x 25 that `variables` describes;
+// `output` is what the terminal received.
 ProcessResult run_on_terminal(const std::string& program, const std::vector<std::string>& arguments,
-                              const std::string& directory);
+                              const std::string& directory,
+                              const TerminalVariables& variables = {});
 
 // The environment of this process with `changes` ("NAME=value" sets,
 // "NAME" removes).
 std::vector<std::string> environment_with(const std::vector<std::string>& changes);
+// The environment of this process with the terminal's variables as
+// `variables` says.
+std::vector<std::string> terminal_environment(const TerminalVariables& variables);
+// Pointers to `strings` and a null after them, for execve() and
+// posix_spawn(); valid while `strings` is.
+std::vector<char*> string_pointers(const std::vector<std::string>& strings);
 
 // Starts `arguments` (found on the PATH) with `environment`, standard input
 // from /dev/null, its output and errors appended to `log_path`;
@@ -60,6 +80,19 @@ std::vector<std::string> environment_with(const std::vector<std::string>& change
 // it cannot be started.
 pid_t spawn_process(std::vector<std::string> arguments, std::vector<std::string> environment,
                     const std::string& log_path, int extra_output = -1);
+
+// A child process talked to through pipes: what this process writes to
+// `to_child` is the child's standard input, its standard output comes out of
+// `from_child`; its errors go where this process's go.
+struct PipedChild {
+    pid_t pid;
+    int to_child;
+    int from_child;
+};
+
+// Starts `arguments` (found on the PATH) on a pair of pipes. Throws when it
+// cannot be started.
+PipedChild spawn_piped(std::vector<std::string> arguments);
 
 // True when `child` has ended; it is left for wait_for_exit().
 bool has_ended(pid_t child);

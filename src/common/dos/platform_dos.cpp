@@ -36,6 +36,7 @@ constexpr std::uint8_t kFromCurrent = 0x01;
 constexpr std::uint8_t kFromEnd = 0x02;
 
 constexpr Handle kStandardOutput = 1;
+constexpr Handle kStandardError = 2;
 // DOS's number for a move of the file pointer that it cannot make.
 constexpr DosError kSeekError = 25;
 
@@ -192,6 +193,18 @@ void begin_run() {}
 void write_standard_output(const char* text, std::size_t length) {
     std::size_t written = 0;
     write(kStandardOutput, reinterpret_cast<const std::uint8_t*>(text), length, written);
+}
+
+void write_error_line(const char* text) {
+    const char* parts[] = {text, standard_line_end()};
+    for (const char* part : parts) {
+        std::size_t length = 0;
+        while (part[length] != 0) {
+            ++length;
+        }
+        std::size_t written = 0;
+        write(kStandardError, reinterpret_cast<const std::uint8_t*>(part), length, written);
+    }
 }
 
 bool standard_output_is_terminal() { return false; }

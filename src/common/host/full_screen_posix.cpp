@@ -11,13 +11,22 @@
 // ignored from the start): the program receives and saves all the same and
 // leaves the keys as it found them on its normal way out.
 //
-// Anywhere else, and on a terminal too small for the 80 x 25 screen (where
-// it would wrap and scroll), the texts come out as plain lines
-// (plain_lines.h).
+// Colours are drawn as deep as the terminal says it takes them
+// (terminal_abilities.h); with NO_COLOR the screen is still drawn, in the
+// terminal's own colours: its frames, places and blinking texts say what the
+// program does even without colours.
+//
+// Anywhere else, on a dumb terminal (TERM=dumb: it cannot place its cursor)
+// and on a terminal too small for the 80 x 25 screen (where it would wrap and
+// scroll), the texts come out as plain lines (plain_lines.h).
 //
 // Keys are decoded by key_decoder.h: ESC is byte 27 with nothing after it
 // within a short gap, an escape sequence is one key with the code 0. Ctrl-Z
-// is switched off, Ctrl-C ends the program as the signal does.
+// is switched off, Ctrl-C ends the program as the signal does. A key that
+// the program only waited for (key_available()) and did not take is taken
+// from the terminal before it is handed back, so that it does not appear at
+// the shell's prompt; only the bytes of that one key are read, so what was
+// typed after it stays.
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <time.h>
@@ -27,6 +36,7 @@
 
 #include "key_decoder.h"
 #include "plain_lines.h"
+#include "terminal_abilities.h"
 #include "terminal_renderer_posix.h"
 #include "terminal_restore_posix.h"
 #include "text_screen.h"
@@ -46,6 +56,8 @@ constexpr unsigned kChangesPerClockLook = 64;
 // How long one key-available test may wait when no key is there, so that a
 // program spinning on it does not keep the processor busy.
 constexpr int kKeyTestWaitMilliseconds = 20;
+constexpr int kEscapeGapMilliseconds =
+    static_cast<int>(KeyDecoder::kEscapeGap / kNanosecondsPerMillisecond);
 
 std::int64_t now() {
     struct timespec time {};
@@ -64,14 +76,20 @@ bool holds_the_screen(int output) {
     return size.ws_row >= kScreenRows && size.ws_col >= kScreenColumns;
 }
 
+// True when the screen can be drawn: keys and screen on terminals that can
+// place their cursor, the screen large enough.
+bool draws_the_screen(int input, int output, const TerminalAbilities& abilities) {
+    return ::isatty(input) == 1 && abilities.moves_cursor && holds_the_screen(output);
+}
+
 class TerminalFullScreen final : public ModelScreen, public Keyboard {
 public:
-    TerminalFullScreen(int input, int output)
+    TerminalFullScreen(int input, int output, const TerminalAbilities& abilities)
         : input_(input),
           output_(output),
-          full_(::isatty(input) == 1 && ::isatty(output) == 1 && holds_the_screen(output)),
+          full_(draws_the_screen(input, output, abilities)),
           keys_from_terminal_(::isatty(input) == 1),
-          renderer_(output) {}
+          renderer_(output, abilities.colours) {}
     ~TerminalFullScreen() { leave(); }
 
     bool poll(std::uint8_t& key) override;
@@ -92,6 +110,8 @@ private:
     void render_if_due(std::int64_t time);
     void end_plain_line();
     void read_input(std::int64_t time);
+    void take_waited_key();
+    bool read_key_byte(int timeout_milliseconds);
 
     const int input_;
     const int output_;
@@ -110,6 +130,7 @@ private:
 
     KeyDecoder keys_;
     bool input_ended_ = false;
+    bool key_waited_ = false;  // key_available() said yes, and no key was taken since
     unsigned polls_ = 0;
     std::int64_t last_read_ = 0;
 };
@@ -136,6 +157,9 @@ void TerminalFullScreen::leave() {
     }
     if (!full_) {
         end_plain_line();
+    }
+    if (key_waited_ && keys_from_terminal_) {
+        take_waited_key();
     }
     terminal::restore();
     terminal::remove_handlers();
@@ -241,7 +265,44 @@ bool TerminalFullScreen::poll(std::uint8_t& key) {
     if (time - last_read_ >= kInputInterval) {
         read_input(time);
     }
-    return keys_.next(key, time);
+    if (!keys_.next(key, time)) {
+        return false;
+    }
+    key_waited_ = false;
+    return true;
+}
+
+// The key that ended the wait: taken whole, a key begun with ESC as its
+// bytes come or until its gap is over.
+void TerminalFullScreen::take_waited_key() {
+    key_waited_ = false;
+    std::uint8_t key = 0;
+    while (!keys_.next(key, now())) {
+        if (!read_key_byte(kEscapeGapMilliseconds) && keys_.empty()) {
+            return;  // nothing came: there is no key to take
+        }
+    }
+}
+
+// Reads one byte of the terminal's input into the keys, waiting for it up
+// to `timeout_milliseconds`; false when none came.
+bool TerminalFullScreen::read_key_byte(int timeout_milliseconds) {
+    if (keys_.room() == 0) {
+        ::poll(nullptr, 0, timeout_milliseconds);
+        return false;
+    }
+    struct pollfd waiting {
+        input_, POLLIN, 0
+    };
+    if (::poll(&waiting, 1, timeout_milliseconds) <= 0) {
+        return false;
+    }
+    std::uint8_t byte = 0;
+    if (::read(input_, &byte, 1) != 1) {
+        return false;
+    }
+    keys_.add(&byte, 1);
+    return true;
 }
 
 bool TerminalFullScreen::key_available() {
@@ -250,6 +311,7 @@ bool TerminalFullScreen::key_available() {
         render();
     }
     if (!keys_.empty() || input_ended_) {
+        key_waited_ = true;
         return true;
     }
     struct pollfd waiting {
@@ -259,11 +321,14 @@ bool TerminalFullScreen::key_available() {
     if (ready < 0) {
         return errno != EINTR;  // no input to wait on at all
     }
-    return ready > 0;
+    key_waited_ = ready > 0;
+    return key_waited_;
 }
 
 TerminalFullScreen& terminal_full_screen() {
-    static TerminalFullScreen screen(STDIN_FILENO, STDOUT_FILENO);
+    static TerminalFullScreen screen(
+        STDIN_FILENO, STDOUT_FILENO,
+        abilities_of(::isatty(STDOUT_FILENO) == 1, this_environment()));
     return screen;
 }
 

@@ -208,6 +208,28 @@ void write_standard_output(const char* text, std::size_t length) {
     }
 }
 
+void write_error_line(const char* text) {
+    char line[512];
+    std::size_t length = std::strlen(text);
+    if (length > sizeof line - 1) {
+        length = sizeof line - 1;
+    }
+    std::memcpy(line, text, length);
+    line[length++] = '\n';
+    const char* at = line;
+    while (length > 0) {
+        ssize_t count = ::write(STDERR_FILENO, at, length);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            return;
+        }
+        at += count;
+        length -= static_cast<std::size_t>(count);
+    }
+}
+
 bool standard_output_is_terminal() { return ::isatty(STDOUT_FILENO) == 1; }
 
 const char* standard_line_end() { return "\n"; }

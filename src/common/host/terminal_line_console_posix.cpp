@@ -6,13 +6,11 @@
 #include "cp852.h"
 #include "shown_word.h"
 #include "terminal_line_console.h"
+#include "terminal_palette.h"
 
 namespace suite {
 
 namespace {
-
-// PC colour numbers 0-7 in the ANSI order (ANSI has red and blue swapped).
-constexpr std::uint8_t kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 char* put_number(char* out, unsigned value) {
     if (value >= 100) {
@@ -27,8 +25,8 @@ char* put_number(char* out, unsigned value) {
 
 }  // namespace
 
-TerminalLineConsole::TerminalLineConsole(int descriptor, bool is_terminal)
-    : Console(kDefaultAttribute), descriptor_(descriptor), is_terminal_(is_terminal) {}
+TerminalLineConsole::TerminalLineConsole(int descriptor, const TerminalAbilities& abilities)
+    : Console(kDefaultAttribute), descriptor_(descriptor), abilities_(abilities) {}
 
 TerminalLineConsole::~TerminalLineConsole() { put_release(); }
 
@@ -51,13 +49,17 @@ void TerminalLineConsole::emit(const char* text) { emit(text, std::strlen(text))
 
 // The colour is sent lazily, just before the next character, so a run of
 // colour changes costs one sequence.
-void TerminalLineConsole::put_attribute() { pending_ = is_terminal_; }
+void TerminalLineConsole::put_attribute() { pending_ = abilities_.moves_cursor; }
 
 void TerminalLineConsole::apply_attribute() {
     if (!pending_) {
         return;
     }
     pending_ = false;
+    if (abilities_.colours == ColourDepth::none) {
+        apply_blink();
+        return;
+    }
     std::uint8_t value = attribute();
     std::uint8_t foreground = value & kForegroundMask;
     std::uint8_t background = (value & kBackgroundMask) >> 4;
@@ -68,12 +70,12 @@ void TerminalLineConsole::apply_attribute() {
     char* out = sgr + 3;
     if (foreground != start_foreground) {
         *out++ = ';';
-        unsigned base = foreground >= 8 ? 90 : 30;
-        out = put_number(out, base + kAnsiColour[foreground & 7]);
+        std::uint8_t ansi = ansi_number(foreground);
+        out = put_number(out, (ansi >= 8 ? 90u : 30u) + (ansi & 7u));
     }
     if (background != start_background) {
         *out++ = ';';
-        out = put_number(out, 40u + kAnsiColour[background]);
+        out = put_number(out, 40u + ansi_number(background));
     }
     if ((value & kBlinkBit) != 0) {
         *out++ = ';';
@@ -82,6 +84,15 @@ void TerminalLineConsole::apply_attribute() {
     *out++ = 'm';
     emit(sgr, static_cast<std::size_t>(out - sgr));
     coloured_ = value != starting_attribute();
+}
+
+// Without colours only a change of blink is sent.
+void TerminalLineConsole::apply_blink() {
+    bool blink = (attribute() & kBlinkBit) != 0;
+    if (blink != coloured_) {
+        emit(blink ? "\x1b[0;5m" : "\x1b[0m");
+        coloured_ = blink;
+    }
 }
 
 void TerminalLineConsole::put_text(const char* cp852, std::size_t length) {
@@ -94,7 +105,7 @@ void TerminalLineConsole::put_text(const char* cp852, std::size_t length) {
 
 void TerminalLineConsole::put_word(const char* word, std::size_t length) {
     apply_attribute();
-    if (!is_terminal_) {
+    if (!abilities_.terminal) {
         emit(word, length);
         return;
     }
@@ -110,7 +121,7 @@ void TerminalLineConsole::put_line_end() {
 }
 
 void TerminalLineConsole::put_clear() {
-    if (is_terminal_) {
+    if (abilities_.moves_cursor) {
         apply_attribute();
         emit("\x1b[H\x1b[2J");
     }

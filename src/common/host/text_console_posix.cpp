@@ -7,7 +7,8 @@
 namespace suite::platform {
 
 Console& text_console() {
-    static TerminalLineConsole console(STDOUT_FILENO, ::isatty(STDOUT_FILENO) == 1);
+    static TerminalLineConsole console(
+        STDOUT_FILENO, abilities_of(::isatty(STDOUT_FILENO) == 1, this_environment()));
     return console;
 }
 

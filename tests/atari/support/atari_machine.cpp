@@ -115,6 +115,10 @@ AtariScreen::AtariScreen(IndexedPicture picture) : picture_(std::move(picture)) 
         throw std::runtime_error("a screenshot of " + std::to_string(picture_.width) + " x " +
                                  std::to_string(picture_.height) + " pixels");
     }
+    if (picture_.colours.size() != 256) {
+        throw std::runtime_error("a screenshot with " + std::to_string(picture_.colours.size()) +
+                                 " colours in its map");
+    }
 }
 
 std::uint8_t AtariScreen::colour(int x, int y) const {
@@ -126,6 +130,10 @@ std::uint8_t AtariScreen::colour(int x, int y) const {
 
 std::uint8_t AtariScreen::playfield_colour(int column, int line) const {
     return colour(kPlayfieldLeft + 2 * column, kPlayfieldTop + line);
+}
+
+PngColour AtariScreen::rgb(std::uint8_t colour_value) const {
+    return picture_.colours.at(colour_value);
 }
 
 AtariMachine::AtariMachine() : AtariMachine(Options{}) {}

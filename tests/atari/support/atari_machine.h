@@ -68,6 +68,10 @@ public:
     // The colour of colour clock `column` (0-159) of playfield line `line`
     // (0-191): the left one of its two pixels.
     std::uint8_t playfield_colour(int column, int line) const;
+    // What the emulator shows for a colour value: its palette's entry.
+    PngColour rgb(std::uint8_t colour_value) const;
+    // The emulator's palette: the red, green and blue of every colour value.
+    const std::vector<PngColour>& palette() const { return picture_.colours; }
 
 private:
     IndexedPicture picture_;

@@ -13,8 +13,9 @@ namespace {
 //          0     8  the signature
 //          8     -  chunks: length (4, big-endian), type (4), data, CRC (4)
 // IHDR: width (4), height (4), bit depth, colour type (3: indexed),
-// compression, filter, interlace. The IDAT chunks together are one zlib
-// stream of rows, each a filter type byte and then the row's bytes.
+// compression, filter, interlace. PLTE: red, green, blue of each index in
+// turn. The IDAT chunks together are one zlib stream of rows, each a filter
+// type byte and then the row's bytes.
 constexpr char kSignature[] = "\x89PNG\r\n\x1a\n";
 constexpr std::size_t kSignatureSize = 8;
 constexpr int kIndexedColour = 3;
@@ -115,6 +116,12 @@ IndexedPicture decode_indexed_png(const std::string& png) {
             const int interlace = static_cast<std::uint8_t>(png[data + 12]);
             if (depth != 8 || colour_type != kIndexedColour || interlace != 0) {
                 throw std::runtime_error("PNG: not 8-bit colour indices without interlace");
+            }
+        } else if (type == "PLTE") {
+            for (std::size_t entry = data; entry + 3 <= data + length; entry += 3) {
+                picture.colours.push_back(PngColour{static_cast<std::uint8_t>(png[entry]),
+                                                    static_cast<std::uint8_t>(png[entry + 1]),
+                                                    static_cast<std::uint8_t>(png[entry + 2])});
             }
         } else if (type == "IDAT") {
             compressed += png.substr(data, length);

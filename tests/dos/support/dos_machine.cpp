@@ -148,6 +148,7 @@ private:
 }  // namespace
 
 std::string dos_program_dir() { return SUITE_DOS_DIR; }
+std::string dos_helper_dir() { return SUITE_DOS_TEST_DIR; }
 
 ScreenSnapshot::ScreenSnapshot(std::string snapshot) : cells_(std::move(snapshot)) {
     if (cells_.size() != kCellBytes + 2) {
@@ -186,7 +187,9 @@ std::vector<TextRun> ScreenSnapshot::runs(int row) const {
 }
 
 int ScreenSnapshot::cursor_row() const { return static_cast<std::uint8_t>(cells_[kCellBytes]); }
-int ScreenSnapshot::cursor_column() const { return static_cast<std::uint8_t>(cells_[kCellBytes + 1]); }
+int ScreenSnapshot::cursor_column() const {
+    return static_cast<std::uint8_t>(cells_[kCellBytes + 1]);
+}
 
 std::string ScreenSnapshot::dump() const {
     std::string all;
@@ -213,20 +216,28 @@ void DosMachine::put_file(const std::string& name, const std::string& bytes) {
 }
 
 void DosMachine::put_program(const std::string& file_name) {
-    for (const std::string& folder : {dos_program_dir(), dos_program_dir() + "/test"}) {
+    for (const std::string& folder : {dos_program_dir(), dos_helper_dir()}) {
         std::string source = folder + "/" + file_name;
         if (file_exists(source)) {
             put_file(file_name, read_file(source));
             return;
         }
     }
-    throw std::runtime_error("no DOS program " + file_name + " in " + dos_program_dir());
+    throw std::runtime_error("no DOS program " + file_name + " in " + dos_program_dir() + " or " +
+                             dos_helper_dir());
 }
 
 void DosMachine::mount_floppy(char letter, int free_clusters) {
-    std::string image = std::string("FLOPPY") + letter + ".IMG";
-    put_file(image, floppy_image(free_clusters));
-    batch_.push_back(std::string("IMGMOUNT ") + letter + " C:\\" + image + " -t floppy >NUL");
+    mount_image_file(letter, std::string("FLOPPY") + letter + ".IMG", floppy_image(free_clusters));
+}
+
+void DosMachine::mount_image(char letter, const std::string& image_path) {
+    mount_image_file(letter, std::string("DISK") + letter + ".IMG", read_file(image_path));
+}
+
+void DosMachine::mount_image_file(char letter, const std::string& name, const std::string& image) {
+    put_file(name, image);
+    batch_.push_back(std::string("IMGMOUNT ") + letter + " C:\\" + name + " -t floppy >NUL");
 }
 
 void DosMachine::command(const std::string& line) { batch_.push_back(line); }
@@ -247,7 +258,8 @@ int DosMachine::run(const std::string& program, const std::string& tail) {
 }
 
 void DosMachine::ensure_staged(const std::string& program) {
-    if (!has_file(program)) {
+    // A program named with its drive is run from there.
+    if (program.find(':') == std::string::npos && !has_file(program)) {
         put_program(program);
     }
 }

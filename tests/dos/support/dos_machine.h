@@ -15,9 +15,10 @@
 //     EXPECT_EQ(dos.file("OUT.SMP"), expected);
 //     EXPECT_EQ(dos.screen(run).text(1), "File          : IN.WAV");
 //
-// Programs named in run() are copied onto the drive from build/dos/ (or its
-// test/ folder of helpers) the first time they are used. DOSBox takes about
-// 0.7 s to start, so batch many steps into one machine.
+// Programs named in run() are copied onto the drive from build/dos/ (or
+// build/dos-test/, the helpers) the first time they are used; a program
+// named with its drive (A:\SNDPACK.EXE) is run from there. DOSBox takes
+// about 0.7 s to start, so batch many steps into one machine.
 //
 // Programs that wait for keys (ESC, the resident tools' hot key) run with a
 // keyboard script: DOSBox then runs on a virtual X display, and the script
@@ -108,6 +109,9 @@ public:
     // disk on demand. Files on it are read back by copying them to C: with
     // command("COPY A:\\NAME C:\\NAME").
     void mount_floppy(char letter, int free_clusters);
+    // Mounts the floppy image at `image_path` on the host (a copy of it) as
+    // drive `letter` at this point of the batch.
+    void mount_image(char letter, const std::string& image_path);
     // A batch file line, as is.
     void command(const std::string& line);
     // Fills the screen with blanks of `attribute` and puts the cursor at the
@@ -139,6 +143,8 @@ public:
 
 private:
     std::string host_path(const std::string& name) const { return drive_ + "/" + name; }
+    // Puts the floppy `image` on drive C: as `name` and mounts it as `letter`.
+    void mount_image_file(char letter, const std::string& name, const std::string& image);
     // Copies `program` onto the drive unless it is there already.
     void ensure_staged(const std::string& program);
     void write_batch_files() const;
@@ -153,7 +159,9 @@ private:
     std::function<void(KeyboardSession&)> keyboard_script_;
 };
 
-// The DOS build's program folder (build/dos).
+// The DOS build's program folder (build/dos), and that of the tests' helper
+// programs (build/dos-test).
 std::string dos_program_dir();
+std::string dos_helper_dir();
 
 }  // namespace suite::test

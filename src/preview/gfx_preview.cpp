@@ -1,0 +1,39 @@
+#include "gfx_preview.h"
+
+#include "atari_colours.h"
+
+namespace preview {
+
+void build_colour_table(
+    std::uint8_t (&out)[picture::kPaletteEntries * picture::kPaletteEntrySize]) {
+    static_assert(picture::kPaletteEntries == kAtariColourCount);
+    for (int value = 0; value < kAtariColourCount; ++value) {
+        std::uint8_t* entry = out + value * picture::kPaletteEntrySize;
+        entry[0] = kAtariColours[value].blue;
+        entry[1] = kAtariColours[value].green;
+        entry[2] = kAtariColours[value].red;
+        entry[3] = 0;
+    }
+}
+
+ShownColours shown_colours(const picture::GfxHeader& gfx) {
+    ShownColours shown{};
+    for (int value = 0; value < picture::kGfxColours; ++value) {
+        shown.value[value] = shown_colour(gfx.colour[value]);
+    }
+    return shown;
+}
+
+void widen_pixels(const ShownColours& shown, const std::uint8_t* packed, std::size_t count,
+                  std::uint8_t* out) {
+    for (std::size_t i = 0; i < count; ++i) {
+        for (int shift = 6; shift >= 0; shift -= 2) {
+            const std::uint8_t colour = shown.value[packed[i] >> shift & 3];
+            for (std::uint32_t k = 0; k < kPixelWidth; ++k) {
+                *out++ = colour;
+            }
+        }
+    }
+}
+
+}  // namespace preview

@@ -1,0 +1,60 @@
+// The preview of a packed sample file: the WAV recording of what the ATARI
+// plays for it, unsigned 8-bit mono at the file's own rate.
+//
+// The samples play at the rate byte x 124 samples a second, two 4-bit
+// samples to a byte in the format's nibble order; a sample v becomes the
+// level 17 x v, so 0 to 15 span 0 to 255. Which bytes play:
+// - SMP: the bytes up to its end byte 0 (every byte, when the file lacks
+//   one), as no sample byte of SMP is 0;
+// - DIG: every byte behind the header, to the end of the file.
+// The length word is not read: it is the recording's size before packing,
+// modulo 65536, counting neither the chunks behind its data (which were
+// packed all the same) nor more than 64 KB, so only the file's bytes say
+// what plays, as they do for the ATARI's player.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "sample_format.h"
+
+namespace preview {
+
+enum class SampleVerdict {
+    ok,
+    not_sample_file,  // too short for the magic, or not "DIG"
+    too_short,        // ends inside its header
+    rate_zero,        // nothing would play
+};
+
+// What the first `got` bytes of a file (up to its header's size) say.
+SampleVerdict check_sample_header(const sound::SampleFormat& format, const std::uint8_t* header,
+                                  std::size_t got);
+
+// The samples a second that the rate byte gives.
+constexpr std::uint32_t playing_rate(std::uint8_t rate_byte) {
+    return std::uint32_t{rate_byte} * sound::kRateDivisor;
+}
+
+constexpr std::uint8_t wav_level(std::uint8_t sample) {
+    return static_cast<std::uint8_t>(17 * sample);
+}
+
+// Unpacks a stream of sample bytes given in blocks of any length.
+class SampleUnpacker {
+public:
+    explicit SampleUnpacker(const sound::SampleFormat& format) : format_(format) {}
+
+    // Unpacks `size` sample bytes into WAV levels in playing order, two a
+    // byte, into `out` (room for 2 x size); stops at SMP's end byte. Returns
+    // the number of levels written.
+    std::size_t unpack(const std::uint8_t* in, std::size_t size, std::uint8_t* out);
+    // True once SMP's end byte has come: nothing after it plays.
+    bool ended() const { return ended_; }
+
+private:
+    const sound::SampleFormat& format_;
+    bool ended_ = false;
+};
+
+}  // namespace preview

@@ -1,0 +1,152 @@
+// GFX2BMP.EXE, SMP2WAV.EXE and DIG2WAV.EXE in DOSBox: the same files, texts
+// and exit codes as the host programs, the screen as DOS shows it, and the
+// picture held in DOS memory as far as the machine has it.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "attributes.h"
+#include "bmp_fixture.h"
+#include "dos_machine.h"
+#include "host_comparison.h"
+#include "noise.h"
+#include "process.h"
+#include "wav_fixture.h"
+
+namespace suite::test {
+namespace {
+
+using namespace suite::test::attributes;
+using picture::test::patterned_bmp;
+using picture::test::picquad_gfx;
+using Runs = std::vector<TextRun>;
+
+const char kNoFile[] = "(no file)";
+
+struct HostRun {
+    ProcessResult result;
+    std::string output_file;
+};
+
+// The host program on the same input under the same name.
+HostRun run_on_host(const std::string& program, const std::string& input_name,
+                    const std::string& input, const std::string& output_name) {
+    TempDir dir;
+    if (input != kNoFile) {
+        write_file(dir / input_name, input);
+    }
+    ProcessResult result =
+        run_process(program_path(program), {input_name, output_name}, dir.path());
+    return HostRun{result, file_exists(dir / output_name) ? read_file(dir / output_name) : kNoFile};
+}
+
+std::string converted(const char* converter, const std::string& input) {
+    TempDir dir;
+    write_file(dir / "in", input);
+    run_process(program_path(converter), {"in", "out"}, dir.path());
+    return read_file(dir / "out");
+}
+
+struct Case {
+    const char* what;
+    const char* program;  // on the host; upper case with .EXE on DOS
+    const char* input_name;
+    std::string input;  // or kNoFile
+};
+
+TEST(PreviewsOnDos, SameFilesTextsAndExitCodesAsTheHost) {
+    const std::string recording = sound::test::wav_file(1, 22050, 100001, noise(100001));
+    const std::string smp_header = "DIG" + std::string(13, '\0') + std::string("\x02\x00\x40", 3);
+    const std::string dig_header = "DIG" + std::string(16, '\0') + std::string("\x02\x00\x40", 3);
+    const Case cases[] = {
+        {"the sunset", "gfx2bmp", "SUNSET.GFX",
+         picquad_gfx(read_file(SUITE_EXAMPLES_DIR "/picture/sunset.bmp"))},
+        {"an odd width", "gfx2bmp", "ODD.GFX", picquad_gfx(patterned_bmp(163, 5))},
+        {"rows wider than a chunk", "gfx2bmp", "WIDE.GFX", picquad_gfx(patterned_bmp(2100, 7))},
+        {"no pixels", "gfx2bmp", "EMPTY.GFX", picquad_gfx(patterned_bmp(0, 9))},
+        {"own registers", "gfx2bmp", "OWN.GFX",
+         std::string("GFX\x0F\x03\x00\x02\x00\x0F\x27\x95\xFF\0\0\0\0\0\x1B\xE4", 19)},
+        {"not a GFX file", "gfx2bmp", "TEXT.GFX", "Hello"},
+        {"rows cut short", "gfx2bmp", "CUT.GFX", picquad_gfx(patterned_bmp(8, 8)).substr(0, 30)},
+        {"no such file", "gfx2bmp", "NONE.GFX", kNoFile},
+        {"many blocks", "smp2wav", "NOISE.SMP", converted("sndpack", recording)},
+        {"no end byte", "smp2wav", "OPEN.SMP", smp_header + "\x12\x34"},
+        {"rate byte 0", "smp2wav", "ZERO.SMP",
+         smp_header.substr(0, 18) + std::string("\0\x12\0", 3)},
+        {"many blocks", "dig2wav", "NOISE.DIG", converted("sndnybl", recording)},
+        {"zeros", "dig2wav", "ZEROS.DIG", dig_header + std::string("\0\x12\0", 3)},
+        {"short", "dig2wav", "SHORT.DIG", dig_header.substr(0, 20)},
+    };
+    DosMachine dos;
+    std::vector<int> steps;
+    for (const Case& c : cases) {
+        if (c.input != kNoFile) {
+            dos.put_file(c.input_name, c.input);
+        }
+        dos.clear_screen(kGreyOnBlack);
+        std::string program = c.program;
+        for (char& letter : program) {
+            letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+        }
+        const std::string output = "OUT" + std::to_string(steps.size()) + ".BIN";
+        steps.push_back(dos.run(program + ".EXE", std::string(c.input_name) + " " + output));
+    }
+    dos.start();
+
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(std::string(c.program) + ", " + c.what);
+        const std::string output = "OUT" + std::to_string(i) + ".BIN";
+        const HostRun host = run_on_host(c.program, c.input_name, c.input, output);
+        EXPECT_EQ(dos.exit_code(steps[i]), host.result.exit_code);
+        EXPECT_EQ(dos.has_file(output) ? dos.file(output) : kNoFile, host.output_file);
+        EXPECT_EQ(screen_as_host_text(dos.screen(steps[i])), host.result.output)
+            << dos.screen(steps[i]).dump();
+    }
+}
+
+TEST(PreviewsOnDos, ScreensInTheirColoursAndAPictureLargerThanDosMemoryRefused) {
+    // 40 rows of 16384 bytes: more than DOS has for a block, not more than
+    // the host has.
+    const std::string huge = std::string("GFX\x0F\xFF\xFF\x28\x00\x00\x12\x14\x16\0\0\0\0\0", 17) +
+                             std::string(16384 * 40, '\x1B');
+    DosMachine dos;
+    dos.put_file("HUGE.GFX", huge);
+    dos.put_file("RATE.DIG", "DIG" + std::string(16, '\0') + std::string("\x02\x00\x00\x12", 4));
+    // The cursor on the last row, so every line end scrolls and fills the
+    // new row in the colour of the moment.
+    dos.clear_screen(kGreyOnBlue, 24);
+    const int usage = dos.run("SMP2WAV.EXE", "");
+    dos.clear_screen(kGreyOnBlue, 24);
+    const int huge_run = dos.run("GFX2BMP.EXE", "HUGE.GFX HUGE.BMP");
+    dos.clear_screen(kGreyOnBlue, 24);
+    const int rate = dos.run("DIG2WAV.EXE", "RATE.DIG RATE.WAV");
+    dos.start();
+
+    ScreenSnapshot screen = dos.screen(usage);
+    EXPECT_EQ(screen.runs(18), (Runs{{kLightRedOnBlue, "SMP2WAV v1.0"}}));
+    EXPECT_EQ(screen.runs(19), (Runs{{kLightRedOnBlue, "Convert *.SMP file into *.WAV file"}}));
+    EXPECT_EQ(screen.attribute(20, 0), kLightRedOnBlue);
+    EXPECT_EQ(screen.runs(21), (Runs{{kYellowOnBlue, "Use:  SMP2WAV  file.smp file.wav"}}));
+    EXPECT_EQ(screen.attribute(22, 0), kYellowOnBlue);
+    EXPECT_EQ(screen.attribute(24, 0), kGreyOnBlue);
+
+    EXPECT_EQ(dos.exit_code(huge_run), 0);
+    screen = dos.screen(huge_run);
+    EXPECT_EQ(screen.runs(22), (Runs{{kLightRedOnBlue, "File HUGE.GFX is too large."}}));
+    EXPECT_EQ(screen.attribute(23, 0), kLightRedOnBlue);
+    EXPECT_EQ(screen.attribute(24, 0), kGreyOnBlue);
+    EXPECT_FALSE(dos.has_file("HUGE.BMP"));
+
+    screen = dos.screen(rate);
+    EXPECT_EQ(screen.runs(22), (Runs{{kLightRedOnBlue, "File RATE.DIG has rate byte 0."}}));
+    EXPECT_FALSE(dos.has_file("RATE.WAV"));
+
+    // The host has the memory.
+    EXPECT_EQ(run_on_host("gfx2bmp", "HUGE.GFX", huge, "HUGE.BMP").result.output, "OK!\n\n");
+}
+
+}  // namespace
+}  // namespace suite::test

@@ -1,0 +1,296 @@
+// The previews in process: the widening of GFX pixels and the unpacking of
+// samples, by tables of bytes; the screens, colours and files of all three
+// programs, refusals included.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "attributes.h"
+#include "gfx_preview.h"
+#include "preview_fixture.h"
+#include "programs.h"
+#include "recording_console.h"
+#include "sample_preview.h"
+#include "temp_dir.h"
+
+namespace preview {
+namespace {
+
+using namespace suite::test::attributes;
+using suite::test::file_exists;
+using suite::test::read_file;
+using suite::test::TempDir;
+using suite::test::TextRun;
+using suite::test::write_file;
+using test::gfx_with;
+using Runs = std::vector<TextRun>;
+
+// Light grey on blue, so that every colour change shows.
+constexpr std::uint8_t kStart = kGreyOnBlue;
+
+std::string bytes_of(const std::uint8_t* data, std::size_t size) {
+    return std::string(reinterpret_cast<const char*>(data), size);
+}
+
+const std::uint8_t* data_of(const std::string& bytes) {
+    return reinterpret_cast<const std::uint8_t*>(bytes.data());
+}
+
+Runs run_with(suite::Program run, const std::vector<std::string>& arguments) {
+    const suite::test::ShownRun shown = suite::test::run_recorded(run, arguments, kStart);
+    EXPECT_EQ(shown.exit_code, 0);
+    EXPECT_EQ(shown.final_attribute, kStart);
+    return shown.runs;
+}
+
+Runs in_light_red(const std::string& line) {
+    return {{kLightRedOnBlue, line + "\n"}, {kStart, "\n"}};
+}
+
+TEST(GfxPreview, EachPixelIsTwoPixelsOfTheColourItsRegisterShows) {
+    picture::GfxHeader gfx{3, 2, {0x00, 0x27, 0x44, 0x8B}};
+    const ShownColours shown = shown_colours(gfx);
+    // Bit 0 of a register does not show.
+    EXPECT_EQ(bytes_of(shown.value, 4), std::string("\x00\x26\x44\x8A", 4));
+    struct Case {
+        std::string packed;
+        std::string wide;
+    } cases[] = {
+        {"\x1B", std::string("\x00\x00\x26\x26\x44\x44\x8A\x8A", 8)},  // 0 1 2 3
+        {"\xE4\x55", std::string("\x8A\x8A\x44\x44\x26\x26\x00\x00", 8) +
+                         std::string(8, '\x26')},  // 3 2 1 0, then 1 1 1 1
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        std::string out(c.wide.size() + 1, '\x5A');
+        widen_pixels(shown, data_of(c.packed), c.packed.size(),
+                     reinterpret_cast<std::uint8_t*>(out.data()));
+        EXPECT_EQ(out, c.wide + "\x5A") << "nothing written past the pixels";
+    }
+}
+
+TEST(GfxPreview, FitsWhileTheBmpSizeFitsItsField) {
+    // 1078 bytes of headers and colours, then rows of 2 x width padded to 4.
+    struct Case {
+        std::uint16_t width, height;
+        bool fits;
+    } cases[] = {
+        {65535, 32767, true},   // 1078 + 131072 x 32767 = 4294837302
+        {65535, 32768, false},  // rows of 131070 bytes padded to 131072: 4294968374
+        {65534, 32768, true},   // 1078 + 131068 x 32768 = 4294837302
+        {32768, 65535, true},   // 1078 + 65536 x 65535 = 4294902838
+        {32769, 65535, false}, {0, 65535, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(preview_fits(picture::GfxHeader{c.width, c.height, {}}), c.fits)
+            << c.width << " x " << c.height;
+    }
+}
+
+TEST(SamplePreview, TheHeaderSaysWhetherAnythingPlays) {
+    const std::string smp_header = "DIG" + std::string(13, 'n') + "\x10\x27\x40";
+    const std::string dig_header = "DIG" + std::string(16, 'n') + "\x10\x27\x40";
+    struct Case {
+        const sound::SampleFormat& format;
+        std::string bytes;
+        SampleVerdict verdict;
+    } cases[] = {
+        {sound::kSmp, smp_header, SampleVerdict::ok},
+        {sound::kDig, dig_header, SampleVerdict::ok},
+        {sound::kSmp, "", SampleVerdict::not_sample_file},
+        {sound::kSmp, "DI", SampleVerdict::not_sample_file},
+        {sound::kDig, "SMP" + dig_header.substr(3), SampleVerdict::not_sample_file},
+        {sound::kSmp, "DIG", SampleVerdict::too_short},
+        {sound::kSmp, smp_header.substr(0, 18), SampleVerdict::too_short},
+        // An SMP header is three bytes short of a DIG one.
+        {sound::kDig, smp_header, SampleVerdict::too_short},
+        {sound::kSmp, smp_header.substr(0, 18) + '\0', SampleVerdict::rate_zero},
+        {sound::kDig, dig_header.substr(0, 21) + '\0', SampleVerdict::rate_zero},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(check_sample_header(c.format, data_of(c.bytes), c.bytes.size()), c.verdict)
+            << c.format.banner << ", " << c.bytes.size() << " bytes";
+    }
+    EXPECT_EQ(playing_rate(64), 7936u);
+    EXPECT_EQ(playing_rate(255), 31620u);
+}
+
+TEST(SamplePreview, SamplesComeOutInPlayingOrderAsLevelsOf17Steps) {
+    struct Case {
+        const sound::SampleFormat& format;
+        std::vector<std::string> blocks;  // handed over one after the other
+        std::string levels;
+        bool ended;
+    } cases[] = {
+        // The first sample in the high nibble in SMP, in the low one in DIG.
+        {sound::kSmp, {"\x13\xF0"}, std::string("\x11\x33\xFF\x00", 4), false},
+        {sound::kDig, {"\x13\xF0"}, std::string("\x33\x11\x00\xFF", 4), false},
+        // SMP ends at its end byte, in whichever block it comes; nothing
+        // after it plays. DIG plays its zeros.
+        {sound::kSmp,
+         {"\x01", std::string("\x88\x00\x77", 3), "\x66"},
+         std::string("\x00\x11\x88\x88", 4),
+         true},
+        {sound::kSmp, {std::string("\x00\x12", 2)}, "", true},
+        {sound::kDig,
+         {std::string("\x00\x00", 2), "\x01"},
+         std::string("\x00\x00\x00\x00\x11\x00", 6),
+         false},
+    };
+    for (const Case& c : cases) {
+        SampleUnpacker unpacker(c.format);
+        std::string levels;
+        for (const std::string& block : c.blocks) {
+            std::string out(2 * block.size(), '\x5A');
+            const std::size_t count = unpacker.unpack(data_of(block), block.size(),
+                                                      reinterpret_cast<std::uint8_t*>(out.data()));
+            levels += out.substr(0, count);
+        }
+        EXPECT_EQ(levels, c.levels) << c.format.banner << ", " << c.blocks.size() << " blocks";
+        EXPECT_EQ(unpacker.ended(), c.ended) << c.format.banner;
+    }
+}
+
+struct Program {
+    const char* name;
+    suite::Program run;
+    const char* banner;
+    const char* description;
+    const char* usage;
+};
+
+const Program kPrograms[] = {
+    {"gfx2bmp", gfx2bmp::run, "GFX2BMP v1.0", "Convert *.GFX file into *.BMP file",
+     "Use:  GFX2BMP  file.gfx file.bmp"},
+    {"smp2wav", smp2wav::run, "SMP2WAV v1.0", "Convert *.SMP file into *.WAV file",
+     "Use:  SMP2WAV  file.smp file.wav"},
+    {"dig2wav", dig2wav::run, "DIG2WAV v1.0", "Convert *.DIG file into *.WAV file",
+     "Use:  DIG2WAV  file.dig file.wav"},
+};
+
+TEST(Previews, UsageForAnyOtherNumberOfWords) {
+    TempDir dir;
+    write_file(dir / "in", gfx_with(4, 1, {0, 2, 4, 6}, "\x1B"));
+    for (const Program& program : kPrograms) {
+        const Runs usage = {
+            {kLightRedOnBlue, std::string(program.banner) + "\n" + program.description + "\n\n"},
+            {kYellowOnBlue, std::string(program.usage) + "\n\n"},
+            {kStart, "\n"},
+        };
+        for (const auto& words : std::vector<std::vector<std::string>>{
+                 {}, {dir / "in"}, {dir / "in", dir / "out", dir / "more"}}) {
+            EXPECT_EQ(run_with(program.run, words), usage) << program.name << ", " << words.size();
+        }
+        EXPECT_FALSE(file_exists(dir / "out"));
+    }
+}
+
+TEST(Previews, SuccessShownWhenEveryByteIsStored) {
+    TempDir dir;
+    write_file(dir / "in.gfx", gfx_with(4, 1, {0, 2, 4, 6}, "\x1B"));
+    write_file(dir / "in.smp",
+               "DIG" + std::string(13, '\0') + std::string("\x02\x00\x40\x12\x00", 5));
+    EXPECT_EQ(run_with(gfx2bmp::run, {dir / "in.gfx", dir / "out.bmp"}),
+              (Runs{{kWhiteOnBlue, "OK!\n"}, {kStart, "\n"}}));
+    EXPECT_EQ(run_with(smp2wav::run, {dir / "in.smp", dir / "out.wav"}),
+              (Runs{{kGreenOnBlue, "Convert: O.K.\n"}, {kStart, "\n"}}));
+    EXPECT_EQ(test::decode_preview_wav(read_file(dir / "out.wav")).levels, "\x11\x22");
+}
+
+// The worked example: 3 x 2 pixels, registers with bit 0 set among them.
+TEST(Gfx2bmp, WorkedExampleByteForByte) {
+    TempDir dir;
+    write_file(dir / "in.gfx", gfx_with(3, 2, {0x00, 0x27, 0x44, 0x8B},
+                                        std::string("\x1B\xE4", 2)));  // 0 1 2 (3), 3 2 1 (0)
+    run_with(gfx2bmp::run, {dir / "in.gfx", dir / "out.bmp"});
+    const std::string bmp = read_file(dir / "out.bmp");
+    ASSERT_EQ(bmp.size(), 1078u + 2 * 8);
+    EXPECT_EQ(bmp.substr(0, 54),
+              std::string("BM\x46\x04\0\0"                     // 1094 bytes
+                          "\0\0\0\0"                           // reserved
+                          "\x36\x04\0\0"                       // pixels at 1078
+                          "\x28\0\0\0"                         // info header of 40 bytes
+                          "\x06\0\0\0\x02\0\0\0"               // 6 x 2, the bottom row first
+                          "\x01\0\x08\0"                       // one plane, 8 bits
+                          "\0\0\0\0\x10\0\0\0"                 // no compression, 16 bytes of pixels
+                          "\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0",  // resolution and colour counts
+                          54));
+    // Rows of 6 pixels padded to 8, the GFX's bottom row first; the group's
+    // fill pixel is not shown.
+    EXPECT_EQ(bmp.substr(1078), std::string("\x8A\x8A\x44\x44\x26\x26\0\0"
+                                            "\x00\x00\x26\x26\x44\x44\0\0",
+                                            16));
+    // Entry k of the colour table is ATARI colour k, as blue, green, red, 0.
+    for (int k = 0; k < kAtariColourCount; ++k) {
+        const Rgb colour = kAtariColours[k];
+        ASSERT_EQ(bmp.substr(54 + 4 * static_cast<std::size_t>(k), 4),
+                  std::string({static_cast<char>(colour.blue), static_cast<char>(colour.green),
+                               static_cast<char>(colour.red), '\0'}))
+            << k;
+    }
+}
+
+TEST(Previews, ARefusedInputLeavesNoOutputAndAnOlderOneAsItWas) {
+    const std::string smp_header = "DIG" + std::string(13, '\0') + std::string("\x02\x00", 2);
+    const std::string dig_header = "DIG" + std::string(16, '\0') + std::string("\x02\x00", 2);
+    struct Case {
+        const char* what;
+        suite::Program run;
+        std::string input;
+        const char* ending;
+    } cases[] = {
+        {"an empty file", gfx2bmp::run, "", " is not a GFX file."},
+        {"another magic", gfx2bmp::run, "GFY\x0F" + gfx_with(4, 1, {}, "\x1B").substr(4),
+         " is not a GFX file."},
+        {"another mode", gfx2bmp::run, "GFX\x08" + gfx_with(4, 1, {}, "\x1B").substr(4),
+         " is not a GFX file."},
+        {"a header cut short", gfx2bmp::run, gfx_with(4, 1, {}, "").substr(0, 16),
+         " is too short."},
+        {"rows cut short", gfx2bmp::run, gfx_with(8, 8, {}, std::string(15, '\x1B')),
+         " is too short."},
+        {"rows of a picture too large cut short", gfx2bmp::run, gfx_with(20000, 60000, {}, "\x1B"),
+         " is too short."},
+        {"a preview over 4 GB", gfx2bmp::run, gfx_with(65535, 65535, {}, "\x1B"), " is too large."},
+        {"an empty file", smp2wav::run, "", " is not an SMP file."},
+        {"a text", smp2wav::run, "Hello, world", " is not an SMP file."},
+        {"a header cut short", smp2wav::run, smp_header, " is too short."},
+        {"rate byte 0", smp2wav::run, smp_header + std::string("\0\x12\0", 3), " has rate byte 0."},
+        {"a text", dig2wav::run, "DIGITAL", " is too short."},
+        {"another magic", dig2wav::run, "GFX" + dig_header.substr(3) + "\x40\x12",
+         " is not a DIG file."},
+        {"rate byte 0", dig2wav::run, dig_header + std::string("\0\x12", 2), " has rate byte 0."},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_file(dir / "in", c.input);
+        EXPECT_EQ(run_with(c.run, {dir / "in", dir / "new"}),
+                  in_light_red("File " + dir / "in" + c.ending));
+        EXPECT_FALSE(file_exists(dir / "new"));
+        write_file(dir / "old", "an older file");
+        run_with(c.run, {dir / "in", dir / "old"});
+        EXPECT_EQ(read_file(dir / "old"), "an older file");
+    }
+}
+
+TEST(Previews, OpeningAndCreatingErrorsNameTheFileAsTyped) {
+    TempDir dir;
+    write_file(dir / "in.gfx", gfx_with(4, 1, {0, 2, 4, 6}, "\x1B"));
+    write_file(dir / "in.dig", "DIG" + std::string(16, '\0') + std::string("\x02\x00\x40\x12", 4));
+    for (const Program& program : kPrograms) {
+        SCOPED_TRACE(program.name);
+        EXPECT_EQ(run_with(program.run, {dir / "none", dir / "out"}),
+                  in_light_red("Error by opening file : " + dir / "none"));
+        EXPECT_FALSE(file_exists(dir / "out"));
+    }
+    EXPECT_EQ(run_with(gfx2bmp::run, {dir / "in.gfx", dir / "no/out"}),
+              in_light_red("Error by creating file : " + dir / "no/out"));
+    // The input is never emptied as its own output.
+    EXPECT_EQ(run_with(dig2wav::run, {dir / "in.dig", dir / "./in.dig"}),
+              in_light_red("Error by creating file : " + dir / "./in.dig"));
+    EXPECT_EQ(read_file(dir / "in.dig").size(), 23u);
+}
+
+}  // namespace
+}  // namespace preview
