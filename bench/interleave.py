@@ -118,10 +118,10 @@ def time_block(args):
     commands = [Command(name, text) for name, text in args.run]
     by_name = {command.name: command for command in commands}
     ratios = []
-    for spec, goal in args.ratio or []:
-        top, bottom = spec.split("/")
+    for pair, goal in args.ratio or []:
+        top, bottom = pair.split("/")
         if top not in by_name or bottom not in by_name:
-            sys.exit(f"interleave.py: {spec} names a command not given with --run")
+            sys.exit(f"interleave.py: {pair} names a command not given with --run")
         ratios.append((top, bottom, parse_goal(goal)))
 
     def turn(command):
