@@ -71,6 +71,7 @@ struct VectorStep {
         return static_cast<unsigned>((word & 0x8080808080808080u) * 0x0002040810204081u >> 56);
     }
 
+    // As WordStep::copy, for sixteen bytes.
     static std::size_t copy(const std::uint8_t* in, std::uint8_t* out) {
         Bytes bytes;
         std::memcpy(&bytes, in, sizeof bytes);
