@@ -63,30 +63,20 @@ struct WordStep {
 
 // A step of sixteen bytes, for the host: the processor compares them all at
 // once (every byte of `bytes == stop` is 0xFF where the byte is equal, 0
-// elsewhere).
+// elsewhere) and gathers one bit a byte, so that no branch asks which of the
+// bytes holds the first mark: that is as hard to foresee as the bytes
+// themselves.
 template <std::uint8_t... kStops>
 struct VectorStep {
     using Bytes = std::uint8_t __attribute__((vector_size(16)));
     static constexpr std::size_t kWidth = sizeof(Bytes);
 
-    // Copies the sixteen bytes and returns the comparison's result.
-    static Bytes copy_and_compare(const std::uint8_t* in, std::uint8_t* out) {
+    // The stop bytes among the sixteen at `in`, bit k for in[k].
+    static unsigned marks(const std::uint8_t* in) {
         Bytes bytes;
         std::memcpy(&bytes, in, sizeof bytes);
-        std::memcpy(out, &bytes, sizeof bytes);
-        return ((bytes == kStops) | ...);
-    }
-
-    static bool none(Bytes equal) {
-        std::uint64_t half[2];
-        std::memcpy(half, &equal, sizeof half);
-        return (half[0] | half[1]) == 0;
-    }
-
-    // One bit a byte of a comparison, bit k for byte k.
-    static unsigned marks(Bytes equal) {
+        const Bytes equal = ((bytes == kStops) | ...);
 #if defined(__SSE2__)
-        // The processor gathers the high bits itself.
         return static_cast<unsigned>(_mm_movemask_epi8(reinterpret_cast<__m128i>(equal)));
 #else
         // The product moves the high bit of byte k of a half to bit 56 + k.
@@ -99,47 +89,20 @@ struct VectorStep {
 #endif
     }
 
-    // As WordStep::copy, for sixteen bytes. One bit a byte, so that no
-    // branch asks which half holds the first mark: that is as hard to
-    // foresee as the bytes themselves.
-    static std::size_t copy(const std::uint8_t* in, std::uint8_t* out) {
-        const Bytes equal = copy_and_compare(in, out);
-        return none(equal) ? kWidth : static_cast<std::size_t>(std::countr_zero(marks(equal)));
-    }
-};
-
-// Four of those steps at once, for the long runs of the host: one branch
-// for sixty-four bytes, taken only when one of them is a stop byte.
-template <std::uint8_t... kStops>
-struct WideVectorStep {
-    using Narrow = VectorStep<kStops...>;
-    static constexpr std::size_t kNarrowSteps = 4;
-    static constexpr std::size_t kWidth = kNarrowSteps * Narrow::kWidth;
-
-    // The stop bytes among the kWidth bytes at `in`, bit k for in[k].
-    static std::uint64_t marks(const std::uint8_t* in) {
-        std::uint64_t marks = 0;
-        for (std::size_t k = 0; k < kNarrowSteps; ++k) {
-            typename Narrow::Bytes bytes;
-            std::memcpy(&bytes, in + k * Narrow::kWidth, sizeof bytes);
-            marks |= std::uint64_t{Narrow::marks(((bytes == kStops) | ...))} << (k * Narrow::kWidth);
+    // As marks(), for the 64 bytes at `in`.
+    static std::uint64_t marks_of_64(const std::uint8_t* in) {
+        std::uint64_t marks_64 = 0;
+        for (std::size_t k = 0; k < 64 / kWidth; ++k) {
+            marks_64 |= std::uint64_t{marks(in + k * kWidth)} << (k * kWidth);
         }
-        return marks;
+        return marks_64;
     }
 
+    // As WordStep::copy, for sixteen bytes.
     static std::size_t copy(const std::uint8_t* in, std::uint8_t* out) {
-        typename Narrow::Bytes equal[kNarrowSteps];
-        for (std::size_t k = 0; k < kNarrowSteps; ++k) {
-            equal[k] = Narrow::copy_and_compare(in + k * Narrow::kWidth, out + k * Narrow::kWidth);
-        }
-        if (Narrow::none(equal[0] | equal[1] | equal[2] | equal[3])) {
-            return kWidth;
-        }
-        std::uint64_t marks = 0;
-        for (std::size_t k = 0; k < kNarrowSteps; ++k) {
-            marks |= std::uint64_t{Narrow::marks(equal[k])} << (k * Narrow::kWidth);
-        }
-        return static_cast<std::size_t>(std::countr_zero(marks));
+        std::memcpy(out, in, kWidth);
+        const unsigned found = marks(in);
+        return found == 0 ? kWidth : static_cast<std::size_t>(std::countr_zero(found));
     }
 };
 
@@ -149,7 +112,6 @@ template <std::uint8_t... kStops>
 class StopBytes {
     using Step = std::conditional_t<kTargetIsDos, stop_bytes_detail::WordStep<kStops...>,
                                     stop_bytes_detail::VectorStep<kStops...>>;
-    using WideStep = std::conditional_t<kTargetIsDos, Step, stop_bytes_detail::WideVectorStep<kStops...>>;
 
 public:
     static constexpr bool is_stop(std::uint8_t byte) { return ((byte == kStops) || ...); }
@@ -163,7 +125,7 @@ public:
     static constexpr bool kFastMarks = !kTargetIsDos;
     static std::uint64_t marks_of_64(const std::uint8_t* bytes) {
         if constexpr (kFastMarks) {
-            return WideStep::marks(bytes);
+            return Step::marks_of_64(bytes);
         } else {
             std::uint64_t marks = 0;
             for (unsigned k = 0; k < 64; ++k) {
@@ -187,20 +149,10 @@ public:
             }
             return at;
         }
-        // The same a step at a time, first wide steps while the run is
-        // long. The last step ends at `size` and may take bytes of the step
-        // before it again: they were ordinary, so its first stop byte is
-        // still the run's.
-        std::size_t at = 0;
-        if constexpr (!std::is_same_v<WideStep, Step>) {
-            for (; size - at > WideStep::kWidth; at += WideStep::kWidth) {
-                if (const std::size_t stop = WideStep::copy(bytes + at, out + at);
-                    stop != WideStep::kWidth) {
-                    return at + stop;
-                }
-            }
-        }
-        for (; size - at > Step::kWidth; at += Step::kWidth) {
+        // The same a step at a time. The last step ends at `size` and may
+        // take bytes of the step before it again: they were ordinary, so its
+        // first stop byte is still the run's.
+        for (std::size_t at = 0; size - at > Step::kWidth; at += Step::kWidth) {
             if (const std::size_t stop = Step::copy(bytes + at, out + at); stop != Step::kWidth) {
                 return at + stop;
             }
