@@ -52,10 +52,21 @@ std::uint8_t* LineEmitter::put_fill(std::uint8_t* out) const {
     return out + (kLineWidth - column_);
 }
 
-// Each step is the byte that completes a line end's pair, a line end, or a
-// run of the line's bytes up to the next line end.
+// The steps are taken by a copy of the emitter, which the compiler keeps in
+// registers: it cannot tell that the text written never changes the emitter
+// itself.
 Emitted LineEmitter::take(const std::uint8_t* input, std::size_t count, std::uint8_t* text,
                           std::size_t room) {
+    LineEmitter emitter = *this;
+    const Emitted emitted = emitter.take_steps(input, count, text, room);
+    *this = emitter;
+    return emitted;
+}
+
+// Each step is the byte that completes a line end's pair, a line end, or a
+// run of the line's bytes up to the next line end.
+inline Emitted LineEmitter::take_steps(const std::uint8_t* input, std::size_t count,
+                                       std::uint8_t* text, std::size_t room) {
     const std::uint8_t* const first = input;
     const std::uint8_t* const end = input + count;
     std::uint8_t* out = text;

@@ -40,6 +40,8 @@ public:
     std::size_t finish(std::uint8_t* text);
 
 private:
+    Emitted take_steps(const std::uint8_t* input, std::size_t count, std::uint8_t* text,
+                       std::size_t room);
     std::uint8_t* open_line(std::uint8_t* out);
     bool completes_pair(std::uint8_t byte);
     std::uint8_t* end_line(std::uint8_t* out, std::uint8_t line_end);

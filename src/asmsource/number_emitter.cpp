@@ -3,32 +3,63 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <type_traits>
+
+#include "platform_config.h"
 
 namespace asmsource {
 
 namespace {
 
-// Every byte value as an item of a DB line, a comma and its digits, in a
-// four-byte cell, with the item's length apart: an item is one fixed-size
-// copy and an add. The first item of a line has a blank in place of the
-// comma.
+// Every byte value as an item of a DB line, a comma and its digits, in the
+// low four bytes of a word: an item is one load, one fixed-size copy and an
+// add of its length. On the host the length rides in the word's top byte,
+// so that the load brings it too; DOS keeps its table at four bytes a value
+// and works the length out. The first item of a line has a blank in place
+// of the comma.
 struct ItemTable {
-    std::array<std::array<std::uint8_t, 4>, 256> cells{};
-    std::array<std::uint8_t, 256> lengths{};
+    using Word = std::conditional_t<suite::kTargetIsDos, std::uint32_t, std::uint64_t>;
+    static constexpr bool kLengthInWord = sizeof(Word) == 8;
+    static constexpr unsigned kLengthShift = 56;
+
+    std::array<Word, 256> items{};
+
+    // A comma and one, two or three digits.
+    static constexpr unsigned item_length(unsigned value) {
+        return 2u + (value >= 10) + (value >= 100);
+    }
 
     constexpr ItemTable() {
         for (unsigned value = 0; value < 256; ++value) {
-            std::array<std::uint8_t, 4>& cell = cells[value];
-            unsigned length = 0;
-            cell[length++] = ',';
+            Word item = ',';
+            unsigned length = 1;
+            const auto add_digit = [&](unsigned digit) {
+                item |= static_cast<Word>('0' + digit) << (8 * length++);
+            };
             if (value >= 100) {
-                cell[length++] = static_cast<std::uint8_t>('0' + value / 100);
+                add_digit(value / 100);
             }
             if (value >= 10) {
-                cell[length++] = static_cast<std::uint8_t>('0' + value / 10 % 10);
+                add_digit(value / 10 % 10);
             }
-            cell[length++] = static_cast<std::uint8_t>('0' + value % 10);
-            lengths[value] = static_cast<std::uint8_t>(length);
+            add_digit(value % 10);
+            if constexpr (kLengthInWord) {
+                item |= static_cast<Word>(item_length(value)) << kLengthShift;
+            }
+            items[value] = item;
+        }
+    }
+
+    // Writes the item of `value` at `out`: all four bytes, of which the text
+    // keeps the item's own; returns where the text goes on.
+    std::uint8_t* put(std::uint8_t* out, std::uint8_t value) const {
+        const Word item = items[value];
+        const auto text = static_cast<std::uint32_t>(item);
+        std::memcpy(out, &text, sizeof text);
+        if constexpr (kLengthInWord) {
+            return out + (item >> kLengthShift);
+        } else {
+            return out + item_length(value);
         }
     }
 };
@@ -40,8 +71,7 @@ constexpr std::uint8_t kLineStart[] = {'\r', '\n', ' ', 'D', 'B'};
 
 // The next `count` items of the line that holds `items` already, each the
 // number of the next byte with its comma. A new line begins with the line's
-// start, and its first item has a blank for its comma. An item's cell is
-// copied whole and the text goes on after the item's own length.
+// start, and its first item has a blank for its comma.
 std::uint8_t* put_items(std::uint8_t* out, const std::uint8_t* values, std::size_t count,
                         std::size_t items) {
     std::uint8_t* const first_of_new_line = out + sizeof kLineStart;
@@ -50,8 +80,7 @@ std::uint8_t* put_items(std::uint8_t* out, const std::uint8_t* values, std::size
         out += sizeof kLineStart;
     }
     for (std::size_t i = 0; i < count; ++i) {
-        std::memcpy(out, kItems.cells[values[i]].data(), 4);
-        out += kItems.lengths[values[i]];
+        out = kItems.put(out, values[i]);
     }
     if (items == 0) {
         *first_of_new_line = ' ';

@@ -1,5 +1,8 @@
 #include "quoted_emitter.h"
 
+#include <bit>
+#include <cstring>
+
 #include "stop_bytes.h"
 
 namespace asmsource {
@@ -46,6 +49,16 @@ Emitted QuotedEmitter::take(const std::uint8_t* input, std::size_t count, std::u
         if (items_ == 0) {
             out = start_line(out);
         }
+        if constexpr (NumberBytes::kFastMarks) {
+            if (static_cast<std::size_t>(end - input) >= kLineReach &&
+                static_cast<std::size_t>(limit - out) >= kLineRoom) {
+                const std::size_t line_rest = kItemsPerLine - items_;
+                out = put_line_rest(input, line_rest, out);
+                input += line_rest;
+                items_ = 0;
+                continue;
+            }
+        }
         if (NumberBytes::is_stop(*input)) {
             out = put_number(out, *input++);
             count_items(1);
@@ -61,6 +74,38 @@ Emitted QuotedEmitter::take(const std::uint8_t* input, std::size_t count, std::u
         count_items(run);
     }
     return Emitted{static_cast<std::size_t>(input - first), static_cast<std::size_t>(out - text)};
+}
+
+// The same steps for the rest of the line at once, on the host: the places
+// of its numbers are found first, and each run between them is copied
+// with one copy of a fixed size, of which the text keeps the run's bytes.
+std::uint8_t* QuotedEmitter::put_line_rest(const std::uint8_t* input, std::size_t line_rest,
+                                           std::uint8_t* out) {
+    static_assert(kItemsPerLine <= 2 * 64 && kRunCopy >= kItemsPerLine && kLineReach >= 2 * 64);
+    const std::uint64_t all = ~std::uint64_t{0};
+    const std::uint64_t low = NumberBytes::marks_of_64(input) & (line_rest >= 64 ? all : ~(all << line_rest));
+    const std::uint64_t high = line_rest > 64 ? NumberBytes::marks_of_64(input + 64) & ~(all << (line_rest - 64)) : 0;
+    std::size_t at = 0;
+    const auto put_run_up_to = [&](std::size_t stop) {
+        if (stop > at) {
+            out = open_run(out);
+            std::memcpy(out, input + at, kRunCopy);
+            out += stop - at;
+        }
+    };
+    const auto put_run_and_number = [&](std::size_t stop) {
+        put_run_up_to(stop);
+        out = put_number(out, input[stop]);
+        at = stop + 1;
+    };
+    for (std::uint64_t marks = low; marks != 0; marks &= marks - 1) {
+        put_run_and_number(static_cast<std::size_t>(std::countr_zero(marks)));
+    }
+    for (std::uint64_t marks = high; marks != 0; marks &= marks - 1) {
+        put_run_and_number(64 + static_cast<std::size_t>(std::countr_zero(marks)));
+    }
+    put_run_up_to(line_rest);
+    return out;
 }
 
 // Ends the line before (after a number its comma stays; an open run is

@@ -34,6 +34,13 @@ public:
     std::size_t finish(std::uint8_t* text) const;
 
 private:
+    // The line rest's fast path reads up to kLineReach input bytes and
+    // writes up to kLineRoom bytes of text: each run is copied kRunCopy
+    // bytes at a time, of which the text keeps the run's own.
+    static constexpr std::size_t kRunCopy = 80;
+    static constexpr std::size_t kLineReach = kItemsPerLine + kRunCopy;
+    static constexpr std::size_t kLineRoom = kItemsPerLine * kMostTextPerByte + kRunCopy;
+
     enum class State : std::uint8_t {
         nothing_written,
         outside_run,  // after a number with its comma, or at the start of a line
@@ -41,6 +48,7 @@ private:
     };
 
     std::uint8_t* start_line(std::uint8_t* out);
+    std::uint8_t* put_line_rest(const std::uint8_t* input, std::size_t line_rest, std::uint8_t* out);
     std::uint8_t* put_number(std::uint8_t* out, std::uint8_t byte);
     std::uint8_t* open_run(std::uint8_t* out);
     void count_items(std::size_t count);

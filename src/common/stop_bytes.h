@@ -22,6 +22,10 @@
 
 #include "platform_config.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace suite {
 
 namespace stop_bytes_detail {
@@ -59,33 +63,46 @@ struct WordStep {
 
 // A step of sixteen bytes, for the host: the processor compares them all at
 // once (every byte of `bytes == stop` is 0xFF where the byte is equal, 0
-// elsewhere), and the compared bytes are read as two 64-bit halves.
+// elsewhere) and gathers one bit a byte, so that no branch asks which of the
+// bytes holds the first mark: that is as hard to foresee as the bytes
+// themselves.
 template <std::uint8_t... kStops>
 struct VectorStep {
     using Bytes = std::uint8_t __attribute__((vector_size(16)));
     static constexpr std::size_t kWidth = sizeof(Bytes);
 
-    // The high bits of the eight bytes of `word` as the eight bits of a
-    // byte: the product moves the high bit of byte k to bit 56 + k.
-    static unsigned high_bits(std::uint64_t word) {
-        return static_cast<unsigned>((word & 0x8080808080808080u) * 0x0002040810204081u >> 56);
+    // The stop bytes among the sixteen at `in`, bit k for in[k].
+    static unsigned marks(const std::uint8_t* in) {
+        Bytes bytes;
+        std::memcpy(&bytes, in, sizeof bytes);
+        const Bytes equal = ((bytes == kStops) | ...);
+#if defined(__SSE2__)
+        return static_cast<unsigned>(_mm_movemask_epi8(reinterpret_cast<__m128i>(equal)));
+#else
+        // The product moves the high bit of byte k of a half to bit 56 + k.
+        std::uint64_t half[2];
+        std::memcpy(half, &equal, sizeof half);
+        const auto high_bits = [](std::uint64_t word) {
+            return static_cast<unsigned>((word & 0x8080808080808080u) * 0x0002040810204081u >> 56);
+        };
+        return high_bits(half[0]) | high_bits(half[1]) << 8;
+#endif
+    }
+
+    // As marks(), for the 64 bytes at `in`.
+    static std::uint64_t marks_of_64(const std::uint8_t* in) {
+        std::uint64_t marks_64 = 0;
+        for (std::size_t k = 0; k < 64 / kWidth; ++k) {
+            marks_64 |= std::uint64_t{marks(in + k * kWidth)} << (k * kWidth);
+        }
+        return marks_64;
     }
 
     // As WordStep::copy, for sixteen bytes.
     static std::size_t copy(const std::uint8_t* in, std::uint8_t* out) {
-        Bytes bytes;
-        std::memcpy(&bytes, in, sizeof bytes);
-        std::memcpy(out, &bytes, sizeof bytes);
-        const Bytes equal = ((bytes == kStops) | ...);
-        std::uint64_t half[2];
-        std::memcpy(half, &equal, sizeof half);
-        if ((half[0] | half[1]) == 0) {
-            return kWidth;
-        }
-        // One bit a byte, so that no branch asks which half holds the first
-        // mark: that is as hard to foresee as the bytes themselves.
-        const unsigned marks = high_bits(half[0]) | high_bits(half[1]) << 8;
-        return static_cast<std::size_t>(std::countr_zero(marks));
+        std::memcpy(out, in, kWidth);
+        const unsigned found = marks(in);
+        return found == 0 ? kWidth : static_cast<std::size_t>(std::countr_zero(found));
     }
 };
 
@@ -101,6 +118,22 @@ public:
 
     // The bytes one step of the copy takes at once.
     static constexpr std::size_t kStepWidth = Step::kWidth;
+
+    // The stop bytes among 64 bytes: bit k is set when bytes[k] is one. On
+    // the host they are found all at once, so kFastMarks tells a converter
+    // whether to build on them.
+    static constexpr bool kFastMarks = !kTargetIsDos;
+    static std::uint64_t marks_of_64(const std::uint8_t* bytes) {
+        if constexpr (kFastMarks) {
+            return Step::marks_of_64(bytes);
+        } else {
+            std::uint64_t marks = 0;
+            for (unsigned k = 0; k < 64; ++k) {
+                marks |= std::uint64_t{is_stop(bytes[k])} << k;
+            }
+            return marks;
+        }
+    }
 
     // Copies the ordinary bytes at the start of [bytes, bytes + size) to
     // `out` and returns their number: the offset of the first stop byte, or

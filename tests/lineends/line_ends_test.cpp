@@ -200,6 +200,66 @@ TEST(AtariLineEnds, AgreesWithTheRulesOnRandomTextsInRandomBlocks) {
     }
 }
 
+// Texts of lines of 0 to 150 bytes, most ended with CR LF, the others with
+// every other kind of line end, in blocks of up to a few thousand bytes: so
+// that long stretches of lines of every length lie in one block, and line
+// ends of every kind fall at every place of them.
+Bytes long_text(std::mt19937& random, std::uint8_t usual_end) {
+    const Bytes ends[] = {{CR, LF}, {LF, CR}, {CR}, {LF}, {CR, CR, LF}, {EOL}, {}};
+    Bytes text;
+    while (text.size() < 20000) {
+        text.insert(text.end(), random() % 151, static_cast<std::uint8_t>(A + random() % 2));
+        if (random() % 5 != 0) {
+            text.push_back(usual_end);
+            if (usual_end == CR) {
+                text.push_back(LF);
+            }
+        } else {
+            const Bytes& end = ends[random() % std::size(ends)];
+            text.insert(text.end(), end.begin(), end.end());
+        }
+    }
+    return text;
+}
+
+std::vector<std::size_t> long_cuts(std::mt19937& random, std::size_t size) {
+    std::vector<std::size_t> cuts;
+    for (std::size_t at = 0; at < size; at += 1 + random() % 5000) {
+        cuts.push_back(at);
+    }
+    return cuts;
+}
+
+TEST(AtariLineEnds, AgreesWithTheRulesOnLongTextsInLongBlocks) {
+    std::mt19937 random(13);
+    for (int round = 0; round < 40; ++round) {
+        const Bytes input = long_text(random, CR);
+        const Result expected = reference_to_atari(input);
+        const Result result = convert_in_blocks<AtariLineEnds>(input, long_cuts(random, input.size()));
+        ASSERT_EQ(result.bytes, expected.bytes) << "round " << round;
+        ASSERT_EQ(result.changes, expected.changes) << "round " << round;
+    }
+}
+
+TEST(PcLineEnds, AgreesWithTheRuleOnLongTextsInLongBlocks) {
+    std::mt19937 random(155);
+    for (int round = 0; round < 40; ++round) {
+        const Bytes input = long_text(random, EOL);
+        Result expected{{}, 0};
+        for (std::uint8_t byte : input) {
+            if (byte == EOL) {
+                expected.bytes.insert(expected.bytes.end(), {CR, LF});
+                ++expected.changes;
+            } else {
+                expected.bytes.push_back(byte);
+            }
+        }
+        const Result result = convert_in_blocks<PcLineEnds>(input, long_cuts(random, input.size()));
+        ASSERT_EQ(result.bytes, expected.bytes) << "round " << round;
+        ASSERT_EQ(result.changes, expected.changes) << "round " << round;
+    }
+}
+
 TEST(PcLineEnds, Turns155IntoCrLf) {
     const Case cases[] = {
         {{A, EOL, B, EOL}, {A, CR, LF, B, CR, LF}, 2},
