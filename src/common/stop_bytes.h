@@ -12,6 +12,12 @@
 //
 // The run is found a step of several bytes at a time, since most steps of a
 // text hold no stop byte at all and go whole from input to output.
+//
+// A converter with a fast path for stretches of few stop bytes asks where
+// all the stop bytes of 64 bytes are at once:
+//
+//     std::uint64_t marks = LineEndBytes::marks_of_64(in);
+//     // bit k is set when in[k] is 13 or 10
 #pragma once
 
 #include <bit>

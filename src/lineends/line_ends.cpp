@@ -69,9 +69,11 @@ constexpr std::uint8_t kPcLineEnd[] = {kCarriageReturn, kLineFeed};
 
 // Step by step: a CR or LF that waits takes its partner; otherwise the run
 // of ordinary bytes up to the next CR or LF is copied, and that one waits.
+// On the host a window of 64 bytes is a step of its own wherever it allows.
 // The output never runs ahead of the input by more than the CR or LF held
 // from the block before, so `out` keeps room for the rest of the block, as
-// the copy needs.
+// the copy needs, and for a window's copies while kWindowReach bytes are
+// left.
 std::size_t AtariLineEnds::convert(const std::uint8_t* in, std::size_t size, std::uint8_t* out) {
     std::size_t at = 0;
     std::size_t written = 0;
@@ -198,8 +200,10 @@ void AtariLineEnds::note_output(const std::uint8_t* out, std::size_t written) {
 }
 
 // Step by step: the run of bytes up to the next 155 is copied, and the 155
-// is written as CR LF. `out` has room for twice the block, so also for the
-// rest of the block after any number of CR LF.
+// is written as CR LF; on the host a window of 64 bytes is a step of its
+// own wherever it allows. `out` has room for twice the block, so also for
+// the rest of the block after any number of CR LF, and for a window's
+// copies while kWindowReach bytes are left.
 std::size_t PcLineEnds::convert(const std::uint8_t* in, std::size_t size, std::uint8_t* out) {
     std::size_t at = 0;
     std::size_t written = 0;
@@ -222,6 +226,7 @@ std::size_t PcLineEnds::convert(const std::uint8_t* in, std::size_t size, std::u
     return written;
 }
 
+// Any window with no more than kMostEndsAtOnce 155s: each becomes CR LF.
 bool PcLineEnds::convert_window(const std::uint8_t* in, std::uint8_t* out, std::size_t& written) {
     const Window window =
         replace_line_ends<1>(in, AtariLineEndBytes::marks_of_64(in), kPcLineEnd, out + written);
