@@ -81,10 +81,13 @@ Emitted QuotedEmitter::take(const std::uint8_t* input, std::size_t count, std::u
 // with one copy of a fixed size, of which the text keeps the run's bytes.
 std::uint8_t* QuotedEmitter::put_line_rest(const std::uint8_t* input, std::size_t line_rest,
                                            std::uint8_t* out) {
-    static_assert(kItemsPerLine <= 2 * 64 && kRunCopy >= kItemsPerLine && kLineReach >= 2 * 64);
+    static_assert(kItemsPerLine <= 64 + 16 && kRunCopy >= kItemsPerLine && kLineReach >= 64 + 16);
     const std::uint64_t all = ~std::uint64_t{0};
-    const std::uint64_t low = NumberBytes::marks_of_64(input) & (line_rest >= 64 ? all : ~(all << line_rest));
-    const std::uint64_t high = line_rest > 64 ? NumberBytes::marks_of_64(input + 64) & ~(all << (line_rest - 64)) : 0;
+    // Bit k of low for byte k, bit k of high for byte 64 + k.
+    const std::uint64_t low =
+        NumberBytes::marks_of<64>(input) & (line_rest >= 64 ? all : ~(all << line_rest));
+    const std::uint64_t high =
+        line_rest > 64 ? NumberBytes::marks_of<16>(input + 64) & ~(all << (line_rest - 64)) : 0;
     std::size_t at = 0;
     const auto put_run_up_to = [&](std::size_t stop) {
         if (stop > at) {

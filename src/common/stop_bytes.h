@@ -16,7 +16,7 @@
 // A converter with a fast path for stretches of few stop bytes asks where
 // all the stop bytes of 64 bytes are at once:
 //
-//     std::uint64_t marks = LineEndBytes::marks_of_64(in);
+//     std::uint64_t marks = LineEndBytes::marks_of<64>(in);
 //     // bit k is set when in[k] is 13 or 10
 #pragma once
 
@@ -95,13 +95,14 @@ struct VectorStep {
 #endif
     }
 
-    // As marks(), for the 64 bytes at `in`.
-    static std::uint64_t marks_of_64(const std::uint8_t* in) {
-        std::uint64_t marks_64 = 0;
-        for (std::size_t k = 0; k < 64 / kWidth; ++k) {
-            marks_64 |= std::uint64_t{marks(in + k * kWidth)} << (k * kWidth);
+    // As marks(), for the kCount bytes at `in`.
+    template <std::size_t kCount>
+    static std::uint64_t marks_of(const std::uint8_t* in) {
+        std::uint64_t all = 0;
+        for (std::size_t k = 0; k < kCount / kWidth; ++k) {
+            all |= std::uint64_t{marks(in + k * kWidth)} << (k * kWidth);
         }
-        return marks_64;
+        return all;
     }
 
     // As WordStep::copy, for sixteen bytes.
@@ -125,16 +126,18 @@ public:
     // The bytes one step of the copy takes at once.
     static constexpr std::size_t kStepWidth = Step::kWidth;
 
-    // The stop bytes among 64 bytes: bit k is set when bytes[k] is one. On
-    // the host they are found all at once, so kFastMarks tells a converter
-    // whether to build on them.
+    // The stop bytes among kCount bytes (16, 32, 48 or 64): bit k is set
+    // when bytes[k] is one. On the host they are found all at once, so
+    // kFastMarks tells a converter whether to build on them.
     static constexpr bool kFastMarks = !kTargetIsDos;
-    static std::uint64_t marks_of_64(const std::uint8_t* bytes) {
+    template <std::size_t kCount>
+    static std::uint64_t marks_of(const std::uint8_t* bytes) {
+        static_assert(kCount % 16 == 0 && kCount <= 64);
         if constexpr (kFastMarks) {
-            return Step::marks_of_64(bytes);
+            return Step::template marks_of<kCount>(bytes);
         } else {
             std::uint64_t marks = 0;
-            for (unsigned k = 0; k < 64; ++k) {
+            for (unsigned k = 0; k < kCount; ++k) {
                 marks |= std::uint64_t{is_stop(bytes[k])} << k;
             }
             return marks;

@@ -107,8 +107,8 @@ std::size_t AtariLineEnds::convert(const std::uint8_t* in, std::size_t size, std
 // returns false, with nothing written, for any other window.
 bool AtariLineEnds::convert_window(const std::uint8_t* in, std::uint8_t* out,
                                    std::size_t& written) {
-    const std::uint64_t carriage_returns = CarriageReturns::marks_of_64(in);
-    if (LineFeeds::marks_of_64(in) != carriage_returns << 1 ||
+    const std::uint64_t carriage_returns = CarriageReturns::marks_of<64>(in);
+    if (LineFeeds::marks_of<64>(in) != carriage_returns << 1 ||
         carriage_returns >> (kWindow - 1) != 0) {
         return false;
     }
@@ -229,7 +229,7 @@ std::size_t PcLineEnds::convert(const std::uint8_t* in, std::size_t size, std::u
 // Any window with no more than kMostEndsAtOnce 155s: each becomes CR LF.
 bool PcLineEnds::convert_window(const std::uint8_t* in, std::uint8_t* out, std::size_t& written) {
     const Window window =
-        replace_line_ends<1>(in, AtariLineEndBytes::marks_of_64(in), kPcLineEnd, out + written);
+        replace_line_ends<1>(in, AtariLineEndBytes::marks_of<64>(in), kPcLineEnd, out + written);
     if (!window.converted) {
         return false;
     }
