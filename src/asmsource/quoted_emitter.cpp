@@ -36,6 +36,44 @@ std::size_t least(std::size_t a, std::size_t b) { return a < b ? a : b; }
 
 }  // namespace
 
+// The same steps for the rest of the line at once, on the host: the places
+// of its numbers are found first, and each run between them is copied
+// with one copy of a fixed size, of which the text keeps the run's bytes.
+// It is built into take(): a call for every line costs a share of the
+// line's work that can be measured.
+[[gnu::always_inline]] inline std::uint8_t* QuotedEmitter::put_line_rest(const std::uint8_t* input,
+                                                                         std::size_t line_rest,
+                                                                         std::uint8_t* out) {
+    static_assert(kItemsPerLine <= 64 + 16 && kRunCopy >= kItemsPerLine && kLineReach >= 64 + 16);
+    const std::uint64_t all = ~std::uint64_t{0};
+    // Bit k of low for byte k, bit k of high for byte 64 + k.
+    const std::uint64_t low =
+        NumberBytes::marks_of<64>(input) & (line_rest >= 64 ? all : ~(all << line_rest));
+    const std::uint64_t high =
+        line_rest > 64 ? NumberBytes::marks_of<16>(input + 64) & ~(all << (line_rest - 64)) : 0;
+    std::size_t at = 0;
+    const auto put_run_up_to = [&](std::size_t stop) {
+        if (stop > at) {
+            out = open_run(out);
+            std::memcpy(out, input + at, kRunCopy);
+            out += stop - at;
+        }
+    };
+    const auto put_run_and_number = [&](std::size_t stop) {
+        put_run_up_to(stop);
+        out = put_number(out, input[stop]);
+        at = stop + 1;
+    };
+    for (std::uint64_t marks = low; marks != 0; marks &= marks - 1) {
+        put_run_and_number(static_cast<std::size_t>(std::countr_zero(marks)));
+    }
+    for (std::uint64_t marks = high; marks != 0; marks &= marks - 1) {
+        put_run_and_number(64 + static_cast<std::size_t>(std::countr_zero(marks)));
+    }
+    put_run_up_to(line_rest);
+    return out;
+}
+
 // Each step is a byte written as a number, or a run of ordinary bytes up to
 // the next one of those or to the end of the line; a line starts before the
 // step that begins it.
@@ -74,41 +112,6 @@ Emitted QuotedEmitter::take(const std::uint8_t* input, std::size_t count, std::u
         count_items(run);
     }
     return Emitted{static_cast<std::size_t>(input - first), static_cast<std::size_t>(out - text)};
-}
-
-// The same steps for the rest of the line at once, on the host: the places
-// of its numbers are found first, and each run between them is copied
-// with one copy of a fixed size, of which the text keeps the run's bytes.
-std::uint8_t* QuotedEmitter::put_line_rest(const std::uint8_t* input, std::size_t line_rest,
-                                           std::uint8_t* out) {
-    static_assert(kItemsPerLine <= 64 + 16 && kRunCopy >= kItemsPerLine && kLineReach >= 64 + 16);
-    const std::uint64_t all = ~std::uint64_t{0};
-    // Bit k of low for byte k, bit k of high for byte 64 + k.
-    const std::uint64_t low =
-        NumberBytes::marks_of<64>(input) & (line_rest >= 64 ? all : ~(all << line_rest));
-    const std::uint64_t high =
-        line_rest > 64 ? NumberBytes::marks_of<16>(input + 64) & ~(all << (line_rest - 64)) : 0;
-    std::size_t at = 0;
-    const auto put_run_up_to = [&](std::size_t stop) {
-        if (stop > at) {
-            out = open_run(out);
-            std::memcpy(out, input + at, kRunCopy);
-            out += stop - at;
-        }
-    };
-    const auto put_run_and_number = [&](std::size_t stop) {
-        put_run_up_to(stop);
-        out = put_number(out, input[stop]);
-        at = stop + 1;
-    };
-    for (std::uint64_t marks = low; marks != 0; marks &= marks - 1) {
-        put_run_and_number(static_cast<std::size_t>(std::countr_zero(marks)));
-    }
-    for (std::uint64_t marks = high; marks != 0; marks &= marks - 1) {
-        put_run_and_number(64 + static_cast<std::size_t>(std::countr_zero(marks)));
-    }
-    put_run_up_to(line_rest);
-    return out;
 }
 
 // Ends the line before (after a number its comma stays; an open run is

@@ -48,7 +48,8 @@ private:
     };
 
     std::uint8_t* start_line(std::uint8_t* out);
-    std::uint8_t* put_line_rest(const std::uint8_t* input, std::size_t line_rest, std::uint8_t* out);
+    std::uint8_t* put_line_rest(const std::uint8_t* input, std::size_t line_rest,
+                                std::uint8_t* out);
     std::uint8_t* put_number(std::uint8_t* out, std::uint8_t byte);
     std::uint8_t* open_run(std::uint8_t* out);
     void count_items(std::size_t count);

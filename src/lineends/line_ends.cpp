@@ -27,8 +27,9 @@ constexpr bool completes_pair(std::uint8_t waiting, std::uint8_t partner) {
 // turn copies the window's bytes from the end of the last line end on: the
 // text keeps those up to the next line end and goes on with that end's
 // replacement. A turn with no line end left keeps nothing, and the last copy
-// brings the bytes after the last line end. Each copy is a whole window's width, so a window reads up to
-// kWindowReach bytes and writes up to twice that.
+// brings the bytes after the last line end. Each copy is a whole window's
+// width, so a window reads up to kWindowReach bytes and writes up to twice
+// that.
 constexpr bool kWindows = !suite::kTargetIsDos;
 constexpr std::size_t kWindow = 64;
 constexpr unsigned kMostEndsAtOnce = 2;

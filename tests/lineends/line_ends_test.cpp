@@ -235,7 +235,8 @@ TEST(AtariLineEnds, AgreesWithTheRulesOnLongTextsInLongBlocks) {
     for (int round = 0; round < 40; ++round) {
         const Bytes input = long_text(random, CR);
         const Result expected = reference_to_atari(input);
-        const Result result = convert_in_blocks<AtariLineEnds>(input, long_cuts(random, input.size()));
+        const Result result =
+            convert_in_blocks<AtariLineEnds>(input, long_cuts(random, input.size()));
         ASSERT_EQ(result.bytes, expected.bytes) << "round " << round;
         ASSERT_EQ(result.changes, expected.changes) << "round " << round;
     }
