@@ -22,14 +22,14 @@ constexpr bool completes_pair(std::uint8_t waiting, std::uint8_t partner) {
 }
 
 // Both converters' fast path, on the host: a window of 64 input bytes that
-// holds no more than kMostEndsAtOnce line ends, converted with no branch on
-// where they are. The window's marks tell where its line ends are, and each
-// turn copies the window's bytes from the end of the last line end on: the
-// text keeps those up to the next line end and goes on with that end's
-// replacement. A turn with no line end left keeps nothing, and the last copy
-// brings the bytes after the last line end. Each copy is a whole window's
-// width, so a window reads up to kWindowReach bytes and writes up to twice
-// that.
+// holds no more than kMostEndsAtOnce line ends, converted in that many turns
+// wherever they are. The window's marks tell where its line ends are, and
+// each turn copies the window's bytes from the end of the last line end
+// on: the text keeps those up to the next line end and goes on with that
+// end's replacement. A turn with no line end left keeps nothing, and the
+// last copy brings the bytes after the last line end. Each copy is a whole
+// window's width, so a window reads up to kWindowReach bytes and writes up
+// to twice that.
 constexpr bool kWindows = !suite::kTargetIsDos;
 constexpr std::size_t kWindow = 64;
 constexpr unsigned kMostEndsAtOnce = 2;
