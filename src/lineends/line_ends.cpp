@@ -3,7 +3,6 @@
 #include <bit>
 #include <cstring>
 
-#include "platform_config.h"
 #include "stop_bytes.h"
 
 namespace lineends {
@@ -30,7 +29,7 @@ constexpr bool completes_pair(std::uint8_t waiting, std::uint8_t partner) {
 // last copy brings the bytes after the last line end. Each copy is a whole
 // window's width, so a window reads up to kWindowReach bytes and writes up
 // to twice that.
-constexpr bool kWindows = !suite::kTargetIsDos;
+constexpr bool kWindows = AtariLineEndBytes::kFastMarks;
 constexpr std::size_t kWindow = 64;
 constexpr unsigned kMostEndsAtOnce = 2;
 constexpr std::size_t kWindowReach = 2 * kWindow;
