@@ -1,4 +1,5 @@
 // SRCBYTES: any file becomes assembler source of numeric DB lines.
+#include "exit_codes.h"
 #include "file.h"
 #include "number_emitter.h"
 #include "programs.h"
@@ -23,7 +24,7 @@ int srcbytes::run(const suite::Words& words) {
     if (words.count() != 2) {
         suite::StandardOutput screen;
         show_usage(screen);
-        return 0;
+        return suite::kExitUsage;
     }
     const char* input_name = words[0];
     const char* output_name = words[1];
@@ -45,7 +46,7 @@ int srcbytes::run(const suite::Words& words) {
     pump_source(input, output, emitter);
     input.close();
     output.close();
-    return 0;
+    return suite::kExitSuccess;
 }
 
 }  // namespace asmsource

@@ -1,4 +1,5 @@
 // SRCLINES: the lines of a text become the DB lines of a TAS file.
+#include "exit_codes.h"
 #include "file.h"
 #include "line_emitter.h"
 #include "messages.h"
@@ -28,18 +29,18 @@ void show_usage(suite::Console& console) {
 int srclines::run(const suite::Words& words, suite::Console& console) {
     if (words.count() != 2) {
         show_usage(console);
-        return 0;
+        return suite::kExitUsage;
     }
     const char* input_name = words[0];
     const char* output_name = words[1];
 
     suite::File input;
     if (!suite::open_or_report(input, input_name, console)) {
-        return 0;
+        return suite::kExitFailure;
     }
     suite::File output;
     if (!suite::create_or_report(output, output_name, console)) {
-        return 0;
+        return suite::kExitFailure;
     }
 
     LineEmitter emitter;
@@ -54,7 +55,7 @@ int srclines::run(const suite::Words& words, suite::Console& console) {
     console.end_line();
     input.close();
     output.close();
-    return 0;
+    return suite::kExitSuccess;
 }
 
 }  // namespace asmsource

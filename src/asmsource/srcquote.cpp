@@ -1,4 +1,5 @@
 // SRCQUOTE: any file becomes assembler source of quoted DB lines.
+#include "exit_codes.h"
 #include "file.h"
 #include "programs.h"
 #include "quoted_emitter.h"
@@ -23,7 +24,7 @@ int srcquote::run(const suite::Words& words) {
     suite::StandardOutput screen;
     if (words.count() != 2) {
         show_usage(screen);
-        return 0;
+        return suite::kExitUsage;
     }
     const char* input_name = words[0];
     const char* output_name = words[1];
@@ -40,7 +41,7 @@ int srcquote::run(const suite::Words& words) {
         screen.text("File ");
         screen.word(input_name);
         screen.line(" not found");
-        return 0;
+        return suite::kExitFailure;
     }
     output.write(kHeaderStart);
     output.write(input_name);
@@ -54,7 +55,7 @@ int srcquote::run(const suite::Words& words) {
     pump_source(input, output, emitter);
     input.close();
     output.close();
-    return 0;
+    return suite::kExitSuccess;
 }
 
 }  // namespace asmsource

@@ -1,5 +1,7 @@
 #include "frame.h"
 
+#include "exit_codes.h"
+
 namespace lineends {
 
 using namespace suite::colour;
@@ -46,7 +48,7 @@ int run_frame(const FrameTexts& texts, Conversion conversion, const suite::Words
               suite::Console& console) {
     if (words.count() != 2) {
         show_usage(texts, console);
-        return 0;
+        return suite::kExitUsage;
     }
     const char* input_name = words[0];
     const char* output_name = words[1];
@@ -55,7 +57,7 @@ int run_frame(const FrameTexts& texts, Conversion conversion, const suite::Words
     suite::File input;
     if (input.open_for_reading(input_name) != suite::kOk) {
         show_not_found(input_name, console);
-        return 0;
+        return suite::kExitFailure;
     }
     suite::File output;
     output.create_or_fail(output_name);
@@ -64,7 +66,7 @@ int run_frame(const FrameTexts& texts, Conversion conversion, const suite::Words
     input.close();
     output.close();
     show_report(change_count, console);
-    return 0;
+    return suite::kExitSuccess;
 }
 
 }  // namespace lineends

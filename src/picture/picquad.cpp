@@ -5,6 +5,7 @@
 #include "block.h"
 #include "bmp_header.h"
 #include "console.h"
+#include "exit_codes.h"
 #include "file.h"
 #include "gfx.h"
 #include "messages.h"
@@ -193,18 +194,18 @@ int picquad::run(const suite::Words& words, suite::Console& console) {
     if (words.count() != 2) {
         suite::show_usage(console, "PICQUAD v1.0", "Convert *.BMP file into *.GFX file",
                           "Use:  PICQUAD  file.bmp file.gfx");
-        return 0;
+        return suite::kExitUsage;
     }
     const char* bmp_name = words[0];
     const char* gfx_name = words[1];
 
     suite::File input;
     if (!suite::open_or_report(input, bmp_name, console)) {
-        return 0;
+        return suite::kExitFailure;
     }
     suite::File output;
     if (!suite::create_or_report(output, gfx_name, console)) {
-        return 0;
+        return suite::kExitFailure;
     }
 
     PictureBlocks blocks;
@@ -227,7 +228,7 @@ int picquad::run(const suite::Words& words, suite::Console& console) {
         output.close();
         suite::File::erase(gfx_name);
         suite::show_refusal(console, bmp_name, refusal_ending(verdict));
-        return 0;
+        return suite::kExitFailure;
     }
 
     write_gfx_header(output, layout);
@@ -254,7 +255,7 @@ int picquad::run(const suite::Words& words, suite::Console& console) {
     output.close();
     console.restore_starting_colour();
     console.end_line();
-    return 0;
+    return suite::kExitSuccess;
 }
 
 }  // namespace picture

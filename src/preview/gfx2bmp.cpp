@@ -7,6 +7,7 @@
 #include "block.h"
 #include "bmp_header.h"
 #include "console.h"
+#include "exit_codes.h"
 #include "file.h"
 #include "gfx.h"
 #include "gfx_preview.h"
@@ -119,14 +120,14 @@ int gfx2bmp::run(const suite::Words& words, suite::Console& console) {
     if (words.count() != 2) {
         suite::show_usage(console, "GFX2BMP v1.0", "Convert *.GFX file into *.BMP file",
                           "Use:  GFX2BMP  file.gfx file.bmp");
-        return 0;
+        return suite::kExitUsage;
     }
     const char* gfx_name = words[0];
     const char* bmp_name = words[1];
 
     suite::File input;
     if (!suite::open_or_report(input, gfx_name, console)) {
-        return 0;
+        return suite::kExitFailure;
     }
     picture::GfxHeader gfx{};
     suite::Block rows;
@@ -135,12 +136,12 @@ int gfx2bmp::run(const suite::Words& words, suite::Console& console) {
     // file leaves none (and an older file of that name as it was).
     if (refusal != nullptr) {
         suite::show_refusal(console, gfx_name, refusal);
-        return 0;
+        return suite::kExitFailure;
     }
 
     suite::File output;
     if (!suite::create_or_report(output, bmp_name, console)) {
-        return 0;
+        return suite::kExitFailure;
     }
     write_bmp_start(output, gfx);
     write_bmp_rows(output, gfx, rows);
@@ -154,7 +155,7 @@ int gfx2bmp::run(const suite::Words& words, suite::Console& console) {
     output.close();
     console.restore_starting_colour();
     console.end_line();
-    return 0;
+    return suite::kExitSuccess;
 }
 
 }  // namespace preview

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "console.h"
+#include "exit_codes.h"
 #include "file.h"
 #include "messages.h"
 #include "programs.h"
@@ -107,30 +108,30 @@ bool write_wav(const SamplePreview& preview, suite::File& input, suite::File& ou
 int run_with(const SamplePreview& preview, const suite::Words& words, suite::Console& console) {
     if (words.count() != 2) {
         suite::show_usage(console, preview.banner, preview.description, preview.usage);
-        return 0;
+        return suite::kExitUsage;
     }
     const char* sample_name = words[0];
     const char* wav_name = words[1];
 
     suite::File input;
     if (!suite::open_or_report(input, sample_name, console)) {
-        return 0;
+        return suite::kExitFailure;
     }
     std::uint8_t rate_byte = 0;
     // A refused file leaves no output: it is created only for a good header.
     if (const char* refusal = read_sample_header(preview, input, rate_byte)) {
         suite::show_refusal(console, sample_name, refusal);
-        return 0;
+        return suite::kExitFailure;
     }
     suite::File output;
     if (!suite::create_or_report(output, wav_name, console)) {
-        return 0;
+        return suite::kExitFailure;
     }
     if (!write_wav(preview, input, output, rate_byte)) {
         output.close();
         suite::File::erase(wav_name);
         suite::show_refusal(console, sample_name, kTooLarge);
-        return 0;
+        return suite::kExitFailure;
     }
     // Everything is stored before the success is shown.
     output.flush();
@@ -140,7 +141,7 @@ int run_with(const SamplePreview& preview, const suite::Words& words, suite::Con
     output.close();
     console.restore_starting_colour();
     console.end_line();
-    return 0;
+    return suite::kExitSuccess;
 }
 
 }  // namespace

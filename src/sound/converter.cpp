@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "console.h"
+#include "exit_codes.h"
 #include "file.h"
 #include "messages.h"
 #include "platform_config.h"
@@ -91,18 +92,18 @@ int run_with_format(const SampleFormat& format, const suite::Words& words,
     if (words.count() != 2) {
         suite::show_usage(console, format.banner, format.description, format.usage,
                           format.yellow_empty_line_after_usage);
-        return 0;
+        return suite::kExitUsage;
     }
     const char* wav_name = words[0];
     const char* output_name = words[1];
 
     suite::File input;
     if (!suite::open_or_report(input, wav_name, console)) {
-        return 0;
+        return suite::kExitFailure;
     }
     suite::File output;
     if (!suite::create_or_report(output, output_name, console)) {
-        return 0;
+        return suite::kExitFailure;
     }
     // The output exists before the header is read: a WAV shorter than its
     // header ends the run with a read failure and leaves the output empty,
@@ -119,7 +120,7 @@ int run_with_format(const SampleFormat& format, const suite::Words& words,
     show_success(console);
     input.close();
     output.close();
-    return 0;
+    return suite::kExitSuccess;
 }
 
 }  // namespace

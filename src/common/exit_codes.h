@@ -1,0 +1,21 @@
+// The exit codes of a run that ends on a path the program handles itself.
+//
+// On the host (and any later PC target) they follow the habit of the
+// system's own tools, so that `picquad a.bmp a.gfx && gfx2bmp a.gfx a.bmp`
+// and a Makefile stop at a failure. DOS keeps 0 on every such path, as the
+// batch files written for these programs expect. A failure the program does
+// not handle ends it with the DOS error number instead (see failure.h).
+#pragma once
+
+#include "platform_config.h"
+
+namespace suite {
+
+inline constexpr int kExitSuccess = 0;
+// An input that cannot be opened, an output that cannot be created, a file
+// the program refuses.
+inline constexpr int kExitFailure = kTargetIsDos ? 0 : 1;
+// The usage screen: the program was called with the wrong number of words.
+inline constexpr int kExitUsage = kTargetIsDos ? 0 : 2;
+
+}  // namespace suite
