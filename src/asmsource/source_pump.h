@@ -2,9 +2,11 @@
 //
 // The input is read in blocks and the text gathered in a fixed block that is
 // handed to the output whenever it is nearly full, so the memory used does
-// not grow with the input. An emitter never sees a block as such: it takes
-// what the room for text allows and keeps its state from one call to the
-// next.
+// not grow with the input, and after every input block, so that the text of
+// everything read is the output's before the next read waits (a signal that
+// ends the program there keeps it). An emitter never sees a block as such:
+// it takes what the room for text allows and keeps its state from one call
+// to the next.
 #pragma once
 
 #include <cstddef>
@@ -43,8 +45,6 @@ void pump_source(suite::File& input, suite::File& output, Emitter& emitter) {
             at += emitted.taken;
             length += emitted.written;
         }
-    }
-    if (kTextBlockSize - length < Emitter::kMostEndingText) {
         hand_over_text();
     }
     length += emitter.finish(text + length);

@@ -1,7 +1,6 @@
 #include "failure.h"
 
 #include "console.h"
-#include "file.h"
 #include "platform.h"
 #include "words.h"
 
@@ -29,6 +28,21 @@ unsigned put_hex4(char* out, unsigned at, unsigned value) {
 // was found before the line is written.
 Console* running_console = nullptr;
 Console* screen_console = nullptr;
+OutputEnding output_ending = nullptr;
+
+// What a failure and a signal do before the process ends: the outputs keep
+// what they were given, the screen and then the console are left as found.
+void leave_outputs_and_consoles() {
+    if (output_ending != nullptr) {
+        output_ending();
+    }
+    if (screen_console != nullptr) {
+        screen_console->release();
+    }
+    if (running_console != nullptr) {
+        running_console->release();
+    }
+}
 
 }  // namespace
 
@@ -46,23 +60,24 @@ unsigned format_failure_line(DosError error, Operation operation, unsigned line,
 }
 
 void fail(DosError error, Operation operation, unsigned line) {
-    File::flush_all_outputs_quietly();
-    if (screen_console != nullptr) {
-        screen_console->release();
-    }
-    if (running_console != nullptr) {
-        running_console->release();
-    }
+    leave_outputs_and_consoles();
     char text[40];
     unsigned length = format_failure_line(error, operation, line, text);
     platform::write_standard_output(text, length);
     platform::exit_process(error);
 }
 
+void end_by_signal(int number) {
+    leave_outputs_and_consoles();
+    platform::end_as_signal(number);
+}
+
+void set_output_ending(OutputEnding ending) { output_ending = ending; }
+
 void set_screen_console(Console* console) { screen_console = console; }
 
 int run_program(int argc, char** argv, Program program) {
-    platform::begin_run();
+    platform::begin_run(end_by_signal);
     static Words words;
     platform::command_line_words(argc, argv, words);
     Console& console = platform::text_console();
@@ -70,14 +85,17 @@ int run_program(int argc, char** argv, Program program) {
     int code = program(words, console);
     console.release();
     running_console = nullptr;
+    platform::at_transfer_boundary();
     return code;
 }
 
 int run_plain_program(int argc, char** argv, PlainProgram program) {
-    platform::begin_run();
+    platform::begin_run(end_by_signal);
     static Words words;
     platform::command_line_words(argc, argv, words);
-    return program(words);
+    int code = program(words);
+    platform::at_transfer_boundary();
+    return code;
 }
 
 }  // namespace suite

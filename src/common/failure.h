@@ -21,6 +21,18 @@ class Words;
 
 [[noreturn]] void fail(DosError error, Operation operation, unsigned line = __builtin_LINE());
 
+// Ends the program as signal `number` would, once the open outputs are
+// written out and the consoles left as they were found. The platform calls
+// it only where every output is whole (see platform::begin_run()).
+[[noreturn]] void end_by_signal(int number);
+
+// What every ending the program does not reach by itself (a failure, a
+// signal) does first with the open output files: the file layer hands it
+// over when it opens its first output. Writes out what their buffers hold,
+// ignoring further failures.
+using OutputEnding = void (*)();
+void set_output_ending(OutputEnding ending);
+
 // A program's main sequence: the command-line words and the console in, the
 // exit code out.
 using Program = int (*)(const Words& words, Console& console);

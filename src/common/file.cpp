@@ -10,17 +10,19 @@ namespace {
 
 // The open files of the program: the failure wrapper writes out the outputs
 // among them, and creating a file checks that it is none of them. A program
-// has very few files open at once; a fixed table is enough.
+// has very few files open at once; a fixed table is enough, and a file
+// beyond it is refused as DOS refuses a handle beyond its own table.
 constexpr int kMaxOpenFiles = 8;
 File* open_files[kMaxOpenFiles] = {};
 
-void register_file(File* file) {
+bool register_file(File* file) {
     for (File*& slot : open_files) {
         if (slot == nullptr) {
             slot = file;
-            return;
+            return true;
         }
     }
+    return false;
 }
 
 void unregister_file(File* file) {
@@ -49,11 +51,17 @@ DosError File::adopt(DosError error, const char* name, platform::Handle handle, 
     } else {
         name_[0] = 0;
     }
+    if (!register_file(this)) {
+        platform::close(handle);
+        return kTooManyOpenFiles;
+    }
+    if (output) {
+        set_output_ending(end_outputs);
+    }
     handle_ = handle;
     open_ = true;
     output_ = output;
     read_position_ = read_length_ = write_length_ = 0;
-    register_file(this);
     return kOk;
 }
 
@@ -95,6 +103,28 @@ DosError File::create_new(const char* name) {
     platform::Handle handle = -1;
     DosError error = platform::create_new_file(name, handle);
     return adopt(error, name, handle, true);
+}
+
+DosError File::create_replacing(const char* name) {
+    if (is_open_elsewhere(name)) {
+        return kAccessDenied;
+    }
+    if (!platform::can_replace(name)) {
+        return create(name);
+    }
+    char beside[kFileNameRoom];
+    platform::Handle handle = -1;
+    const DosError error = platform::create_beside(name, beside, handle);
+    if (error != kOk) {
+        return error;
+    }
+    const DosError adopted = adopt(error, name, handle, true);
+    if (adopted != kOk) {
+        platform::erase(beside);
+        return adopted;
+    }
+    std::memcpy(beside_, beside, sizeof beside_);
+    return kOk;
 }
 
 void File::open_for_reading_or_fail(const char* name, unsigned line) {
@@ -192,14 +222,16 @@ DosError File::write_out_buffer() {
     if (write_length_ == 0) {
         return kOk;
     }
+    // The bytes are forgotten before they are handed over, so that no later
+    // ending (the failure wrapper after a short write, a signal at the next
+    // transfer) writes them twice.
+    const std::size_t length = write_length_;
+    write_length_ = 0;
     std::size_t written = 0;
-    DosError error = platform::write(handle_, buffer_, write_length_, written);
-    if (error == kOk && written != write_length_) {
+    DosError error = platform::write(handle_, buffer_, length, written);
+    if (error == kOk && written != length) {
         error = kWriteFailure;
     }
-    // What could not be stored is dropped, so a second attempt (by the failure
-    // wrapper) does not write it twice.
-    write_length_ = 0;
     return error;
 }
 
@@ -208,6 +240,7 @@ void File::flush(unsigned line) {
     if (error != kOk) {
         fail_with(error, Operation::write, line);
     }
+    platform::at_transfer_boundary();
 }
 
 // Small writes gather in the buffer. A larger one fills the buffer up and
@@ -224,7 +257,7 @@ void File::write(const std::uint8_t* bytes, std::size_t size, unsigned line) {
     }
     std::memcpy(buffer_ + write_length_, bytes, room);
     write_length_ = kFileBufferSize;
-    flush(line);
+    fail_unless_ok(write_out_buffer(), Operation::write, line);
     bytes += room;
     size -= room;
     const std::size_t whole = size - size % kFileBufferSize;
@@ -240,6 +273,9 @@ void File::write(const std::uint8_t* bytes, std::size_t size, unsigned line) {
     }
     std::memcpy(buffer_, bytes + whole, size - whole);
     write_length_ = size - whole;
+    // Only now is the whole block the file's: a signal ends the program
+    // after it, not inside it.
+    platform::at_transfer_boundary();
 }
 
 void File::write(const char* text, unsigned line) {
@@ -270,9 +306,17 @@ void File::close(unsigned line) {
     if (!open_) {
         return;
     }
+    if (beside_[0] != 0) {
+        abandon(line);
+        return;
+    }
+    close_handle(line);
+}
+
+// Writes out the buffer and closes. The file is forgotten before any failure
+// is reported, so the wrapper does not try to write it out again.
+void File::close_handle(unsigned line) {
     DosError error = output_ ? write_out_buffer() : kOk;
-    // The file is forgotten before any failure is reported, so the wrapper
-    // does not try to write it out again.
     unregister_file(this);
     open_ = false;
     DosError close_error = platform::close(handle_);
@@ -284,6 +328,52 @@ void File::close(unsigned line) {
     }
 }
 
+// A replacement is forgotten as a replacement before it is closed: should
+// the closing fail, the wrapper then takes the new file away and no more.
+void File::put_in_place(unsigned line) {
+    if (!open_) {
+        return;
+    }
+    if (beside_[0] == 0) {
+        close_handle(line);
+        return;
+    }
+    char beside[kFileNameRoom];
+    std::memcpy(beside, beside_, sizeof beside);
+    const DosError error = write_out_buffer();
+    const DosError close_error = platform::close(handle_);
+    unregister_file(this);
+    open_ = false;
+    beside_[0] = 0;
+    DosError failure = error != kOk ? error : close_error;
+    Operation operation = error != kOk ? Operation::write : Operation::close;
+    if (failure == kOk) {
+        failure = platform::replace(beside, name_);
+        operation = Operation::create;
+    }
+    if (failure != kOk) {
+        platform::erase(beside);
+        fail_with(failure, operation, line);
+    }
+}
+
+void File::abandon(unsigned line) {
+    if (!open_) {
+        return;
+    }
+    if (beside_[0] == 0) {
+        close_handle(line);
+        return;
+    }
+    // What the new file held is of no use to anyone: failures to close or
+    // erase it change nothing the program could report.
+    unregister_file(this);
+    open_ = false;
+    platform::close(handle_);
+    platform::erase(beside_);
+    beside_[0] = 0;
+}
+
 void File::erase(const char* name, unsigned line) {
     DosError error = platform::erase(name);
     if (error != kOk) {
@@ -291,9 +381,15 @@ void File::erase(const char* name, unsigned line) {
     }
 }
 
-void File::flush_all_outputs_quietly() {
+void File::end_outputs() {
     for (File* file : open_files) {
-        if (file != nullptr && file->output_) {
+        if (file == nullptr || !file->output_) {
+            continue;
+        }
+        if (file->beside_[0] != 0) {
+            platform::close(file->handle_);
+            platform::erase(file->beside_);
+        } else {
             file->write_out_buffer();
         }
     }

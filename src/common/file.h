@@ -6,7 +6,13 @@
 // read that delivers fewer bytes than asked for, 101 for a write that stores
 // fewer). Files being written are known to the failure wrapper, which writes
 // out their buffers before the program ends, so an output keeps every byte
-// written before a failure.
+// written before a failure, and a signal ends the program only between two
+// transfers, with every output whole.
+//
+// A program whose output is worth nothing unfinished (a WAV file whose sizes
+// are written last) creates it as a replacement: a new file beside the
+// output that takes its name only when whole, so that an older file of that
+// name outlives every refusal, failure and signal.
 #pragma once
 
 #include <cstddef>
@@ -39,6 +45,12 @@ public:
     DosError create_sparing(const char* name, const char* spared);
     // Creates the file only when no entry of that name exists (kFileExists).
     DosError create_new(const char* name);
+    // Creates a replacement for `name`: a new file beside it, which
+    // put_in_place() gives the name; until then an older file of that name
+    // stays as it was, and a failure or a signal takes the new file away. A
+    // device, a pipe or a link of that name is written in place, as create()
+    // does. Refused for a file this program has open (kAccessDenied).
+    DosError create_replacing(const char* name);
 
     // The same, checked, for a program that has no message of its own for a
     // file it cannot open or create: the failure ends it under the failure
@@ -86,22 +98,33 @@ public:
     void write(const std::uint8_t* bytes, std::size_t size, unsigned line = __builtin_LINE());
     void write(const char* text, unsigned line = __builtin_LINE());
 
+    // True for a file on a disk, whose size is known before it is read;
+    // false for a pipe, a FIFO or a device.
+    bool size_is_known() const { return platform::size_is_known(handle_); }
     // The size of the file as stored, plus what waits in the buffer.
     std::uint64_t size(unsigned line = __builtin_LINE());
     void seek(std::uint64_t position, unsigned line = __builtin_LINE());
     // Hands the buffered bytes to the system.
     void flush(unsigned line = __builtin_LINE());
     void close(unsigned line = __builtin_LINE());
+    // close() of a replacement abandons it, as an unfinished output.
+    // Closes a replacement and gives it the output's name (for a file not
+    // made by create_replacing(), the same as close()).
+    void put_in_place(unsigned line = __builtin_LINE());
+    // Closes a replacement and takes it away, leaving the older file as it
+    // was (for another file, the same as close()).
+    void abandon(unsigned line = __builtin_LINE());
 
     // Deletes a (closed) file by name; a failure ends the program.
     static void erase(const char* name, unsigned line = __builtin_LINE());
 
-    // Writes out every open output file's buffer, ignoring further failures.
-    // Only the failure wrapper calls this.
-    static void flush_all_outputs_quietly();
-
 private:
+    // How every open output ends when the program ends without closing it:
+    // its buffer is written out, or a replacement is taken away.
+    static void end_outputs();
+
     DosError adopt(DosError error, const char* name, platform::Handle handle, bool output);
+    void close_handle(unsigned line);
     bool is_open_elsewhere(const char* name) const;
     bool refill_and_next(std::uint8_t& byte, unsigned line);
     [[noreturn]] void fail_with(DosError error, Operation operation, unsigned line);
@@ -109,6 +132,8 @@ private:
     DosError write_out_buffer();
 
     char name_[kFileNameRoom] = {};  // as given when opened; empty if too long
+    // A replacement's own name, while it has not taken name_; else empty.
+    char beside_[kFileNameRoom] = {};
     platform::Handle handle_ = -1;
     bool open_ = false;
     bool output_ = false;

@@ -69,4 +69,13 @@ inline bool create_or_report(File& output, const char* name, Console& console) {
     return true;
 }
 
+// The same for an output made as a replacement (File::create_replacing()).
+inline bool create_replacing_or_report(File& output, const char* name, Console& console) {
+    if (output.create_replacing(name) != kOk) {
+        show_file_error(console, "Error by creating file : ", name);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace suite

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "error.h"
+#include "platform_config.h"
 
 namespace suite {
 
@@ -30,6 +31,9 @@ DosError read(Handle handle, std::uint8_t* buffer, std::size_t size, std::size_t
 DosError write(Handle handle, const std::uint8_t* buffer, std::size_t size, std::size_t& written);
 DosError seek(Handle handle, std::uint64_t position);
 DosError file_size(Handle handle, std::uint64_t& size);
+// True when the handle is a file on a disk, whose size is known before it
+// is read (not a pipe, a FIFO or a device).
+bool size_is_known(Handle handle);
 DosError close(Handle handle);
 DosError erase(const char* name);
 // True when the name is taken by any directory entry (file, directory, ...).
@@ -37,10 +41,37 @@ bool entry_exists(const char* name);
 // True when both names lead to the same existing file.
 bool same_file(const char* first, const char* second);
 
-// Prepares the process before a program's first step. On the host a
-// standard output that has gone (a closed pipe) must not end the program:
-// its writes fail instead, and only the console's text is lost.
-void begin_run();
+// A new file can be written beside `name` and take its place at the end
+// only when `name` is a plain file or no entry at all (not a device, a pipe
+// or a link, which are written in place).
+bool can_replace(const char* name);
+// Creates a new, empty file in the directory of `name` under a name of its
+// own, which goes to `beside` (room for kFileNameRoom characters).
+DosError create_beside(const char* name, char* beside, Handle& handle);
+// The closed file `beside` takes the name `name`, in place of the file that
+// had it (if any).
+DosError replace(const char* beside, const char* name);
+
+// How a program ends on a signal (SIGINT, SIGTERM, SIGHUP on the host;
+// Ctrl-C and Ctrl-Break on DOS): the failure layer's end_by_signal().
+using SignalEnding = void (*)(int number);
+
+// Prepares the process before a program's first step:
+// - standard input, output and error that are not open are opened on the
+//   null device, so that no file the program opens is taken for one of them;
+// - a standard output that has gone (a closed pipe) must not end the
+//   program: its writes fail instead, and only the console's text is lost;
+// - a signal that ends a program ends it through `ending`, at a point where
+//   every output file is whole: at once while the program waits for input,
+//   else at its next file transfer or its end (see at_transfer_boundary()).
+void begin_run(SignalEnding ending);
+
+// A point between two file transfers where every output is whole: a signal
+// that came since ends the program here.
+void at_transfer_boundary();
+
+// Ends the process as signal `number` ends it (exit status 128 + number).
+[[noreturn]] void end_as_signal(int number);
 
 // Plain standard output. Once it has gone, what is written to it is dropped.
 void write_standard_output(const char* text, std::size_t length);

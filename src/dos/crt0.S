@@ -71,4 +71,24 @@ _start:
 .Lno_memory_line:
         .ascii  "Runtime error 203 at 0009:0000.\r\n$"
 
+# The break interrupt (int 23h), which DOS calls for Ctrl-C and Ctrl-Break
+# inside one of its calls, on the program's stack with the registers of that
+# call: DS may be another segment then (a far copy). The handler either ends
+# the program or notes the break and returns, and DOS goes on with its call.
+        .section .text.break_entry, "ax", @progbits
+        .globl  suite_dos_break_entry
+suite_dos_break_entry:
+        pushal
+        pushw   %ds
+        pushw   %es
+        movw    %cs, %ax
+        movw    %ax, %ds
+        movw    %ax, %es
+        cld
+        calll   suite_dos_on_break
+        popw    %es
+        popw    %ds
+        popal
+        iret
+
         .section .note.GNU-stack, "", @progbits

@@ -139,20 +139,22 @@ int gfx2bmp::run(const suite::Words& words, suite::Console& console) {
         return suite::kExitFailure;
     }
 
+    // The BMP is written beside an older file of its name and takes its
+    // place only when whole, so a failure or a signal leaves that file as
+    // it was.
     suite::File output;
-    if (!suite::create_or_report(output, bmp_name, console)) {
+    if (!suite::create_replacing_or_report(output, bmp_name, console)) {
         return suite::kExitFailure;
     }
     write_bmp_start(output, gfx);
     write_bmp_rows(output, gfx, rows);
-    // Every byte is on the disk before the success is shown.
-    output.flush();
+    // Every byte is on the disk, under its name, before the success is shown.
+    output.put_in_place();
 
     rows.release();
     console.set_foreground(kWhite);
     console.line("OK!");
     input.close();
-    output.close();
     console.restore_starting_colour();
     console.end_line();
     return suite::kExitSuccess;

@@ -10,6 +10,8 @@
 // line; an input it refuses leaves no output. Each returns the exit code.
 #pragma once
 
+#include <cstdint>
+
 #include "console.h"
 #include "words.h"
 
@@ -19,12 +21,17 @@ namespace gfx2bmp {
 int run(const suite::Words& words, suite::Console& console);
 }
 
+// The sample previews refuse an input that makes more levels than a WAV
+// file holds; run_up_to() refuses one of more than `largest`, for tests that
+// need no file of gigabytes.
 namespace smp2wav {
 int run(const suite::Words& words, suite::Console& console);
-}
+int run_up_to(const suite::Words& words, suite::Console& console, std::uint32_t largest);
+}  // namespace smp2wav
 
 namespace dig2wav {
 int run(const suite::Words& words, suite::Console& console);
-}
+int run_up_to(const suite::Words& words, suite::Console& console, std::uint32_t largest);
+}  // namespace dig2wav
 
 }  // namespace preview

@@ -76,12 +76,42 @@ void write_wav_header(suite::File& output, std::uint8_t rate_byte, std::uint32_t
     output.write(header, sizeof header);
 }
 
+// Whether the samples that play behind the header make more than `largest`
+// levels, for an input whose size is known, before any output exists. DIG
+// plays every byte, so its size says it. SMP stops at its end byte, so a
+// file too large by its size is searched for one among the bytes that would
+// fit, and read again from behind its header afterwards.
+bool known_too_large(const SamplePreview& preview, suite::File& input, std::uint32_t largest) {
+    const std::size_t header_size = sound::file_header_size(preview.format);
+    const std::uint64_t size = input.size();
+    const std::uint64_t sample_bytes = size > header_size ? size - header_size : 0;
+    if (2 * sample_bytes <= largest) {
+        return false;
+    }
+    if (!preview.format.end_byte) {
+        return true;
+    }
+    SampleUnpacker unpacker(preview.format);
+    static std::uint8_t samples[kBlockSize];
+    static std::uint8_t levels[2 * kBlockSize];
+    std::uint64_t level_count = 0;
+    while (!unpacker.ended() && level_count <= largest) {
+        const std::size_t got = input.read_some(samples, sizeof samples);
+        if (got == 0) {
+            break;
+        }
+        level_count += unpacker.unpack(samples, got, levels);
+    }
+    input.seek(header_size);
+    return level_count > largest;
+}
+
 // Writes the levels of every sample that plays behind the header; false,
-// with the rest left unread, when there are more than a WAV file can hold.
-// The number of levels is known only at the end, so the header's sizes are
-// written last, over the first header.
+// with the rest left unread, when there are more than `largest`, the most a
+// WAV file holds. The number of levels is known only at the end, so the
+// header's sizes are written last, over the first header.
 bool write_wav(const SamplePreview& preview, suite::File& input, suite::File& output,
-               std::uint8_t rate_byte) {
+               std::uint8_t rate_byte, std::uint32_t largest) {
     write_wav_header(output, rate_byte, 0);
     SampleUnpacker unpacker(preview.format);
     static std::uint8_t samples[kBlockSize];
@@ -93,7 +123,7 @@ bool write_wav(const SamplePreview& preview, suite::File& input, suite::File& ou
             break;
         }
         const std::size_t count = unpacker.unpack(samples, got, levels);
-        if (count > sound::kLargestWavData - level_count) {
+        if (count > largest - level_count) {
             return false;
         }
         output.write(levels, count);
@@ -105,7 +135,8 @@ bool write_wav(const SamplePreview& preview, suite::File& input, suite::File& ou
 }
 
 // The run of both builds: `preview` is all they differ in.
-int run_with(const SamplePreview& preview, const suite::Words& words, suite::Console& console) {
+int run_with(const SamplePreview& preview, const suite::Words& words, suite::Console& console,
+             std::uint32_t largest) {
     if (words.count() != 2) {
         suite::show_usage(console, preview.banner, preview.description, preview.usage);
         return suite::kExitUsage;
@@ -118,27 +149,33 @@ int run_with(const SamplePreview& preview, const suite::Words& words, suite::Con
         return suite::kExitFailure;
     }
     std::uint8_t rate_byte = 0;
-    // A refused file leaves no output: it is created only for a good header.
-    if (const char* refusal = read_sample_header(preview, input, rate_byte)) {
+    // A refused file leaves no output: it is created only for a good header
+    // and, where the input's size is known, for samples that fit.
+    const char* refusal = read_sample_header(preview, input, rate_byte);
+    if (refusal == nullptr && input.size_is_known() && known_too_large(preview, input, largest)) {
+        refusal = kTooLarge;
+    }
+    if (refusal != nullptr) {
         suite::show_refusal(console, sample_name, refusal);
         return suite::kExitFailure;
     }
+    // The WAV is written beside an older file of its name and takes its
+    // place only when whole: a pipe found too large on the way, a failure or
+    // a signal leaves the older file as it was.
     suite::File output;
-    if (!suite::create_or_report(output, wav_name, console)) {
+    if (!suite::create_replacing_or_report(output, wav_name, console)) {
         return suite::kExitFailure;
     }
-    if (!write_wav(preview, input, output, rate_byte)) {
-        output.close();
-        suite::File::erase(wav_name);
+    if (!write_wav(preview, input, output, rate_byte, largest)) {
+        output.abandon();
         suite::show_refusal(console, sample_name, kTooLarge);
         return suite::kExitFailure;
     }
-    // Everything is stored before the success is shown.
-    output.flush();
+    // Everything is stored, under its name, before the success is shown.
+    output.put_in_place();
     console.set_foreground(kGreen);
     console.line("Convert: O.K.");
     input.close();
-    output.close();
     console.restore_starting_colour();
     console.end_line();
     return suite::kExitSuccess;
@@ -147,11 +184,19 @@ int run_with(const SamplePreview& preview, const suite::Words& words, suite::Con
 }  // namespace
 
 int smp2wav::run(const suite::Words& words, suite::Console& console) {
-    return run_with(kSmpPreview, words, console);
+    return run_with(kSmpPreview, words, console, sound::kLargestWavData);
+}
+
+int smp2wav::run_up_to(const suite::Words& words, suite::Console& console, std::uint32_t largest) {
+    return run_with(kSmpPreview, words, console, largest);
 }
 
 int dig2wav::run(const suite::Words& words, suite::Console& console) {
-    return run_with(kDigPreview, words, console);
+    return run_with(kDigPreview, words, console, sound::kLargestWavData);
+}
+
+int dig2wav::run_up_to(const suite::Words& words, suite::Console& console, std::uint32_t largest) {
+    return run_with(kDigPreview, words, console, largest);
 }
 
 }  // namespace preview

@@ -2,6 +2,7 @@
 // picquad's pictures shown as the ATARI shows them, and sndpack's and
 // sndnybl's files played back as the ATARI plays them.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <regex>
 #include <string>
@@ -149,6 +150,37 @@ TEST(Previews, AFullDiskEndsWithTheWriteFailure) {
                                      std::regex("Runtime error 101 at 0004:[0-9A-F]{4}\\.\n")))
             << program << ": " << result.output;
     }
+}
+
+// The previews write beside an older file of the output's name and put the
+// new one in its place only when whole: a sample file too large by its size
+// is refused before anything is written (a sparse file of 2 GB here, read in
+// no time), and a write that fails leaves the older file and no other.
+TEST(Previews, AnOlderFileOutlivesEveryRefusalAndFailure) {
+    TempDir dir;
+    write_file(dir / "big.dig", "DIG" + std::string(16, '\0') + std::string("\x01\x00\x40", 3));
+    ASSERT_EQ(::truncate((dir / "big.dig").c_str(), 2'147'483'652), 0);
+    write_file(dir / "in.gfx", picquad_gfx(patterned_bmp(160, 192)));
+    write_file(dir / "in.dig", "DIG" + std::string(16, '\0') + std::string("\x01\x00\x40", 3) +
+                                   std::string(90'000, '\x12'));
+    write_file(dir / "keep", "an older file");
+    const std::vector<std::string> names = suite::test::names_in(dir.path());
+
+    auto refused = run_process(program_path("dig2wav"), {"big.dig", "keep"}, dir.path());
+    EXPECT_EQ(refused.exit_code, 1);
+    EXPECT_EQ(refused.output, "File big.dig is too large.\n\n");
+
+    // Files may grow to 20,000 bytes: every write beyond falls short.
+    for (const char* program : {"gfx2bmp", "dig2wav"}) {
+        SCOPED_TRACE(program);
+        const std::string input = std::string(program) == "gfx2bmp" ? "in.gfx" : "in.dig";
+        auto failed =
+            run_process("/usr/bin/prlimit", {"--fsize=20000", program_path(program), input, "keep"},
+                        dir.path());
+        EXPECT_EQ(failed.exit_code, 101) << failed.output;
+    }
+    EXPECT_EQ(read_file(dir / "keep"), "an older file");
+    EXPECT_EQ(suite::test::names_in(dir.path()), names);
 }
 
 }  // namespace

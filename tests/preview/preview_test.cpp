@@ -9,6 +9,7 @@
 #include "attributes.h"
 #include "gfx_preview.h"
 #include "preview_fixture.h"
+#include "process.h"
 #include "programs.h"
 #include "recording_console.h"
 #include "sample_preview.h"
@@ -290,6 +291,61 @@ TEST(Previews, OpeningAndCreatingErrorsNameTheFileAsTyped) {
     EXPECT_EQ(run_with(dig2wav::run, {dir / "in.dig", dir / "./in.dig"}),
               in_light_red("Error by creating file : " + dir / "./in.dig"));
     EXPECT_EQ(read_file(dir / "in.dig").size(), 23u);
+}
+
+// Samples that make more levels than a WAV file holds are refused, and an
+// older file of the output's name stays as it was, whether the input's size
+// tells it before anything is written or a pipe shows it on the way. SMP
+// stops at its end byte, so a file large by its size may still fit.
+TEST(Previews, SamplesBeyondWhatAWavFileHoldsLeaveTheOlderFileAsItWas) {
+    constexpr std::uint32_t kLargest = 1000;  // levels, two a sample byte
+    const suite::Program smp_up_to = [](const suite::Words& words, suite::Console& console) {
+        return smp2wav::run_up_to(words, console, kLargest);
+    };
+    const suite::Program dig_up_to = [](const suite::Words& words, suite::Console& console) {
+        return dig2wav::run_up_to(words, console, kLargest);
+    };
+    const std::string smp = "DIG" + std::string(13, '\0') + std::string("\x02\x00\x40", 3);
+    const std::string dig = "DIG" + std::string(16, '\0') + std::string("\x02\x00\x40", 3);
+    const struct Case {
+        const char* what;
+        suite::Program run;
+        std::string input;
+        bool on_a_pipe;
+        std::size_t levels;  // 0: refused as too large
+    } cases[] = {
+        {"DIG that fills a WAV file", dig_up_to, dig + std::string(500, '\x12'), false, 1000},
+        {"DIG one byte larger", dig_up_to, dig + std::string(501, '\x12'), false, 0},
+        {"the same on a pipe", dig_up_to, dig + std::string(501, '\x12'), true, 0},
+        {"SMP whose end byte comes late", smp_up_to,
+         smp + std::string(501, '\x12') + std::string(1, '\0'), false, 0},
+        {"SMP larger than its end byte", smp_up_to,
+         smp + std::string(400, '\x12') + std::string(1, '\0') + std::string(600, '\x12'), false,
+         800},
+        {"SMP without an end byte on a pipe", smp_up_to, smp + std::string(600, '\x12'), true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        write_file(dir / "old", "an older file");
+        suite::test::ShownRun shown{};
+        if (c.on_a_pipe) {
+            suite::test::FifoInput fifo(dir / "in", c.input);
+            shown = suite::test::run_recorded(c.run, {dir / "in", dir / "old"}, kStart);
+        } else {
+            write_file(dir / "in", c.input);
+            shown = suite::test::run_recorded(c.run, {dir / "in", dir / "old"}, kStart);
+        }
+        EXPECT_EQ(suite::test::names_in(dir.path()), (std::vector<std::string>{"in", "old"}));
+        if (c.levels == 0) {
+            EXPECT_EQ(shown.exit_code, 1);
+            EXPECT_EQ(shown.runs, in_light_red("File " + dir / "in" + " is too large."));
+            EXPECT_EQ(read_file(dir / "old"), "an older file");
+        } else {
+            EXPECT_EQ(shown.exit_code, 0);
+            EXPECT_EQ(read_file(dir / "old").size(), 44 + c.levels);
+        }
+    }
 }
 
 }  // namespace

@@ -1,9 +1,18 @@
 // Every program as a whole process on the streams a shell can give it: an
 // input that is a named pipe (no size, read once), a standard output whose
 // reader has gone, and file names holding control bytes.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "process.h"
@@ -119,6 +128,163 @@ TEST(ProgramStreams, TheReceiverSavesWhatItGotWithItsStandardOutputGone) {
     EXPECT_EQ(read_file(directory / "atari.000"), sent);
 }
 
+// A descriptor left closed by the caller is never taken for one of the
+// program's files: the same output file, the same exit code, with only the
+// text lost where standard output is the closed one.
+TEST(ProgramStreams, AClosedStandardDescriptorIsNeverTakenForAFile) {
+    for (const Conversion& c : conversions()) {
+        TempDir normal_run;
+        write_file(normal_run / kInput, c.input);
+        auto normal = run_process(program_path(c.program), {kInput, kOutput}, normal_run.path());
+        for (int closed : {0, 1, 2}) {
+            SCOPED_TRACE(std::string(c.program) + " with descriptor " + std::to_string(closed) +
+                         " closed");
+            TempDir dir;
+            write_file(dir / kInput, c.input);
+            auto run = suite::test::run_with_closed_descriptor(
+                program_path(c.program), {kInput, kOutput}, dir.path(), closed);
+            EXPECT_EQ(run.exit_code, normal.exit_code);
+            EXPECT_EQ(read_file(dir / kOutput), read_file(normal_run / kOutput));
+            EXPECT_EQ(run.output, closed == 1 ? "" : normal.output);
+        }
+    }
+    // A failure line has nowhere to go either: the output stays empty.
+    TempDir dir;
+    auto missing = suite::test::run_with_closed_descriptor(program_path("srcbytes"), {"none", "o"},
+                                                           dir.path(), 1);
+    EXPECT_EQ(missing.exit_code, 2);
+    EXPECT_EQ(read_file(dir / "o"), "");
+}
+
+// The signal that ended a program, 0 when it ended otherwise.
+struct SignalledRun {
+    int ending_signal;
+    int exit_code;
+};
+
+// Runs `program` on a named pipe that is given `bytes` and then kept open,
+// so that the program waits in its next read once it has them all; then
+// sends it `signal_number`.
+SignalledRun run_until_signal(const std::string& program, const std::string& directory,
+                              const std::string& bytes, int signal_number) {
+    const std::string fifo = directory + "/" + kInput;
+    if (::mkfifo(fifo.c_str(), 0644) != 0) {
+        throw std::runtime_error("mkfifo");
+    }
+    const std::vector<std::string> command{program, kInput, kOutput};
+    const std::vector<char*> argv = suite::test::string_pointers(command);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int null_device = ::open("/dev/null", O_RDWR);
+        ::dup2(null_device, STDIN_FILENO);
+        ::dup2(null_device, STDOUT_FILENO);
+        if (::chdir(directory.c_str()) == 0) {
+            ::execv(argv[0], argv.data());
+        }
+        ::_exit(127);
+    }
+    const int writer = ::open(fifo.c_str(), O_WRONLY);
+    for (std::size_t at = 0; at < bytes.size();) {
+        const ssize_t count = ::write(writer, bytes.data() + at, bytes.size() - at);
+        if (count <= 0) {
+            break;
+        }
+        at += static_cast<std::size_t>(count);
+    }
+    // Everything is read once the pipe holds nothing; the program then
+    // converts its last block and waits again.
+    for (int unread = 1; unread > 0;) {
+        ::ioctl(writer, FIONREAD, &unread);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ::kill(child, signal_number);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(writer);
+    return {WIFSIGNALED(status) ? WTERMSIG(status) : 0,
+            WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+std::string random_bytes(std::size_t size) {
+    std::mt19937 generator(20);
+    std::string bytes(size, '\0');
+    for (char& byte : bytes) {
+        byte = static_cast<char>(generator());
+    }
+    return bytes;
+}
+
+// A canonical 8-bit mono WAV of 8,000 samples a second holding `samples`.
+std::string wav_of(const std::string& samples) {
+    auto le32 = [](std::uint32_t value) {
+        return std::string{static_cast<char>(value), static_cast<char>(value >> 8),
+                           static_cast<char>(value >> 16), static_cast<char>(value >> 24)};
+    };
+    const auto size = static_cast<std::uint32_t>(samples.size());
+    return "RIFF" + le32(size + 36) + "WAVEfmt " + le32(16) + std::string("\1\0\1\0", 4) +
+           le32(8000) + le32(8000) + std::string("\1\0\x08\0", 4) + "data" + le32(size) + samples;
+}
+
+// A signal that ends a converter while it waits for more input loses
+// nothing it has converted: the output holds the conversion of everything
+// read, but for the few bytes that wait for what comes next (a CR for its
+// partner, the rest of a DB line) and what a whole input adds at its end.
+// Before, up to a whole file buffer (64 KiB) was lost.
+TEST(ProgramStreams, ASignalWhileWaitingForInputKeepsEveryConvertedByte) {
+    std::string text;
+    for (int line = 0; text.size() < 400'000; ++line) {
+        text += "  LDA #" + std::to_string(line % 256) + (line % 3 == 0 ? "\r\n" : "\n");
+    }
+    std::string atari_text = text;
+    for (char& byte : atari_text) {
+        byte = byte == '\n' ? '\x9b' : byte;
+    }
+    const struct Case {
+        const char* program;
+        std::string input;
+        int signal_number;
+    } cases[] = {
+        {"sndpack", wav_of(random_bytes(400'000)), SIGINT},
+        {"sndnybl", wav_of(random_bytes(400'000)), SIGTERM},
+        {"to9b", text, SIGHUP},
+        {"from9b", atari_text, SIGINT},
+        {"srcquote", random_bytes(150'000), SIGTERM},
+        {"srcbytes", random_bytes(100'000), SIGHUP},
+        {"srclines", text, SIGINT},
+    };
+    constexpr std::size_t kMostHeldBack = 512;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        TempDir whole_run;
+        write_file(whole_run / kInput, c.input);
+        run_process(program_path(c.program), {kInput, kOutput}, whole_run.path());
+        const std::string whole = read_file(whole_run / kOutput);
+
+        TempDir dir;
+        const SignalledRun run =
+            run_until_signal(program_path(c.program), dir.path(), c.input, c.signal_number);
+        EXPECT_EQ(run.ending_signal, c.signal_number);
+        const std::string kept = read_file(dir / kOutput);
+        EXPECT_EQ(whole.compare(0, kept.size(), kept), 0) << "not a start of the whole output";
+        EXPECT_LE(whole.size() - kept.size(), kMostHeldBack)
+            << kept.size() << " of " << whole.size() << " bytes";
+    }
+}
+
+// The previews write their output beside an older file of its name: a signal
+// takes the unfinished one away, and the older file stays as it was.
+TEST(ProgramStreams, ASignalLeavesAPreviewsOlderOutputAsItWas) {
+    const std::string dig = "DIG" + std::string(16, '\0') + std::string("\1\0\x40", 3);
+    TempDir dir;
+    write_file(dir / kOutput, "an older file");
+    const SignalledRun run =
+        run_until_signal(program_path("dig2wav"), dir.path(), dig + random_bytes(200'000), SIGTERM);
+    EXPECT_EQ(run.ending_signal, SIGTERM);
+    EXPECT_EQ(read_file(dir / kOutput), "an older file");
+    EXPECT_EQ(suite::test::names_in(dir.path()), (std::vector<std::string>{kInput, kOutput}));
+}
+
 // A name that would set a terminal's title and ring its bell.
 const std::string kControlName = "\x1b]0;T\x07";
 
@@ -135,9 +301,8 @@ TEST(ProgramStreams, ANameIsShownWithItsControlBytesVisibleOnATerminalOnly) {
              Case{"sndpack", "^[]0;T^G", "\x1b]0;T\x07"},
          }) {
         SCOPED_TRACE(c.program);
-        auto on_terminal =
-            suite::test::run_on_terminal(program_path(c.program), {kControlName, "out"},
-                                         directory.path());
+        auto on_terminal = suite::test::run_on_terminal(program_path(c.program),
+                                                        {kControlName, "out"}, directory.path());
         EXPECT_NE(on_terminal.output.find(c.terminal_line), std::string::npos)
             << on_terminal.output;
         EXPECT_EQ(on_terminal.output.find('\x07'), std::string::npos) << on_terminal.output;

@@ -104,8 +104,9 @@ namespace {
 // Runs `program` with standard input from /dev/null, standard output on a
 // new pipe and standard error on another; the output's reading end is
 // drained, or closed at once.
+// `closed`, if not -1, is a descriptor left closed in the child.
 ProcessResult run_on_pipe(const std::string& program, const std::vector<std::string>& arguments,
-                          const std::string& directory, bool close_output) {
+                          const std::string& directory, bool close_output, int closed = -1) {
     int pipe_ends[2];
     int error_ends[2];
     if (::pipe(pipe_ends) != 0 || ::pipe(error_ends) != 0) {
@@ -131,6 +132,9 @@ ProcessResult run_on_pipe(const std::string& program, const std::vector<std::str
         // The program meets a closed pipe as it would under a shell, whatever
         // the test process does with SIGPIPE.
         ::signal(SIGPIPE, SIG_DFL);
+        if (closed >= 0) {
+            ::close(closed);
+        }
         exec_child(argv, directory);
     }
     ::close(pipe_ends[1]);
@@ -162,6 +166,12 @@ ProcessResult run_with_closed_output(const std::string& program,
                                      const std::vector<std::string>& arguments,
                                      const std::string& directory) {
     return run_on_pipe(program, arguments, directory, true);
+}
+
+ProcessResult run_with_closed_descriptor(const std::string& program,
+                                         const std::vector<std::string>& arguments,
+                                         const std::string& directory, int closed) {
+    return run_on_pipe(program, arguments, directory, false, closed);
 }
 
 FifoInput::FifoInput(const std::string& path, std::string bytes) : path_(path) {

@@ -33,6 +33,13 @@ ProcessResult run_with_closed_output(const std::string& program,
                                      const std::vector<std::string>& arguments,
                                      const std::string& directory);
 
+// The same with descriptor `closed` (0, 1 or 2) not open at all, as a shell's
+// `<&-`, `>&-` or `2>&-` leaves it; `output` and `errors` are what reached
+// the others.
+ProcessResult run_with_closed_descriptor(const std::string& program,
+                                         const std::vector<std::string>& arguments,
+                                         const std::string& directory, int closed);
+
 // A named pipe at `path` that hands `bytes` to the first program to open it
 // and then ends: an input that has no size and can be read only once.
 class FifoInput {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace suite::test {
 
@@ -23,5 +24,7 @@ private:
 void write_file(const std::string& path, const std::string& bytes);
 std::string read_file(const std::string& path);
 bool file_exists(const std::string& path);
+// The names of the entries in `directory`, sorted (a file left behind shows).
+std::vector<std::string> names_in(const std::string& directory);
 
 }  // namespace suite::test

@@ -11,8 +11,8 @@ namespace suite::platform {
 namespace {
 
 using dos::dos_call;
-using dos::Registers;
 using dos::near_offset;
+using dos::Registers;
 
 // DOS functions (AH).
 constexpr std::uint8_t kCreate = 0x3C;
@@ -20,12 +20,24 @@ constexpr std::uint8_t kOpen = 0x3D;
 constexpr std::uint8_t kClose = 0x3E;
 constexpr std::uint8_t kRead = 0x3F;
 constexpr std::uint8_t kWrite = 0x40;
+constexpr std::uint8_t kSetVector = 0x25;
 constexpr std::uint8_t kDelete = 0x41;
 constexpr std::uint8_t kMovePointer = 0x42;
 constexpr std::uint8_t kAttributes = 0x43;
+constexpr std::uint8_t kDeviceControl = 0x44;
+constexpr std::uint8_t kForceDuplicate = 0x46;
 constexpr std::uint8_t kExit = 0x4C;
+constexpr std::uint8_t kRename = 0x56;
 constexpr std::uint8_t kCreateNew = 0x5B;
 constexpr std::uint8_t kFullName = 0x60;
+
+// The break interrupt, which DOS calls for Ctrl-C and Ctrl-Break.
+constexpr std::uint8_t kBreakInterrupt = 0x23;
+// AL of kDeviceControl: the handle's device information; its bit 7 is set
+// for a device, clear for a disk file.
+constexpr std::uint8_t kDeviceInformation = 0x00;
+constexpr std::uint16_t kIsDevice = 0x80;
+constexpr std::uint8_t kReadWriteAccess = 0x02;
 
 // The longest full name DOS gives ("C:\DIR\...\NAME.EXT" and its zero).
 constexpr std::size_t kFullNameMax = 128;
@@ -107,6 +119,27 @@ bool full_name(const char* name, char (&out)[kFullNameMax]) {
     return !carry;
 }
 
+// Ctrl-C and Ctrl-Break. A break that comes while the program reads ends it
+// at once (every output is whole then); at any other moment it is noted, DOS
+// goes on with the call it was in, and the program ends at its next transfer
+// boundary.
+volatile bool break_pending = false;
+volatile bool waiting_for_input = false;
+volatile bool ending = false;
+SignalEnding signal_ending = nullptr;
+// The number the host gives Ctrl-C (SIGINT), for the ending's sake only: a
+// program ended by a break leaves errorlevel 0, as DOS's own ending does.
+constexpr int kBreakNumber = 2;
+
+void end_now() {
+    ending = true;
+    waiting_for_input = false;
+    if (signal_ending != nullptr) {
+        signal_ending(kBreakNumber);
+    }
+    end_as_signal(kBreakNumber);
+}
+
 bool same_text(const char* a, const char* b) {
     for (; *a == *b; ++a, ++b) {
         if (*a == 0) {
@@ -116,7 +149,56 @@ bool same_text(const char* a, const char* b) {
     return false;
 }
 
+bool handle_is_open(Handle handle, std::uint16_t& information) {
+    Registers r = function(kDeviceControl, kDeviceInformation);
+    r.bx = static_cast<std::uint16_t>(handle);
+    const bool failed = dos_call(r);
+    information = r.dx;
+    return !failed;
+}
+
+// Handles 0, 1 and 2 that the caller left closed would be handed to the
+// first files the program opens: each is opened on NUL instead.
+void open_missing_standard_handles() {
+    static const char kNull[] = "NUL";
+    for (Handle handle = 0; handle <= kStandardError; ++handle) {
+        std::uint16_t information = 0;
+        if (handle_is_open(handle, information)) {
+            continue;
+        }
+        Handle opened = 0;
+        if (open_with(function(kOpen, kReadWriteAccess), kNull, opened) != kOk) {
+            continue;
+        }
+        if (opened != handle) {
+            Registers r = function(kForceDuplicate);
+            r.bx = static_cast<std::uint16_t>(opened);
+            r.cx = static_cast<std::uint16_t>(handle);
+            dos_call(r);
+            close(opened);
+        }
+    }
+}
+
 }  // namespace
+
+}  // namespace suite::platform
+
+// Called by the break entry (crt0.S) with DS = ES = the program's segment.
+extern "C" void suite_dos_on_break() {
+    using namespace suite::platform;
+    if (ending) {
+        return;
+    }
+    if (waiting_for_input) {
+        end_now();
+    }
+    break_pending = true;
+}
+
+extern "C" void suite_dos_break_entry();
+
+namespace suite::platform {
 
 DosError open_for_reading(const char* name, Handle& handle) {
     return open_with(function(kOpen, kReadAccess), name, handle);
@@ -131,8 +213,14 @@ DosError create_new_file(const char* name, Handle& handle) {
 }
 
 DosError read(Handle handle, std::uint8_t* buffer, std::size_t size, std::size_t& got) {
+    waiting_for_input = true;
+    if (break_pending) {
+        end_now();
+    }
     // Fewer bytes than asked for: the end of the file.
-    return transfer(kRead, handle, buffer, size, got);
+    const DosError error = transfer(kRead, handle, buffer, size, got);
+    waiting_for_input = false;
+    return error;
 }
 
 DosError write(Handle handle, const std::uint8_t* buffer, std::size_t size, std::size_t& written) {
@@ -163,6 +251,11 @@ DosError file_size(Handle handle, std::uint64_t& size) {
     return error;
 }
 
+bool size_is_known(Handle handle) {
+    std::uint16_t information = 0;
+    return handle_is_open(handle, information) && (information & kIsDevice) == 0;
+}
+
 DosError close(Handle handle) {
     Registers r = function(kClose);
     r.bx = static_cast<std::uint16_t>(handle);
@@ -188,7 +281,77 @@ bool same_file(const char* first, const char* second) {
            same_text(first_name, second_name);
 }
 
-void begin_run() {}
+bool can_replace(const char* name) {
+    Handle handle = 0;
+    const DosError error = open_for_reading(name, handle);
+    if (error != kOk) {
+        return error == kFileNotFound;
+    }
+    std::uint16_t information = 0;
+    const bool device = handle_is_open(handle, information) && (information & kIsDevice) != 0;
+    close(handle);
+    return !device;
+}
+
+// The new file is ~SUITEnn.TMP in the directory of `name`, the first nn
+// from 00 to 99 that no entry has.
+DosError create_beside(const char* name, char* beside, Handle& handle) {
+    static const char kStem[] = "~SUITE00.TMP";
+    std::size_t directory_length = 0;
+    for (std::size_t i = 0; name[i] != 0; ++i) {
+        if (name[i] == '\\' || name[i] == '/' || name[i] == ':') {
+            directory_length = i + 1;
+        }
+    }
+    if (directory_length + sizeof kStem > kFileNameRoom) {
+        return kPathNotFound;
+    }
+    for (std::size_t i = 0; i < directory_length; ++i) {
+        beside[i] = name[i];
+    }
+    char* stem = beside + directory_length;
+    for (std::size_t i = 0; i < sizeof kStem; ++i) {
+        stem[i] = kStem[i];
+    }
+    DosError error = kFileExists;
+    for (unsigned number = 0; number < 100 && error == kFileExists; ++number) {
+        stem[6] = static_cast<char>('0' + number / 10);
+        stem[7] = static_cast<char>('0' + number % 10);
+        error = create_new_file(beside, handle);
+    }
+    return error;
+}
+
+DosError replace(const char* beside, const char* name) {
+    const DosError erased = erase(name);
+    if (erased != kOk && erased != kFileNotFound) {
+        return erased;
+    }
+    // DS:DX the old name, ES:DI the new one (ES = DS in the program).
+    std::uint16_t ax = kRename << 8;
+    bool carry;
+    asm volatile("int $0x21"
+                 : "=@ccc"(carry), "+a"(ax)
+                 : "d"(near_offset(beside)), "D"(near_offset(name))
+                 : "memory");
+    return carry ? ax : kOk;
+}
+
+void begin_run(SignalEnding ending_function) {
+    open_missing_standard_handles();
+    signal_ending = ending_function;
+    Registers r = function(kSetVector, kBreakInterrupt);
+    r.dx = static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(&suite_dos_break_entry));
+    dos_call(r);
+}
+
+void at_transfer_boundary() {
+    if (break_pending && !ending) {
+        end_now();
+    }
+}
+
+void end_as_signal(int) { exit_process(0); }
 
 void write_standard_output(const char* text, std::size_t length) {
     std::size_t written = 0;

@@ -5,9 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform.h"
+#include "terminal_restore_posix.h"
 #include "words.h"
 
 namespace suite::platform {
@@ -94,6 +97,71 @@ DosError open_with(const char* name, int flags, Handle& handle) {
     return kOk;
 }
 
+// Signals that end a program. One that comes while the program waits in a
+// read ends it at once (every output is whole then); at any other moment it
+// is noted, and the program ends at its next transfer boundary, so that no
+// buffer is written out while it is being filled or handed over.
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+volatile sig_atomic_t pending_signal = 0;
+volatile sig_atomic_t waiting_for_input = 0;
+volatile sig_atomic_t ending = 0;
+SignalEnding signal_ending = nullptr;
+
+void end_now(int number) {
+    ending = 1;
+    waiting_for_input = 0;
+    if (signal_ending != nullptr) {
+        signal_ending(number);
+    }
+    end_as_signal(number);
+}
+
+void on_ending_signal(int number) {
+    if (ending != 0) {
+        return;
+    }
+    if (waiting_for_input != 0) {
+        end_now(number);
+    }
+    pending_signal = number;
+}
+
+// A signal ignored by whoever started the program (nohup, a background job)
+// stays ignored. The handlers block each other, so one ending runs at most.
+void take_ending_signals(SignalEnding ending_function) {
+    signal_ending = ending_function;
+    struct sigaction action {};
+    action.sa_handler = on_ending_signal;
+    ::sigemptyset(&action.sa_mask);
+    for (int number : kEndingSignals) {
+        ::sigaddset(&action.sa_mask, number);
+    }
+    for (int number : kEndingSignals) {
+        struct sigaction previous {};
+        ::sigaction(number, nullptr, &previous);
+        if (previous.sa_handler != SIG_IGN) {
+            ::sigaction(number, &action, nullptr);
+        }
+    }
+}
+
+// Descriptors 0, 1 and 2 that the caller left closed would be handed to the
+// first files the program opens, and its texts would go into them: each is
+// opened on the null device instead, in order, so each gets its own number.
+void open_missing_standard_descriptors() {
+    for (int descriptor = STDIN_FILENO; descriptor <= STDERR_FILENO; ++descriptor) {
+        if (::fcntl(descriptor, F_GETFD) >= 0 || errno != EBADF) {
+            continue;
+        }
+        const int opened = ::open("/dev/null", descriptor == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        if (opened >= 0 && opened != descriptor) {
+            ::dup2(opened, descriptor);
+            ::close(opened);
+        }
+    }
+}
+
 }  // namespace
 
 DosError open_for_reading(const char* name, Handle& handle) {
@@ -110,15 +178,23 @@ DosError create_new_file(const char* name, Handle& handle) {
     return open_with(name, O_WRONLY | O_CREAT | O_EXCL, handle);
 }
 
+// While the program waits here, a signal ends it at once; one noted before
+// ends it on the way in.
 DosError read(Handle handle, std::uint8_t* buffer, std::size_t size, std::size_t& got) {
     got = 0;
+    waiting_for_input = 1;
     while (true) {
+        if (pending_signal != 0) {
+            end_now(pending_signal);
+        }
         ssize_t count = ::read(handle, buffer, size);
         if (count >= 0) {
+            waiting_for_input = 0;
             got = static_cast<std::size_t>(count);
             return kOk;
         }
         if (errno != EINTR) {
+            waiting_for_input = 0;
             return transfer_error(errno, kReadFault);
         }
     }
@@ -159,6 +235,11 @@ DosError file_size(Handle handle, std::uint64_t& size) {
     return kOk;
 }
 
+bool size_is_known(Handle handle) {
+    struct stat status {};
+    return ::fstat(handle, &status) == 0 && S_ISREG(status.st_mode);
+}
+
 DosError close(Handle handle) {
     if (::close(handle) != 0 && errno != EINTR) {
         return transfer_error(errno, kWriteFault);
@@ -185,11 +266,80 @@ bool same_file(const char* first, const char* second) {
            a.st_ino == b.st_ino;
 }
 
-void begin_run() {
+bool can_replace(const char* name) {
+    struct stat status {};
+    if (::lstat(name, &status) != 0) {
+        return errno == ENOENT && directory_of_exists(name);
+    }
+    return S_ISREG(status.st_mode);
+}
+
+// The new file is named like a hidden file of the directory, unique among its
+// entries, and gets the modes of the file it replaces (or those a new file
+// gets), since it takes that file's place.
+DosError create_beside(const char* name, char* beside, Handle& handle) {
+    constexpr char kStem[] = ".~suite-XXXXXX";
+    const char* slash = std::strrchr(name, '/');
+    const std::size_t directory_length =
+        slash == nullptr ? 0 : static_cast<std::size_t>(slash - name) + 1;
+    if (directory_length + sizeof kStem > kFileNameRoom) {
+        return kPathNotFound;
+    }
+    std::memcpy(beside, name, directory_length);
+    std::memcpy(beside + directory_length, kStem, sizeof kStem);
+    make_size_limit_a_short_write();
+    const int descriptor = ::mkostemp(beside, O_CLOEXEC);
+    if (descriptor < 0) {
+        return opening_error(errno, name);
+    }
+    struct stat older {};
+    mode_t modes = 0;
+    if (::stat(name, &older) == 0) {
+        modes = older.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        modes = 0666 & ~mask;
+    }
+    ::fchmod(descriptor, modes);
+    handle = descriptor;
+    return kOk;
+}
+
+DosError replace(const char* beside, const char* name) {
+    if (::rename(beside, name) != 0) {
+        return opening_error(errno, name);
+    }
+    return kOk;
+}
+
+void begin_run(SignalEnding ending_function) {
+    open_missing_standard_descriptors();
     // A write to a pipe whose reader has gone fails with EPIPE instead of
     // ending the process: the program goes on with its files as if its text
     // had been shown. A file written to such a pipe fails as any write does.
     ::signal(SIGPIPE, SIG_IGN);
+    take_ending_signals(ending_function);
+}
+
+void at_transfer_boundary() {
+    if (pending_signal != 0 && ending == 0) {
+        end_now(pending_signal);
+    }
+}
+
+// The terminal is put back first (a program that took it over); then the
+// signal, no longer handled and no longer blocked, ends the process as it
+// would have without the program's handlers.
+void end_as_signal(int number) {
+    terminal::restore();
+    ::signal(number, SIG_DFL);
+    sigset_t only;
+    ::sigemptyset(&only);
+    ::sigaddset(&only, number);
+    ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    ::raise(number);
+    ::_exit(128 + number);
 }
 
 void write_standard_output(const char* text, std::size_t length) {
