@@ -302,15 +302,22 @@ void File::seek(std::uint64_t position, unsigned line) {
     }
 }
 
+// A replacement that is closed without being put in place is unfinished:
+// what it held is of no use to anyone, so it is taken away, and failures to
+// close or erase it change nothing the program could report.
 void File::close(unsigned line) {
     if (!open_) {
         return;
     }
-    if (beside_[0] != 0) {
-        abandon(line);
+    if (beside_[0] == 0) {
+        close_handle(line);
         return;
     }
-    close_handle(line);
+    unregister_file(this);
+    open_ = false;
+    platform::close(handle_);
+    platform::erase(beside_);
+    beside_[0] = 0;
 }
 
 // Writes out the buffer and closes. The file is forgotten before any failure
@@ -357,22 +364,7 @@ void File::put_in_place(unsigned line) {
     }
 }
 
-void File::abandon(unsigned line) {
-    if (!open_) {
-        return;
-    }
-    if (beside_[0] == 0) {
-        close_handle(line);
-        return;
-    }
-    // What the new file held is of no use to anyone: failures to close or
-    // erase it change nothing the program could report.
-    unregister_file(this);
-    open_ = false;
-    platform::close(handle_);
-    platform::erase(beside_);
-    beside_[0] = 0;
-}
+void File::abandon(unsigned line) { close(line); }
 
 void File::erase(const char* name, unsigned line) {
     DosError error = platform::erase(name);

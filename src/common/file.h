@@ -106,13 +106,14 @@ public:
     void seek(std::uint64_t position, unsigned line = __builtin_LINE());
     // Hands the buffered bytes to the system.
     void flush(unsigned line = __builtin_LINE());
+    // Writes out the buffer and closes. A replacement closed so is taken
+    // away as unfinished, as abandon() says.
     void close(unsigned line = __builtin_LINE());
-    // close() of a replacement abandons it, as an unfinished output.
     // Closes a replacement and gives it the output's name (for a file not
     // made by create_replacing(), the same as close()).
     void put_in_place(unsigned line = __builtin_LINE());
     // Closes a replacement and takes it away, leaving the older file as it
-    // was (for another file, the same as close()).
+    // was: the name says so where a program gives up its output.
     void abandon(unsigned line = __builtin_LINE());
 
     // Deletes a (closed) file by name; a failure ends the program.

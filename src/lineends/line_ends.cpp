@@ -1,8 +1,6 @@
 #include "line_ends.h"
 
-#include <bit>
-#include <cstring>
-
+#include "line_end_windows.h"
 #include "stop_bytes.h"
 
 namespace lineends {
@@ -12,58 +10,15 @@ namespace {
 using PcLineEndBytes = suite::StopBytes<kCarriageReturn, kLineFeed>;
 using AtariLineEndBytes = suite::StopBytes<kAtariEndOfLine>;
 
-using CarriageReturns = suite::StopBytes<kCarriageReturn>;
-using LineFeeds = suite::StopBytes<kLineFeed>;
+using windows::kWindow;
+using windows::kWindowReach;
+using windows::kWindows;
+using windows::WindowText;
 
 // CR LF or LF CR: a waiting CR or LF and a partner that is the other one.
 constexpr bool completes_pair(std::uint8_t waiting, std::uint8_t partner) {
     return is_pc_line_end(partner) && partner != waiting;
 }
-
-// Both converters' fast path, on the host: a window of 64 input bytes that
-// holds no more than kMostEndsAtOnce line ends, converted in that many turns
-// wherever they are. The window's marks tell where its line ends are, and
-// each turn copies the window's bytes from the end of the last line end
-// on: the text keeps those up to the next line end and goes on with that
-// end's replacement. A turn with no line end left keeps nothing, and the
-// last copy brings the bytes after the last line end. Each copy is a whole
-// window's width, so a window reads up to kWindowReach bytes and writes up
-// to twice that.
-constexpr bool kWindows = AtariLineEndBytes::kFastMarks;
-constexpr std::size_t kWindow = 64;
-constexpr unsigned kMostEndsAtOnce = 2;
-constexpr std::size_t kWindowReach = 2 * kWindow;
-
-struct Window {
-    bool converted;      // false: it held more line ends, and its text is not to be kept
-    unsigned ends;       // its line ends
-    std::size_t tail;    // its bytes after the last line end
-    std::size_t length;  // its text
-};
-
-template <std::size_t kEndLength, std::size_t kReplacementLength>
-Window replace_line_ends(const std::uint8_t* in, std::uint64_t marks,
-                         const std::uint8_t (&replacement)[kReplacementLength], std::uint8_t* out) {
-    std::size_t from = 0;  // the window's bytes before it are in the text
-    std::uint8_t* text = out;
-    unsigned ends = 0;
-    for (unsigned turn = 0; turn < kMostEndsAtOnce; ++turn) {
-        const bool found = marks != 0;
-        const std::size_t end = found ? static_cast<std::size_t>(std::countr_zero(marks)) : kWindow;
-        std::memcpy(text, in + from, kWindow);
-        std::memcpy(text + (end - from), replacement, kReplacementLength);
-        text += found ? end - from + kReplacementLength : 0;
-        from = found ? end + kEndLength : from;
-        ends += found;
-        marks &= marks - 1;
-    }
-    std::memcpy(text, in + from, kWindow);
-    text += kWindow - from;
-    return Window{marks == 0, ends, kWindow - from, static_cast<std::size_t>(text - out)};
-}
-
-constexpr std::uint8_t kAtariLineEnd[] = {kAtariEndOfLine};
-constexpr std::uint8_t kPcLineEnd[] = {kCarriageReturn, kLineFeed};
 
 }  // namespace
 
@@ -82,11 +37,9 @@ std::size_t AtariLineEnds::convert(const std::uint8_t* in, std::size_t size, std
             written += take_line_partner(in[at++], out + written);
             continue;
         }
-        if constexpr (kWindows) {
-            if (size - at >= kWindowReach && convert_window(in + at, out, written)) {
-                at += kWindow;
-                continue;
-            }
+        if (kWindows && size - at >= kWindowReach && take_window(in + at, out, written)) {
+            at += kWindow;
+            continue;
         }
         const std::size_t run =
             PcLineEndBytes::copy_ordinary_run(in + at, size - at, out + written);
@@ -101,24 +54,16 @@ std::size_t AtariLineEnds::convert(const std::uint8_t* in, std::size_t size, std
     return written;
 }
 
-// A window whose every CR or LF is part of a CR LF pair inside it: the
-// pairs become 155, and after the last of them the next byte is read as a
-// first byte again. Adds the window's text to `written` and returns true;
-// returns false, with nothing written, for any other window.
-bool AtariLineEnds::convert_window(const std::uint8_t* in, std::uint8_t* out,
-                                   std::size_t& written) {
-    const std::uint64_t carriage_returns = CarriageReturns::marks_of<64>(in);
-    if (LineFeeds::marks_of<64>(in) != carriage_returns << 1 ||
-        carriage_returns >> (kWindow - 1) != 0) {
+// A window taken by the fast path (see line_end_windows.h): after its last
+// pair the next byte is read as a first byte again.
+bool AtariLineEnds::take_window(const std::uint8_t* in, std::uint8_t* out, std::size_t& written) {
+    const WindowText window = windows::to_atari_window(in, out + written);
+    if (!window.taken) {
         return false;
     }
-    const Window window = replace_line_ends<2>(in, carriage_returns, kAtariLineEnd, out + written);
-    if (!window.converted) {
-        return false;
-    }
-    if (window.ends > 0) {
+    if (window.line_ends > 0) {
         expect_ = Expect::first;
-        change_count_ += window.ends;
+        change_count_ += window.line_ends;
     }
     read_ordinary_bytes(window.tail);
     written += window.length;
@@ -208,11 +153,9 @@ std::size_t PcLineEnds::convert(const std::uint8_t* in, std::size_t size, std::u
     std::size_t at = 0;
     std::size_t written = 0;
     while (at < size) {
-        if constexpr (kWindows) {
-            if (size - at >= kWindowReach && convert_window(in + at, out, written)) {
-                at += kWindow;
-                continue;
-            }
+        if (kWindows && size - at >= kWindowReach && take_window(in + at, out, written)) {
+            at += kWindow;
+            continue;
         }
         const std::size_t run =
             AtariLineEndBytes::copy_ordinary_run(in + at, size - at, out + written);
@@ -226,14 +169,12 @@ std::size_t PcLineEnds::convert(const std::uint8_t* in, std::size_t size, std::u
     return written;
 }
 
-// Any window with no more than kMostEndsAtOnce 155s: each becomes CR LF.
-bool PcLineEnds::convert_window(const std::uint8_t* in, std::uint8_t* out, std::size_t& written) {
-    const Window window =
-        replace_line_ends<1>(in, AtariLineEndBytes::marks_of<64>(in), kPcLineEnd, out + written);
-    if (!window.converted) {
+bool PcLineEnds::take_window(const std::uint8_t* in, std::uint8_t* out, std::size_t& written) {
+    const WindowText window = windows::to_pc_window(in, out + written);
+    if (!window.taken) {
         return false;
     }
-    change_count_ += window.ends;
+    change_count_ += window.line_ends;
     written += window.length;
     return true;
 }

@@ -56,7 +56,9 @@ private:
         line_partner,  // a CR or LF waits for its partner
     };
 
-    bool convert_window(const std::uint8_t* in, std::uint8_t* out, std::size_t& written);
+    // Converts a window of the fast path and adds its text to `written`;
+    // false, with nothing written, when the window is not one of it.
+    bool take_window(const std::uint8_t* in, std::uint8_t* out, std::size_t& written);
     void read_ordinary_bytes(std::size_t count);
     void hold_line_end(std::uint8_t line_end);
     std::size_t take_line_partner(std::uint8_t partner, std::uint8_t* out);
@@ -82,7 +84,7 @@ public:
     std::uint64_t change_count() const { return change_count_; }
 
 private:
-    bool convert_window(const std::uint8_t* in, std::uint8_t* out, std::size_t& written);
+    bool take_window(const std::uint8_t* in, std::uint8_t* out, std::size_t& written);
     std::size_t put_pc_line_end(std::uint8_t* out);
 
     std::uint64_t change_count_ = 0;
