@@ -14,10 +14,14 @@
 // text hold no stop byte at all and go whole from input to output.
 //
 // A converter with a fast path for stretches of few stop bytes asks where
-// all the stop bytes of 64 bytes are at once:
+// all the stop bytes of 64 bytes are at once, as their marks: a bit mask
+// with bit k set where byte k is a stop byte.
 //
 //     std::uint64_t marks = LineEndBytes::marks_of<64>(in);
 //     // bit k is set when in[k] is 13 or 10
+//
+// The steps are a parameter (StopBytesWith): word steps of four bytes on
+// DOS, vector steps of sixteen on the host; StopBytes is the target's own.
 #pragma once
 
 #include <bit>
@@ -65,14 +69,54 @@ struct WordStep {
         const Word mark = (first_equal_mark(word, kStops) | ...);
         return mark == 0 ? kWidth : static_cast<std::size_t>(std::countr_zero(mark)) / 8;
     }
+
+    // The bit mask of kCount bytes, a byte at a time: too slow for a fast
+    // path to build on.
+    static constexpr bool kFastMarks = false;
+    template <std::size_t kCount>
+    static std::uint64_t marks_of(const std::uint8_t* in) {
+        std::uint64_t marks = 0;
+        for (unsigned k = 0; k < kCount; ++k) {
+            marks |= std::uint64_t{((in[k] == kStops) || ...)} << k;
+        }
+        return marks;
+    }
 };
+
+// How a vector step gathers the high bit of each of its sixteen compared
+// bytes into one bit a byte (bit k for byte k).
+struct ProductGather {
+    // A product moves the high bit of byte k of a half to bit 56 + k.
+    static unsigned high_bits(const std::uint8_t (&bytes)[16]) {
+        std::uint64_t half[2];
+        std::memcpy(half, bytes, sizeof half);
+        const auto gather = [](std::uint64_t word) {
+            return static_cast<unsigned>((word & 0x8080808080808080u) * 0x0002040810204081u >> 56);
+        };
+        return gather(half[0]) | gather(half[1]) << 8;
+    }
+};
+
+#if defined(__SSE2__)
+// The processor's own instruction for it, on every x86-64.
+struct ProcessorGather {
+    static unsigned high_bits(const std::uint8_t (&bytes)[16]) {
+        __m128i vector;
+        std::memcpy(&vector, bytes, sizeof vector);
+        return static_cast<unsigned>(_mm_movemask_epi8(vector));
+    }
+};
+using FastestGather = ProcessorGather;
+#else
+using FastestGather = ProductGather;
+#endif
 
 // A step of sixteen bytes, for the host: the processor compares them all at
 // once (every byte of `bytes == stop` is 0xFF where the byte is equal, 0
 // elsewhere) and gathers one bit a byte, so that no branch asks which of the
 // bytes holds the first mark: that is as hard to foresee as the bytes
 // themselves.
-template <std::uint8_t... kStops>
+template <typename Gather, std::uint8_t... kStops>
 struct VectorStep {
     using Bytes = std::uint8_t __attribute__((vector_size(16)));
     static constexpr std::size_t kWidth = sizeof(Bytes);
@@ -82,18 +126,12 @@ struct VectorStep {
         Bytes bytes;
         std::memcpy(&bytes, in, sizeof bytes);
         const Bytes equal = ((bytes == kStops) | ...);
-#if defined(__SSE2__)
-        return static_cast<unsigned>(_mm_movemask_epi8(reinterpret_cast<__m128i>(equal)));
-#else
-        // The product moves the high bit of byte k of a half to bit 56 + k.
-        std::uint64_t half[2];
-        std::memcpy(half, &equal, sizeof half);
-        const auto high_bits = [](std::uint64_t word) {
-            return static_cast<unsigned>((word & 0x8080808080808080u) * 0x0002040810204081u >> 56);
-        };
-        return high_bits(half[0]) | high_bits(half[1]) << 8;
-#endif
+        std::uint8_t compared[16];
+        std::memcpy(compared, &equal, sizeof compared);
+        return Gather::high_bits(compared);
     }
+
+    static constexpr bool kFastMarks = true;
 
     // As marks(), for the kCount bytes at `in`.
     template <std::size_t kCount>
@@ -113,12 +151,30 @@ struct VectorStep {
     }
 };
 
+// The steps by name, for a StopBytesWith of one's own choice (the tests try
+// each on the host).
+template <std::uint8_t... kStops>
+using WordSteps = WordStep<kStops...>;
+template <std::uint8_t... kStops>
+using ProductVectorSteps = VectorStep<ProductGather, kStops...>;
+template <std::uint8_t... kStops>
+using FastestVectorSteps = VectorStep<FastestGather, kStops...>;
+
+// The target's own: word steps on DOS (and where a test build asks for them
+// with SUITE_WORD_STEPS=1), vector steps on the host.
+#ifndef SUITE_WORD_STEPS
+#define SUITE_WORD_STEPS 0
+#endif
+template <std::uint8_t... kStops>
+using TargetSteps = std::conditional_t<kTargetIsDos || SUITE_WORD_STEPS != 0, WordSteps<kStops...>,
+                                       FastestVectorSteps<kStops...>>;
+
 }  // namespace stop_bytes_detail
 
-template <std::uint8_t... kStops>
-class StopBytes {
-    using Step = std::conditional_t<kTargetIsDos, stop_bytes_detail::WordStep<kStops...>,
-                                    stop_bytes_detail::VectorStep<kStops...>>;
+// The stop bytes kStops... found by steps of the kind `Steps`.
+template <template <std::uint8_t...> class Steps, std::uint8_t... kStops>
+class StopBytesWith {
+    using Step = Steps<kStops...>;
 
 public:
     static constexpr bool is_stop(std::uint8_t byte) { return ((byte == kStops) || ...); }
@@ -126,22 +182,14 @@ public:
     // The bytes one step of the copy takes at once.
     static constexpr std::size_t kStepWidth = Step::kWidth;
 
-    // The stop bytes among kCount bytes (16, 32, 48 or 64): bit k is set
-    // when bytes[k] is one. On the host they are found all at once, so
-    // kFastMarks tells a converter whether to build on them.
-    static constexpr bool kFastMarks = !kTargetIsDos;
+    // The stop bytes among kCount bytes (16, 32, 48 or 64) as a bit mask:
+    // bit k is set when bytes[k] is one. Vector steps find them all at
+    // once, so kFastMarks tells a converter whether to build on them.
+    static constexpr bool kFastMarks = Step::kFastMarks;
     template <std::size_t kCount>
     static std::uint64_t marks_of(const std::uint8_t* bytes) {
         static_assert(kCount % 16 == 0 && kCount <= 64);
-        if constexpr (kFastMarks) {
-            return Step::template marks_of<kCount>(bytes);
-        } else {
-            std::uint64_t marks = 0;
-            for (unsigned k = 0; k < kCount; ++k) {
-                marks |= std::uint64_t{is_stop(bytes[k])} << k;
-            }
-            return marks;
-        }
+        return Step::template marks_of<kCount>(bytes);
     }
 
     // Copies the ordinary bytes at the start of [bytes, bytes + size) to
@@ -170,5 +218,8 @@ public:
         return last + Step::copy(bytes + last, out + last);
     }
 };
+
+template <std::uint8_t... kStops>
+using StopBytes = StopBytesWith<stop_bytes_detail::TargetSteps, kStops...>;
 
 }  // namespace suite
