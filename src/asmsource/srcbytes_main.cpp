@@ -1,5 +1,5 @@
 // SRCBYTES: any file becomes assembler source of numeric DB lines.
-#include "failure.h"
+#include "program.h"
 #include "programs.h"
 
 int main(int argc, char** argv) {

@@ -1,5 +1,5 @@
 // SRCQUOTE: any file becomes assembler source of quoted DB lines.
-#include "failure.h"
+#include "program.h"
 #include "programs.h"
 
 int main(int argc, char** argv) {

@@ -2,7 +2,6 @@
 
 #include "console.h"
 #include "platform.h"
-#include "words.h"
 
 namespace suite {
 
@@ -74,28 +73,8 @@ void end_by_signal(int number) {
 
 void set_output_ending(OutputEnding ending) { output_ending = ending; }
 
+void set_running_console(Console* console) { running_console = console; }
+
 void set_screen_console(Console* console) { screen_console = console; }
-
-int run_program(int argc, char** argv, Program program) {
-    platform::begin_run(end_by_signal);
-    static Words words;
-    platform::command_line_words(argc, argv, words);
-    Console& console = platform::text_console();
-    running_console = &console;
-    int code = program(words, console);
-    console.release();
-    running_console = nullptr;
-    platform::at_transfer_boundary();
-    return code;
-}
-
-int run_plain_program(int argc, char** argv, PlainProgram program) {
-    platform::begin_run(end_by_signal);
-    static Words words;
-    platform::command_line_words(argc, argv, words);
-    int code = program(words);
-    platform::at_transfer_boundary();
-    return code;
-}
 
 }  // namespace suite

@@ -9,7 +9,7 @@
 // NNN is the DOS error number (three digits, also the exit code), OOOO the
 // failed operation (see Operation in error.h) and LLLL the source line of the
 // call that failed, both in hexadecimal. Nothing else in the suite prints that
-// line or ends the process.
+// line or ends the process but the program wrapper (program.h).
 #pragma once
 
 #include "error.h"
@@ -17,7 +17,6 @@
 namespace suite {
 
 class Console;
-class Words;
 
 [[noreturn]] void fail(DosError error, Operation operation, unsigned line = __builtin_LINE());
 
@@ -33,20 +32,9 @@ class Words;
 using OutputEnding = void (*)();
 void set_output_ending(OutputEnding ending);
 
-// A program's main sequence: the command-line words and the console in, the
-// exit code out.
-using Program = int (*)(const Words& words, Console& console);
-
-// The one wrapper around a program: it hands the program its words and
-// console, and is the only place that ends the process, normally or through
-// fail().
-int run_program(int argc, char** argv, Program program);
-
-// The same wrapper for a program that shows only plain lines on standard
-// output: it hands over the words alone and never takes the text screen, so
-// the screen stays as it was found, in whatever mode.
-using PlainProgram = int (*)(const Words& words);
-int run_plain_program(int argc, char** argv, PlainProgram program);
+// The console of the running program (null when none is), left as found
+// after the screen console on every ending. Only the program wrapper sets it.
+void set_running_console(Console* console);
 
 // A console that holds the whole screen (null when none does). A failure
 // leaves it first, before the program's own console, so that the failure

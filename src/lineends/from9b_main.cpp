@@ -1,5 +1,5 @@
 // FROM9B: an ATARI text file becomes a PC text file.
-#include "failure.h"
+#include "program.h"
 #include "programs.h"
 
 int main(int argc, char** argv) { return suite::run_program(argc, argv, lineends::from9b::run); }

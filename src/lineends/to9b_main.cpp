@@ -1,5 +1,5 @@
 // TO9B: a PC text file becomes an ATARI text file.
-#include "failure.h"
+#include "program.h"
 #include "programs.h"
 
 int main(int argc, char** argv) { return suite::run_program(argc, argv, lineends::to9b::run); }

@@ -1,5 +1,5 @@
 // LPTRECV: receives a transfer from the ATARI through LPT1.
-#include "failure.h"
+#include "program.h"
 #include "programs.h"
 
 int main(int argc, char** argv) { return suite::run_program(argc, argv, lptrecv::run); }

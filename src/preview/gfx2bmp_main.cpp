@@ -1,5 +1,5 @@
 // GFX2BMP: a GFX picture becomes a BMP picture of what the ATARI shows for it.
-#include "failure.h"
+#include "program.h"
 #include "programs.h"
 
 int main(int argc, char** argv) { return suite::run_program(argc, argv, preview::gfx2bmp::run); }

@@ -1,5 +1,5 @@
 // SMP2WAV: an SMP file becomes a WAV recording of what the ATARI plays for it.
-#include "failure.h"
+#include "program.h"
 #include "programs.h"
 
 int main(int argc, char** argv) { return suite::run_program(argc, argv, preview::smp2wav::run); }

@@ -1,5 +1,5 @@
 // SCRSNAP: stays resident and dumps the screen at the hot key.
-#include "failure.h"
+#include "program.h"
 #include "programs.h"
 
 int main(int argc, char** argv) { return suite::run_program(argc, argv, resident::scrsnap::run); }

@@ -1,5 +1,5 @@
 // SNDPACK: a WAV recording becomes an SMP file for the ATARI.
-#include "failure.h"
+#include "program.h"
 #include "programs.h"
 
 int main(int argc, char** argv) { return suite::run_program(argc, argv, sound::sndpack::run); }

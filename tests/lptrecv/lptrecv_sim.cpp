@@ -12,7 +12,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "failure.h"
+#include "program.h"
 #include "full_screen.h"
 #include "programs.h"
 #include "random.h"

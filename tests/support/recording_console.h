@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "console.h"
-#include "failure.h"
+#include "program.h"
 
 namespace suite::test {
 
