@@ -96,7 +96,7 @@ TEST_P(Manual, ShowsTheUsageScreenAsTheProgramShowsIt) {
     }
     TempDir directory;
     ProcessResult usage = run_process(program_path(GetParam()), {"a", "b", "c"}, directory.path());
-    ASSERT_EQ(usage.exit_code, 0);
+    ASSERT_EQ(usage.exit_code, 2);
     std::vector<std::string> lines = lines_of(shown());
     int shown_lines = 0;
     for (const std::string& line : lines_of(usage.output)) {
