@@ -6,22 +6,21 @@
 #include <string>
 #include <vector>
 
+#include "example_files.h"
 #include "process.h"
 #include "temp_dir.h"
 
 namespace {
 
+using suite::test::example;
 using suite::test::FifoInput;
 using suite::test::file_exists;
+using suite::test::made_by;
 using suite::test::program_path;
 using suite::test::read_file;
 using suite::test::run_process;
 using suite::test::TempDir;
 using suite::test::write_file;
-
-std::string example(const std::string& name) {
-    return read_file(std::string(SUITE_EXAMPLES_DIR) + "/" + name);
-}
 
 // ATARI text with a line end in every block of the input: from9b's blocks
 // and to9b's pairs across their edges.
@@ -32,15 +31,6 @@ std::string long_text(char line_end) {
         text += line_end;
     }
     return text;
-}
-
-// What `program` makes of `input`: the input of a program that reads what
-// another one writes.
-std::string made_by(const char* program, const std::string& input) {
-    TempDir dir;
-    write_file(dir / "in", input);
-    run_process(program_path(program), {"in", "out"}, dir.path());
-    return read_file(dir / "out");
 }
 
 struct Conversion {
@@ -135,9 +125,8 @@ TEST(ProgramStreams, ANameIsShownWithItsControlBytesVisibleOnATerminalOnly) {
              Case{"sndpack", "^[]0;T^G", "\x1b]0;T\x07"},
          }) {
         SCOPED_TRACE(c.program);
-        auto on_terminal =
-            suite::test::run_on_terminal(program_path(c.program), {kControlName, "out"},
-                                         directory.path());
+        auto on_terminal = suite::test::run_on_terminal(program_path(c.program),
+                                                        {kControlName, "out"}, directory.path());
         EXPECT_NE(on_terminal.output.find(c.terminal_line), std::string::npos)
             << on_terminal.output;
         EXPECT_EQ(on_terminal.output.find('\x07'), std::string::npos) << on_terminal.output;
