@@ -86,6 +86,13 @@ TEST_P(Manual, HasTheScreensTheExitCodesAndTheFailureLinesCodes) {
           "0004 write", "0008 delete", "0009 memory"}) {
         EXPECT_NE(text.find(code), std::string::npos) << code;
     }
+    // A converter's own codes on Linux, and the 0 of the DOS program.
+    if (GetParam() != "lptrecv") {
+        for (const char* code :
+             {"0 a conversion.", "2 the usage screen.", ".EXE on DOS ends with 0 "}) {
+            EXPECT_NE(text.find(code), std::string::npos) << code;
+        }
+    }
 }
 
 // Every line of the usage screen stands in the manual as the program shows
