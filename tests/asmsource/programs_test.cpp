@@ -55,7 +55,7 @@ TEST(Programs, UsageForAnyOtherNumberOfArgumentsTouchesNoFile) {
              {std::vector<std::string>{}, {"in"}, {"in", "out", "more"}}) {
             TempDir dir;
             auto result = run_process(program_path(c.program), arguments, dir.path());
-            EXPECT_EQ(result.exit_code, 0) << c.program;
+            EXPECT_EQ(result.exit_code, 2) << c.program;
             EXPECT_EQ(result.output, c.usage) << c.program;
             EXPECT_TRUE(is_empty_directory(dir.path())) << c.program;
         }
@@ -65,7 +65,7 @@ TEST(Programs, UsageForAnyOtherNumberOfArgumentsTouchesNoFile) {
 TEST(Programs, SrclinesShowsItsColoursOnATerminal) {
     TempDir dir;
     auto result = suite::test::run_on_terminal(program_path("srclines"), {}, dir.path());
-    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.exit_code, 2);
     EXPECT_EQ(result.output,
               "\x1b[0;91mSRCLINES v1.0\r\nConvert *.ASM file into *.TAS file\r\n\r\n"
               "\x1b[0;93mUse:  SRCLINES  file.asm file.tas\r\n\r\n"
@@ -124,7 +124,7 @@ TEST(Programs, MissingInputLeavesTheOutputEmpty) {
     for (const std::string& name : {std::string("missing.bin"), long_name}) {
         TempDir dir;
         auto quote = run_process(program_path("srcquote"), {name, "q.asm"}, dir.path());
-        EXPECT_EQ(quote.exit_code, 0);
+        EXPECT_EQ(quote.exit_code, 1);
         EXPECT_EQ(quote.output, "File " + name + " not found\n");
         EXPECT_EQ(read_file(dir / "q.asm"), "");
 
@@ -134,7 +134,7 @@ TEST(Programs, MissingInputLeavesTheOutputEmpty) {
         EXPECT_EQ(read_file(dir / "b.asm"), "");
 
         auto lines = run_process(program_path("srclines"), {name, "l.tas"}, dir.path());
-        EXPECT_EQ(lines.exit_code, 0);
+        EXPECT_EQ(lines.exit_code, 1);
         EXPECT_EQ(lines.output, "Error by opening file : " + name + "\n\n");
         EXPECT_FALSE(file_exists(dir / "l.tas"));
     }
@@ -157,7 +157,7 @@ TEST(Programs, OutputInAMissingDirectory) {
         expect_failure_line(result.output, "003");
     }
     auto lines = run_process(program_path("srclines"), {"in.bin", "no/out.tas"}, dir.path());
-    EXPECT_EQ(lines.exit_code, 0);
+    EXPECT_EQ(lines.exit_code, 1);
     EXPECT_EQ(lines.output, "Error by creating file : no/out.tas\n\n");
 }
 

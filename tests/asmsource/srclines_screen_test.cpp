@@ -22,9 +22,10 @@ using suite::test::TextRun;
 // White on blue, so that every colour change shows in the attributes.
 constexpr std::uint8_t kStart = kWhiteOnBlue;
 
-std::vector<TextRun> screen_of(const std::vector<std::string>& arguments) {
+// The screen of a run that ends with `exit_code`.
+std::vector<TextRun> screen_of(const std::vector<std::string>& arguments, int exit_code = 0) {
     const suite::test::ShownRun shown = suite::test::run_recorded(srclines::run, arguments, kStart);
-    EXPECT_EQ(shown.exit_code, 0);
+    EXPECT_EQ(shown.exit_code, exit_code);
     EXPECT_EQ(shown.final_attribute, kStart) << "the starting colour is set again";
     return shown.runs;
 }
@@ -35,9 +36,9 @@ TEST(SrclinesScreen, UsageForAnyOtherNumberOfArguments) {
         {kYellowOnBlue, "Use:  SRCLINES  file.asm file.tas\n\n"},
         {kStart, "\n"},
     };
-    EXPECT_EQ(screen_of({}), usage);
-    EXPECT_EQ(screen_of({"one"}), usage);
-    EXPECT_EQ(screen_of({"a.asm", "b.tas", "c"}), usage);
+    EXPECT_EQ(screen_of({}, 2), usage);
+    EXPECT_EQ(screen_of({"one"}, 2), usage);
+    EXPECT_EQ(screen_of({"a.asm", "b.tas", "c"}, 2), usage);
 }
 
 TEST(SrclinesScreen, OpeningAndCreatingErrorsNameTheFile) {
@@ -46,13 +47,13 @@ TEST(SrclinesScreen, OpeningAndCreatingErrorsNameTheFile) {
     std::string missing = dir / "Missing.ASM";
     std::string unreachable = dir / "no/such/out.tas";
 
-    EXPECT_EQ(screen_of({missing, dir / "out.tas"}),
+    EXPECT_EQ(screen_of({missing, dir / "out.tas"}, 1),
               (std::vector<TextRun>{{kLightRedOnBlue, "Error by opening file : " + missing + "\n"},
                                     {kStart, "\n"}}));
     EXPECT_FALSE(suite::test::file_exists(dir / "out.tas")) << "nothing is created";
 
     EXPECT_EQ(
-        screen_of({dir / "in.asm", unreachable}),
+        screen_of({dir / "in.asm", unreachable}, 1),
         (std::vector<TextRun>{{kLightRedOnBlue, "Error by creating file : " + unreachable + "\n"},
                               {kStart, "\n"}}));
 }

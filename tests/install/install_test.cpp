@@ -74,7 +74,7 @@ TEST(Install, PutsEveryProgramWithItsManualAndTheDosAndAtariProgramsUnderThePref
     }
     // The installed programs run from where they are.
     ProcessResult usage = run_process(prefix / "bin/picquad", {}, prefix.path());
-    EXPECT_EQ(usage.exit_code, 0);
+    EXPECT_EQ(usage.exit_code, 2);
     EXPECT_EQ(usage.output.substr(0, 13), "PICQUAD v1.0\n");
 }
 

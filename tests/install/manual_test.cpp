@@ -86,6 +86,13 @@ TEST_P(Manual, HasTheScreensTheExitCodesAndTheFailureLinesCodes) {
           "0004 write", "0008 delete", "0009 memory"}) {
         EXPECT_NE(text.find(code), std::string::npos) << code;
     }
+    // A converter's own codes on Linux, and the 0 of the DOS program.
+    if (GetParam() != "lptrecv") {
+        for (const char* code :
+             {"0 a conversion.", "2 the usage screen.", ".EXE on DOS ends with 0 "}) {
+            EXPECT_NE(text.find(code), std::string::npos) << code;
+        }
+    }
 }
 
 // Every line of the usage screen stands in the manual as the program shows
@@ -96,7 +103,7 @@ TEST_P(Manual, ShowsTheUsageScreenAsTheProgramShowsIt) {
     }
     TempDir directory;
     ProcessResult usage = run_process(program_path(GetParam()), {"a", "b", "c"}, directory.path());
-    ASSERT_EQ(usage.exit_code, 0);
+    ASSERT_EQ(usage.exit_code, 2);
     std::vector<std::string> lines = lines_of(shown());
     int shown_lines = 0;
     for (const std::string& line : lines_of(usage.output)) {

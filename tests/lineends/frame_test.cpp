@@ -51,7 +51,7 @@ TEST(Frame, WrongNumberOfArgumentsShowsUsage) {
         for (const std::vector<std::string>& arguments :
              {std::vector<std::string>{}, {dir / "in"}, {dir / "in", dir / "out", dir / "more"}}) {
             const Screen screen = run_with(c.run, arguments);
-            EXPECT_EQ(screen.exit_code, 0);
+            EXPECT_EQ(screen.exit_code, 2);
             EXPECT_EQ(screen.runs, (Runs{{kStart, "\n"},
                                          {kLightRedOnBlue, c.banner},
                                          {kYellowOnBlue, c.description},
@@ -68,7 +68,7 @@ TEST(Frame, MissingInputIsNotFoundAndCreatesNoOutput) {
     for (Program run : {to9b::run, from9b::run}) {
         const std::string input = dir / "x.txt";
         const Screen screen = run_with(run, {input, dir / "out"});
-        EXPECT_EQ(screen.exit_code, 0);
+        EXPECT_EQ(screen.exit_code, 1);
         EXPECT_EQ(screen.runs, (Runs{{kStart, "\n"},
                                      {kLightRedOnBlue, "File " + input + " not found\n"},
                                      {kStart, "\n"}}));

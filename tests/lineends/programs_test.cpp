@@ -18,7 +18,7 @@ using suite::test::write_file;
 TEST(Programs, UsageAndReportOnPlainOutput) {
     TempDir dir;
     auto usage = run_process(program_path("to9b"), {"one"}, dir.path());
-    EXPECT_EQ(usage.exit_code, 0);
+    EXPECT_EQ(usage.exit_code, 2);
     EXPECT_EQ(usage.output,
               "\nTO9B v1.0\nConvert codes <13,10> to code <155>\n"
               "   Usage: TO9B <infile> <outfile>\n\n");
@@ -38,11 +38,11 @@ TEST(Programs, UsageAndReportOnPlainOutput) {
     EXPECT_EQ(read_file(dir / "back.txt"), "A\r\nB\r\nC\r\n");
 }
 
-TEST(Programs, MissingInputIsReportedAndEndsWithZero) {
+TEST(Programs, MissingInputIsReportedAndEndsWithOne) {
     TempDir dir;
     for (const char* program : {"to9b", "from9b"}) {
         auto result = run_process(program_path(program), {"x.txt", "out"}, dir.path());
-        EXPECT_EQ(result.exit_code, 0);
+        EXPECT_EQ(result.exit_code, 1);
         EXPECT_EQ(result.output, "\nFile x.txt not found\n\n");
         EXPECT_FALSE(suite::test::file_exists(dir / "out"));
     }

@@ -121,7 +121,8 @@ TEST(Fuzz, HeaderDecoderAndReductionKeepTheirPromises) {
         }
         UsageCount usage;
         for (int used = static_cast<int>(random() % 12); used > 0; --used) {
-            usage.of_index[random() % kPaletteEntries] = random() % 5 == 0 ? random() : random() % 4;
+            usage.of_index[random() % kPaletteEntries] =
+                random() % 5 == 0 ? random() : random() % 4;
         }
         const ChosenColours chosen = choose_colours(rank_indices(usage), palette);
         const ColourMap map = reduce_to_four_colours(palette, usage);
@@ -166,14 +167,15 @@ TEST_P(ProgramFuzz, EveryRunEndsCleanly) {
             ASSERT_TRUE(gfx.empty() || gfx.size() == kGfxHeaderSize);
             continue;
         }
-        ASSERT_EQ(result.exit_code, 0);
         if (result.output == "OK!\n\n") {
+            ASSERT_EQ(result.exit_code, 0);
             ASSERT_GE(gfx.size(), kGfxHeaderSize);
             const auto* bytes = reinterpret_cast<const std::uint8_t*>(gfx.data());
             const std::uint16_t width = suite::read_le16(bytes, 4);
             const std::uint16_t height = suite::read_le16(bytes, 6);
             ASSERT_EQ(gfx.size(), kGfxHeaderSize + std::size_t{gfx_row_size(width)} * height);
         } else {
+            ASSERT_EQ(result.exit_code, 1);
             ASSERT_EQ(result.output.rfind("File in.bmp ", 0), 0u);
             ASSERT_FALSE(exists);
         }

@@ -36,9 +36,10 @@ constexpr std::uint8_t kStart = kGreyOnBlue;
 
 const std::vector<TextRun> kOk = {{kWhiteOnBlue, "OK!\n"}, {kStart, "\n"}};
 
-std::vector<TextRun> run_in_process(const std::vector<std::string>& arguments) {
+// The screen of a run that ends with `exit_code`.
+std::vector<TextRun> run_in_process(const std::vector<std::string>& arguments, int exit_code = 0) {
     const suite::test::ShownRun shown = suite::test::run_recorded(picquad::run, arguments, kStart);
-    EXPECT_EQ(shown.exit_code, 0);
+    EXPECT_EQ(shown.exit_code, exit_code);
     EXPECT_EQ(shown.final_attribute, kStart);
     return shown.runs;
 }
@@ -57,7 +58,7 @@ TEST(Picquad, UsageForAnyOtherNumberOfArguments) {
     write_file(dir / "in.bmp", example_bmp().bytes());
     for (const auto& arguments : std::vector<std::vector<std::string>>{
              {}, {dir / "in.bmp"}, {dir / "in.bmp", dir / "out.gfx", dir / "more"}}) {
-        EXPECT_EQ(run_in_process(arguments), usage) << arguments.size();
+        EXPECT_EQ(run_in_process(arguments, 2), usage) << arguments.size();
         EXPECT_FALSE(file_exists(dir / "out.gfx"));
         EXPECT_FALSE(file_exists(dir / "more"));
     }
@@ -66,10 +67,10 @@ TEST(Picquad, UsageForAnyOtherNumberOfArguments) {
 TEST(Picquad, OpeningAndCreatingErrors) {
     TempDir dir;
     write_file(dir / "in.bmp", example_bmp().bytes());
-    EXPECT_EQ(run_in_process({dir / "none.bmp", dir / "out.gfx"}),
+    EXPECT_EQ(run_in_process({dir / "none.bmp", dir / "out.gfx"}, 1),
               refusal("Error by opening file : " + dir / "none.bmp"));
     EXPECT_FALSE(file_exists(dir / "out.gfx")) << "nothing created when the input is missing";
-    EXPECT_EQ(run_in_process({dir / "in.bmp", dir / "no/out.gfx"}),
+    EXPECT_EQ(run_in_process({dir / "in.bmp", dir / "no/out.gfx"}, 1),
               refusal("Error by creating file : " + dir / "no/out.gfx"));
 }
 
@@ -178,7 +179,7 @@ TEST(Picquad, RefusedPicturesLeaveNoOutput) {
         TempDir dir;
         write_file(dir / "in.bmp", c.bmp.bytes());
         write_file(dir / "out.gfx", "an older picture");
-        EXPECT_EQ(run_in_process({dir / "in.bmp", dir / "out.gfx"}),
+        EXPECT_EQ(run_in_process({dir / "in.bmp", dir / "out.gfx"}, 1),
                   refusal("File " + dir / "in.bmp" + c.ending))
             << c.what;
         EXPECT_FALSE(file_exists(dir / "out.gfx")) << c.what;
@@ -208,7 +209,7 @@ bool is_failure_line(const std::string& output, int error) {
                                                " at [0-9A-F]{4}:[0-9A-F]{4}\\.\n"));
 }
 
-TEST(PicquadProcess, SuccessAndOwnMessagesEndWithZero) {
+TEST(PicquadProcess, SuccessEndsWithZeroAndARefusalWithOne) {
     Outcome ok = run_picquad_process(example_bmp().bytes());
     EXPECT_EQ(ok.exit_code, 0);
     EXPECT_EQ(ok.output, "OK!\n\n");
@@ -217,7 +218,7 @@ TEST(PicquadProcess, SuccessAndOwnMessagesEndWithZero) {
     BmpFile deep = example_bmp();
     deep.bits_per_pixel = 24;
     Outcome refused = run_picquad_process(deep.bytes());
-    EXPECT_EQ(refused.exit_code, 0);
+    EXPECT_EQ(refused.exit_code, 1);
     EXPECT_EQ(refused.output, "File in.bmp has not 256 colors.\n\n");
     EXPECT_FALSE(refused.gfx_exists);
 

@@ -1,6 +1,7 @@
-// PICQUAD.EXE in DOSBox: the same files, texts and exit codes as picquad on
-// the host, the screen as DOS shows it, and the picture held in blocks of
-// DOS memory as far as the machine has it.
+// PICQUAD.EXE in DOSBox: the same files and texts as picquad on the host,
+// the same exit codes but 0 on every path it handles itself, the screen as
+// DOS shows it, and the picture held in blocks of DOS memory as far as the
+// machine has it.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -19,6 +20,7 @@ namespace {
 
 using namespace suite::test::attributes;
 
+using suite::test::dos_exit_code_for;
 using suite::test::DosMachine;
 using suite::test::file_exists;
 using suite::test::ProcessResult;
@@ -26,12 +28,11 @@ using suite::test::program_path;
 using suite::test::read_file;
 using suite::test::run_process;
 using suite::test::screen_as_host_text;
+using suite::test::ScreenSnapshot;
 using suite::test::TempDir;
 using suite::test::TextRun;
-using suite::test::ScreenSnapshot;
 using suite::test::with_crlf;
 using suite::test::write_file;
-
 
 // Stands for a file that is not there, as input or as output.
 const char kNoFile[] = "(no file)";
@@ -113,7 +114,7 @@ struct Case {
     bool fails = false;
 };
 
-TEST(PicquadOnDos, SameFilesTextsAndExitCodesAsTheHost) {
+TEST(PicquadOnDos, SameFilesAndTextsAsTheHostAndTheDosExitCodes) {
     BmpFile editor = noisy_bmp(6, -5);  // rows from the top, width 6
     editor.info_header_size = 124;
     editor.colour_count = editor.table_entries = 16;  // index 200 lies past the table
@@ -196,7 +197,7 @@ TEST(PicquadOnDos, SameFilesTextsAndExitCodesAsTheHost) {
         const std::vector<std::string> words = split(c.tail);
         const HostRun host = run_on_host(words, c.bmp, c.older_output);
         const int step = steps[i];
-        EXPECT_EQ(dos.exit_code(step), host.result.exit_code);
+        EXPECT_EQ(dos.exit_code(step), dos_exit_code_for(host.result));
         if (words.size() >= 2) {
             const std::string name = upper(words[1]);
             EXPECT_EQ(dos.has_file(name) ? dos.file(name) : kNoFile, host.gfx);

@@ -1,6 +1,7 @@
-// GFX2BMP.EXE, SMP2WAV.EXE and DIG2WAV.EXE in DOSBox: the same files, texts
-// and exit codes as the host programs, the screen as DOS shows it, and the
-// picture held in DOS memory as far as the machine has it.
+// GFX2BMP.EXE, SMP2WAV.EXE and DIG2WAV.EXE in DOSBox: the same files and
+// texts as the host programs, the same exit codes but 0 on every path they
+// handle themselves, the screen as DOS shows it, and the picture held in DOS
+// memory as far as the machine has it.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -56,7 +57,7 @@ struct Case {
     std::string input;  // or kNoFile
 };
 
-TEST(PreviewsOnDos, SameFilesTextsAndExitCodesAsTheHost) {
+TEST(PreviewsOnDos, SameFilesAndTextsAsTheHostAndTheDosExitCodes) {
     const std::string recording = sound::test::wav_file(1, 22050, 100001, noise(100001));
     const std::string smp_header = "DIG" + std::string(13, '\0') + std::string("\x02\x00\x40", 3);
     const std::string dig_header = "DIG" + std::string(16, '\0') + std::string("\x02\x00\x40", 3);
@@ -100,7 +101,7 @@ TEST(PreviewsOnDos, SameFilesTextsAndExitCodesAsTheHost) {
         SCOPED_TRACE(std::string(c.program) + ", " + c.what);
         const std::string output = "OUT" + std::to_string(i) + ".BIN";
         const HostRun host = run_on_host(c.program, c.input_name, c.input, output);
-        EXPECT_EQ(dos.exit_code(steps[i]), host.result.exit_code);
+        EXPECT_EQ(dos.exit_code(steps[i]), dos_exit_code_for(host.result));
         EXPECT_EQ(dos.has_file(output) ? dos.file(output) : kNoFile, host.output_file);
         EXPECT_EQ(screen_as_host_text(dos.screen(steps[i])), host.result.output)
             << dos.screen(steps[i]).dump();

@@ -38,9 +38,10 @@ const std::uint8_t* data_of(const std::string& bytes) {
     return reinterpret_cast<const std::uint8_t*>(bytes.data());
 }
 
-Runs run_with(suite::Program run, const std::vector<std::string>& arguments) {
+// The screen of a run that ends with `exit_code`.
+Runs run_with(suite::Program run, const std::vector<std::string>& arguments, int exit_code = 0) {
     const suite::test::ShownRun shown = suite::test::run_recorded(run, arguments, kStart);
-    EXPECT_EQ(shown.exit_code, 0);
+    EXPECT_EQ(shown.exit_code, exit_code);
     EXPECT_EQ(shown.final_attribute, kStart);
     return shown.runs;
 }
@@ -181,7 +182,8 @@ TEST(Previews, UsageForAnyOtherNumberOfWords) {
         };
         for (const auto& words : std::vector<std::vector<std::string>>{
                  {}, {dir / "in"}, {dir / "in", dir / "out", dir / "more"}}) {
-            EXPECT_EQ(run_with(program.run, words), usage) << program.name << ", " << words.size();
+            EXPECT_EQ(run_with(program.run, words, 2), usage)
+                << program.name << ", " << words.size();
         }
         EXPECT_FALSE(file_exists(dir / "out"));
     }
@@ -266,11 +268,11 @@ TEST(Previews, ARefusedInputLeavesNoOutputAndAnOlderOneAsItWas) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         write_file(dir / "in", c.input);
-        EXPECT_EQ(run_with(c.run, {dir / "in", dir / "new"}),
+        EXPECT_EQ(run_with(c.run, {dir / "in", dir / "new"}, 1),
                   in_light_red("File " + dir / "in" + c.ending));
         EXPECT_FALSE(file_exists(dir / "new"));
         write_file(dir / "old", "an older file");
-        run_with(c.run, {dir / "in", dir / "old"});
+        run_with(c.run, {dir / "in", dir / "old"}, 1);
         EXPECT_EQ(read_file(dir / "old"), "an older file");
     }
 }
@@ -281,14 +283,14 @@ TEST(Previews, OpeningAndCreatingErrorsNameTheFileAsTyped) {
     write_file(dir / "in.dig", "DIG" + std::string(16, '\0') + std::string("\x02\x00\x40\x12", 4));
     for (const Program& program : kPrograms) {
         SCOPED_TRACE(program.name);
-        EXPECT_EQ(run_with(program.run, {dir / "none", dir / "out"}),
+        EXPECT_EQ(run_with(program.run, {dir / "none", dir / "out"}, 1),
                   in_light_red("Error by opening file : " + dir / "none"));
         EXPECT_FALSE(file_exists(dir / "out"));
     }
-    EXPECT_EQ(run_with(gfx2bmp::run, {dir / "in.gfx", dir / "no/out"}),
+    EXPECT_EQ(run_with(gfx2bmp::run, {dir / "in.gfx", dir / "no/out"}, 1),
               in_light_red("Error by creating file : " + dir / "no/out"));
     // The input is never emptied as its own output.
-    EXPECT_EQ(run_with(dig2wav::run, {dir / "in.dig", dir / "./in.dig"}),
+    EXPECT_EQ(run_with(dig2wav::run, {dir / "in.dig", dir / "./in.dig"}, 1),
               in_light_red("Error by creating file : " + dir / "./in.dig"));
     EXPECT_EQ(read_file(dir / "in.dig").size(), 23u);
 }

@@ -15,22 +15,21 @@
 #include <thread>
 #include <vector>
 
+#include "example_files.h"
 #include "process.h"
 #include "temp_dir.h"
 
 namespace {
 
+using suite::test::example;
 using suite::test::FifoInput;
 using suite::test::file_exists;
+using suite::test::made_by;
 using suite::test::program_path;
 using suite::test::read_file;
 using suite::test::run_process;
 using suite::test::TempDir;
 using suite::test::write_file;
-
-std::string example(const std::string& name) {
-    return read_file(std::string(SUITE_EXAMPLES_DIR) + "/" + name);
-}
 
 // ATARI text with a line end in every block of the input: from9b's blocks
 // and to9b's pairs across their edges.
@@ -41,15 +40,6 @@ std::string long_text(char line_end) {
         text += line_end;
     }
     return text;
-}
-
-// What `program` makes of `input`: the input of a program that reads what
-// another one writes.
-std::string made_by(const char* program, const std::string& input) {
-    TempDir dir;
-    write_file(dir / "in", input);
-    run_process(program_path(program), {"in", "out"}, dir.path());
-    return read_file(dir / "out");
 }
 
 struct Conversion {

@@ -24,11 +24,12 @@ using Runs = std::vector<TextRun>;
 
 constexpr std::uint8_t kStart = kGreyOnBlack;
 
-Runs run_with(suite::Program run, const std::vector<std::string>& arguments,
+// The screen of a run that ends with `exit_code`.
+Runs run_with(suite::Program run, const std::vector<std::string>& arguments, int exit_code = 0,
               std::uint8_t starting_attribute = kStart) {
     const suite::test::ShownRun shown =
         suite::test::run_recorded(run, arguments, starting_attribute);
-    EXPECT_EQ(shown.exit_code, 0);
+    EXPECT_EQ(shown.exit_code, exit_code);
     return shown.runs;
 }
 
@@ -46,8 +47,8 @@ TEST(Conversion, UsageScreensForAnyOtherNumberOfWords) {
     TempDir dir;
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{}, {dir / "a.wav"}, {dir / "a.wav", dir / "b", dir / "c"}}) {
-        EXPECT_EQ(run_with(sndpack::run, arguments), smp);
-        EXPECT_EQ(run_with(sndnybl::run, arguments), dig);
+        EXPECT_EQ(run_with(sndpack::run, arguments, 2), smp);
+        EXPECT_EQ(run_with(sndnybl::run, arguments, 2), dig);
     }
     EXPECT_FALSE(suite::test::file_exists(dir / "b"));
 }
@@ -65,7 +66,7 @@ TEST(Conversion, OpenAndCreateErrorsNameTheFileAsTyped) {
         {dir / "in.wav", dir / "folder", "Error by creating file : " + dir / "folder"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(run_with(sndpack::run, {c.input, c.output}),
+        EXPECT_EQ(run_with(sndpack::run, {c.input, c.output}, 1),
                   (Runs{{kLightRedOnBlack, c.message + "\n"}, {kStart, "\n"}}));
     }
     EXPECT_FALSE(suite::test::file_exists(dir / "out"));
@@ -131,7 +132,7 @@ TEST(Conversion, ReportValuesFromTheHeaderFields) {
 TEST(Conversion, StartingColourWithABackgroundComesBack) {
     TempDir dir;
     suite::test::write_file(dir / "x.wav", wav_file(1, 8000, 0));
-    Runs runs = run_with(sndpack::run, {dir / "x.wav", dir / "x.smp"}, 0x1E);  // yellow on blue
+    Runs runs = run_with(sndpack::run, {dir / "x.wav", dir / "x.smp"}, 0, 0x1E);  // yellow on blue
     for (const TextRun& run : runs) {
         EXPECT_EQ(run.attribute & 0x70, 0x10) << run;
     }

@@ -71,7 +71,7 @@ TEST(SoundPrograms, TheInputIsNeverTruncatedAsItsOwnOutput) {
     const std::string wav = wav_file(1, 8000, 2, "\x12\x34");
     write_file(dir / "x.wav", wav);
     auto result = run_process(program_path("sndnybl"), {"x.wav", "./x.wav"}, dir.path());
-    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.exit_code, 1);
     EXPECT_EQ(result.output, "Error by creating file : ./x.wav\n\n");
     EXPECT_EQ(read_file(dir / "x.wav"), wav);
 }

@@ -25,4 +25,10 @@ std::string with_crlf(std::string text) {
     return text;
 }
 
+int dos_exit_code_for(const ProcessResult& host) {
+    const bool failure_line = host.output.find("Runtime error ") != std::string::npos;
+    const bool handled_failure = host.exit_code == 1 || host.exit_code == 2;
+    return handled_failure && !failure_line ? 0 : host.exit_code;
+}
+
 }  // namespace suite::test
