@@ -6,10 +6,12 @@
 #
 # The same src/*/CMakeLists.txt files are read twice: once for the host
 # (SUITE_TARGET=host) and once, in a build of its own under build/dos-build,
-# for DOS (SUITE_TARGET=dos, cmake/dos-toolchain.cmake). Backend files are
-# picked by their names: *_dos.cpp only for DOS; *_posix.cpp, *_ppdev.cpp,
-# *_sim.cpp and *_host.cpp only for the host. The common layer keeps its
-# backends in folders of their own, src/common/host/ and src/common/dos/.
+# for DOS (SUITE_TARGET=dos, cmake/dos-toolchain.cmake). Each target's
+# backend files are named in a list of their own (suite_backend_sources(),
+# and HOST_SOURCES and DOS_SOURCES of suite_program()), so another target is
+# one more list. The common layer keeps its backends in folders of their
+# own, src/common/host/ and src/common/dos/; elsewhere a backend file is
+# named for what it stands on (port_ppdev.cpp, port_dos.cpp).
 
 set(SUITE_WARNINGS -Wall -Wextra -Wpedantic -Werror)
 
@@ -26,21 +28,19 @@ if(NOT SUITE_TARGET)
 endif()
 
 if(SUITE_TARGET STREQUAL dos)
-    set(SUITE_FOREIGN_BACKEND "_(posix|ppdev|sim|host)\\.cpp$")
+    set(SUITE_TARGET_IS_DOS ON)
 else()
-    set(SUITE_FOREIGN_BACKEND "_dos\\.cpp$")
+    set(SUITE_TARGET_IS_DOS OFF)
 endif()
 
-# Drops the backend files of the other target from a target's sources.
-function(suite_drop_foreign_backends target)
-    get_target_property(sources ${target} SOURCES)
-    set(kept "")
-    foreach(source ${sources})
-        if(NOT source MATCHES "${SUITE_FOREIGN_BACKEND}")
-            list(APPEND kept ${source})
-        endif()
-    endforeach()
-    set_property(TARGET ${target} PROPERTY SOURCES ${kept})
+# suite_backend_sources(<target> [HOST <files...>] [DOS <files...>])
+# Adds to <target> the backend files of the target this build is for.
+function(suite_backend_sources target)
+    cmake_parse_arguments(ARG "" "" "HOST;DOS" ${ARGN})
+    string(TOUPPER ${SUITE_TARGET} list)
+    if(ARG_${list})
+        target_sources(${target} PRIVATE ${ARG_${list}})
+    endif()
 endfunction()
 
 # suite_portable(<target>): flags for code that must also build for DOS.
@@ -49,7 +49,6 @@ endfunction()
 function(suite_portable target)
     target_compile_options(${target} PRIVATE ${SUITE_WARNINGS} -fno-exceptions -fno-rtti
                                              -fno-threadsafe-statics)
-    suite_drop_foreign_backends(${target})
 endfunction()
 
 # suite_program(<name> SOURCES <files...> [HOST_SOURCES <files...>]

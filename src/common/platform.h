@@ -1,7 +1,7 @@
 // The seam between the portable code and the machine it runs on.
 //
-// Each target provides these functions in its backend files (*_posix.cpp on
-// the host, *_dos.cpp on DOS). Every file function returns kOk or the DOS
+// Each target provides these functions in its backend folder (host/ for
+// Linux, dos/ for DOS). Every file function returns kOk or the DOS
 // error number of the failure; none of them ends the program.
 #pragma once
 

@@ -1,6 +1,6 @@
 // LPT1 on DOS: the port's registers, read and written directly.
 #include "port.h"
-#include "ports_dos.h"
+#include "port_io.h"
 
 namespace lptrecv {
 

@@ -13,8 +13,8 @@
 #include <cstdint>
 
 #include "dos_call.h"
-#include "far_dos.h"
-#include "ports_dos.h"
+#include "far.h"
+#include "port_io.h"
 
 namespace {
 

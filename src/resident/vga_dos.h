@@ -1,8 +1,8 @@
 // The VGA card of the PC: its ports and the screen memory at A000.
 #pragma once
 
-#include "far_dos.h"
-#include "ports_dos.h"
+#include "far.h"
+#include "port_io.h"
 #include "vga.h"
 
 namespace resident {

@@ -8,7 +8,7 @@
 
 #include "terminal_abilities.h"
 #include "terminal_palette.h"
-#include "terminal_renderer_posix.h"
+#include "terminal_renderer.h"
 #include "text_screen.h"
 
 namespace suite {

@@ -1,6 +1,6 @@
 // The host's line console: texts written line after line on a terminal, or
 // plain lines when output goes elsewhere. (The program that takes the whole
-// screen over draws on TerminalFullScreen, full_screen_posix.cpp.)
+// screen over draws on TerminalFullScreen, host/full_screen.cpp.)
 //
 // On a terminal the attribute becomes ANSI SGR sequences of the 16 colours.
 // The starting colour is the terminal's own default colours: a foreground or

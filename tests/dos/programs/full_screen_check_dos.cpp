@@ -15,11 +15,11 @@
 #include <cstdint>
 
 #include "failure.h"
-#include "far_dos.h"
+#include "far.h"
 #include "file.h"
 #include "full_screen.h"
 #include "platform.h"
-#include "ports_dos.h"
+#include "port_io.h"
 #include "random.h"
 #include "words.h"
 

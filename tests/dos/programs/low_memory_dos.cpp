@@ -21,7 +21,7 @@
 #include <cstdint>
 
 #include "dos_call.h"
-#include "far_dos.h"
+#include "far.h"
 #include "platform.h"
 #include "words.h"
 

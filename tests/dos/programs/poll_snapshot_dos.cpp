@@ -19,11 +19,11 @@
 #include <cstdint>
 
 #include "dos_call.h"
-#include "far_dos.h"
+#include "far.h"
 #include "file.h"
 #include "platform.h"
-#include "ports_dos.h"
-#include "video_dos.h"
+#include "port_io.h"
+#include "video.h"
 #include "words.h"
 
 extern "C" {

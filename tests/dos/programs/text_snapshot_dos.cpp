@@ -17,11 +17,11 @@
 // Exit code 0 (or the one asked for), 1 for a command it does not know.
 #include <cstdint>
 
-#include "far_dos.h"
+#include "far.h"
 #include "file.h"
-#include "keyboard_dos.h"
+#include "keyboard.h"
 #include "platform.h"
-#include "video_dos.h"
+#include "video.h"
 #include "words.h"
 
 namespace {

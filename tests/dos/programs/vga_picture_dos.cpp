@@ -31,13 +31,13 @@
 // Exit code 0; 1 when a file cannot be written or a round waited too long.
 #include <cstdint>
 
-#include "far_dos.h"
+#include "far.h"
 #include "file.h"
-#include "keyboard_dos.h"
+#include "keyboard.h"
 #include "platform.h"
-#include "ports_dos.h"
+#include "port_io.h"
 #include "vga_picture.h"
-#include "video_dos.h"
+#include "video.h"
 #include "words.h"
 
 namespace {

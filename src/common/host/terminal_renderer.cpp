@@ -1,10 +1,10 @@
-#include "terminal_renderer_posix.h"
+#include "terminal_renderer.h"
 
 #include <cstring>
 
 #include "cp852.h"
 #include "terminal_palette.h"
-#include "terminal_restore_posix.h"
+#include "terminal_restore.h"
 
 namespace suite {
 

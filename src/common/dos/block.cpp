@@ -2,7 +2,7 @@
 // through far access. A block's handle is its segment.
 #include "block.h"
 #include "dos_call.h"
-#include "far_dos.h"
+#include "far.h"
 
 namespace suite::platform {
 

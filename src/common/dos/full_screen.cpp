@@ -2,10 +2,10 @@
 // BIOS for mode and cursor, the VGA's colour table through its ports, keys
 // from DOS (int 21h function 06h) and the BIOS (int 16h).
 #include "full_screen.h"
-#include "keyboard_dos.h"
-#include "ports_dos.h"
-#include "text_memory_dos.h"
-#include "video_dos.h"
+#include "keyboard.h"
+#include "port_io.h"
+#include "text_memory.h"
+#include "video.h"
 
 namespace suite::platform {
 

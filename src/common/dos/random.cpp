@@ -1,7 +1,7 @@
 // The random source of a DOS run: the portable generator, seeded from the
 // BIOS tick count and the running count of the system timer.
-#include "far_dos.h"
-#include "ports_dos.h"
+#include "far.h"
+#include "port_io.h"
 #include "random.h"
 
 namespace suite::platform {

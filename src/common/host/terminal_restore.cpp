@@ -1,4 +1,4 @@
-#include "terminal_restore_posix.h"
+#include "terminal_restore.h"
 
 #include <signal.h>
 #include <termios.h>

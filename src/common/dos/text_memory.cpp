@@ -1,7 +1,7 @@
-#include "text_memory_dos.h"
+#include "text_memory.h"
 
-#include "far_dos.h"
-#include "video_dos.h"
+#include "far.h"
+#include "video.h"
 
 namespace suite::dos {
 

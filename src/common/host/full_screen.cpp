@@ -2,8 +2,8 @@
 // terminal, and the terminal's keyboard.
 //
 // When standard input and output are both terminals, begin() takes the
-// terminal over (terminal_restore_posix.h): the alternate screen, the input
-// in raw mode. The model is drawn (terminal_renderer_posix.h) only where it
+// terminal over (terminal_restore.h): the alternate screen, the input
+// in raw mode. The model is drawn (terminal_renderer.h) only where it
 // changed, at most once per frame interval, so a program that changes the
 // screen with every byte it receives never waits for the terminal. Leaving
 // full screen (end(), release(), a failure, or a signal) puts the terminal
@@ -37,8 +37,8 @@
 #include "key_decoder.h"
 #include "plain_lines.h"
 #include "terminal_abilities.h"
-#include "terminal_renderer_posix.h"
-#include "terminal_restore_posix.h"
+#include "terminal_renderer.h"
+#include "terminal_restore.h"
 #include "text_screen.h"
 
 namespace suite {

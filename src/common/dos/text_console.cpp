@@ -3,7 +3,7 @@
 // cleared).
 #include "console.h"
 #include "platform.h"
-#include "text_memory_dos.h"
+#include "text_memory.h"
 
 namespace suite::platform {
 

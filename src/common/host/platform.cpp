@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "platform.h"
-#include "terminal_restore_posix.h"
+#include "terminal_restore.h"
 #include "words.h"
 
 namespace suite::platform {

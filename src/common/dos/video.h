@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "dos_call.h"
-#include "far_dos.h"
+#include "far.h"
 
 namespace suite::dos {
 
