@@ -11,6 +11,7 @@
 #include "programs.h"
 #include "report.h"
 #include "sample_format.h"
+#include "wav_findings.h"
 #include "wav_header.h"
 #include "words.h"
 
@@ -27,6 +28,30 @@ constexpr char kFrequencyLabel[] = "Cz\xA9stotliwo\x98\x86 : ";
 constexpr char kByteCountLabel[] = "Ilo\x98\x86 bajt\xA2w  : ";
 constexpr char kDurationLabel[] = "Czas [s]      :";
 
+// The warnings, one for each finding in the order of WavFinding; each names
+// the sox option of the README's recipe that mends it. The rate's warning is
+// made of pieces around its numbers:
+//     Warning: the ATARI plays it at 12276 Hz, not 44100 (sox -r 31620).
+//     Warning: the ATARI does not play 31744 Hz (sox -r 31620).
+constexpr char kNotWavWarning[] = "Warning: not a WAV file: it plays as noise (sox makes one).";
+constexpr char kLayoutWarning[] =
+    "Warning: not the plain 44-byte header: other bytes play too (sox writes it).";
+constexpr char kNotPcmWarning[] =
+    "Warning: not PCM: the samples play as noise (sox -e unsigned-integer).";
+constexpr char kNot8BitWarning[] = "Warning: not 8 bits a sample: it plays as noise (sox -b 8).";
+constexpr char kNotMonoWarning[] =
+    "Warning: not mono: the channels play one after the other (sox -c 1).";
+constexpr char kRatePlayedWarning[] = "Warning: the ATARI plays it at ";
+constexpr char kRatePlayedNot[] = " Hz, not ";
+constexpr char kRateUnplayedWarning[] = "Warning: the ATARI does not play ";
+constexpr char kRateUnplayedHz[] = " Hz";
+constexpr char kRateRemedy[] = " (sox -r ";
+constexpr char kRateRemedyEnd[] = ").";
+
+constexpr const char* kWarnings[] = {kNotWavWarning,  kLayoutWarning,  kNotPcmWarning,
+                                     kNot8BitWarning, kNotMonoWarning, nullptr};
+static_assert(sizeof kWarnings / sizeof kWarnings[0] ==
+              static_cast<std::size_t>(WavFinding::rate) + 1);
 
 void show_field(suite::Console& console, const char* label) {
     console.set_foreground(kLightBlue);
@@ -34,7 +59,43 @@ void show_field(suite::Console& console, const char* label) {
     console.set_foreground(kWhite);
 }
 
-void show_report(suite::Console& console, const char* wav_name, const WavHeader& wav) {
+void show_rate_warning(suite::Console& console, std::int32_t sample_rate) {
+    const std::int32_t played = played_rate(sample_rate);
+    if (played == 0) {
+        console.text(kRateUnplayedWarning);
+        console.number(sample_rate);
+        console.text(kRateUnplayedHz);
+    } else {
+        console.text(kRatePlayedWarning);
+        console.number(played);
+        console.text(kRatePlayedNot);
+        console.number(sample_rate);
+    }
+    console.text(kRateRemedy);
+    console.number(suited_rate(sample_rate));
+    console.line(kRateRemedyEnd);
+}
+
+// One line in yellow for each finding.
+void show_warnings(suite::Console& console, const WavFindings& findings, std::int32_t sample_rate) {
+    if (findings.count == 0) {
+        return;
+    }
+    console.set_foreground(kYellow);
+    for (std::size_t i = 0; i < findings.count; ++i) {
+        if (findings.items[i] == WavFinding::rate) {
+            show_rate_warning(console, sample_rate);
+        } else {
+            console.line(kWarnings[static_cast<std::size_t>(findings.items[i])]);
+        }
+    }
+}
+
+// The report, and the warnings between its two closing empty lines, so
+// that they stand on the cleared screen right under the values they are
+// about.
+void show_report(suite::Console& console, const char* wav_name, const WavHeader& wav,
+                 const WavFindings& findings) {
     console.set_foreground(kLightBlue);
     console.clear_screen();
     console.end_line();
@@ -60,6 +121,7 @@ void show_report(suite::Console& console, const char* wav_name, const WavHeader&
     console.end_line();
 
     console.end_line();
+    show_warnings(console, findings, wav.sample_rate);
     console.end_line();
 }
 
@@ -112,7 +174,7 @@ int run_with_format(const SampleFormat& format, const suite::Words& words,
     input.read_exact(block, sizeof block);
     const WavHeader wav = decode_wav_header(block);
 
-    show_report(console, wav_name, wav);
+    show_report(console, wav_name, wav, judge_wav_header(block));
     pack_samples(format, input, output, wav_name, wav);
     // Everything is stored before the success is shown: a full disk ends the
     // run without it.

@@ -23,9 +23,7 @@ std::size_t build_file_header(const SampleFormat& format, const WavHeader& wav,
 
     suite::write_le16(out, length_word_offset(format),
                       static_cast<std::uint16_t>(static_cast<std::uint32_t>(wav.data_size)));
-    // Integer division truncates toward zero, as the rate byte needs.
-    out[rate_byte_offset(format)] =
-        static_cast<std::uint8_t>(wav.sample_rate / static_cast<std::int32_t>(kRateDivisor));
+    out[rate_byte_offset(format)] = rate_byte(wav.sample_rate);
     return file_header_size(format);
 }
 

@@ -88,6 +88,18 @@ inline constexpr std::size_t kMaxFileHeaderSize = file_header_size(kDig);
 // The rate byte counts steps of 124 samples a second.
 inline constexpr std::uint32_t kRateDivisor = 124;
 
+// The rate byte of a WAV's sample rate: the rate divided by 124, truncated
+// toward zero, modulo 256.
+constexpr std::uint8_t rate_byte(std::int32_t sample_rate) {
+    return static_cast<std::uint8_t>(sample_rate / static_cast<std::int32_t>(kRateDivisor));
+}
+
+// The samples a second the ATARI plays a recording of `sample_rate` at: its
+// rate byte x 124 (0 for a rate byte of 0, which the ATARI does not play).
+constexpr std::int32_t played_rate(std::int32_t sample_rate) {
+    return rate_byte(sample_rate) * static_cast<std::int32_t>(kRateDivisor);
+}
+
 // The file header (magic, name field, length word, rate byte) for a WAV
 // named `wav_name` as typed; returns its length (19 or 22).
 std::size_t build_file_header(const SampleFormat& format, const WavHeader& wav,

@@ -17,8 +17,9 @@
 //         40  32 bits, signed  size of the data chunk in bytes
 //
 // The converters take the sample data to start at offset 44 and read only
-// the number of channels, the sample rate and the data size; nothing else is
-// checked.
+// the number of channels, the sample rate and the data size, whatever the
+// header holds; the other fields only tell them what to warn of (see
+// wav_findings.h).
 #pragma once
 
 #include <cstddef>
@@ -29,9 +30,27 @@
 namespace sound {
 
 inline constexpr std::size_t kWavHeaderSize = 44;
+inline constexpr std::size_t kRiffTagOffset = 0;
+inline constexpr std::size_t kWaveTagOffset = 8;
+inline constexpr std::size_t kFormatTagOffset = 12;
+inline constexpr std::size_t kFormatSizeOffset = 16;
+inline constexpr std::size_t kFormatOffset = 20;
 inline constexpr std::size_t kChannelsOffset = 22;
 inline constexpr std::size_t kSampleRateOffset = 24;
+inline constexpr std::size_t kBitsOffset = 34;
+inline constexpr std::size_t kDataTagOffset = 36;
 inline constexpr std::size_t kDataSizeOffset = 40;
+
+inline constexpr std::size_t kTagSize = 4;
+inline constexpr char kRiffTag[] = "RIFF";
+inline constexpr char kWaveTag[] = "WAVE";
+inline constexpr char kFormatTag[] = "fmt ";
+inline constexpr char kDataTag[] = "data";
+inline constexpr std::uint32_t kFormatChunkSize = 16;
+inline constexpr std::uint16_t kPcm = 1;
+// The recordings the converters are made for: one channel of 8-bit samples.
+inline constexpr std::uint16_t kMono = 1;
+inline constexpr std::uint16_t kSampleBits = 8;
 
 struct WavHeader {
     std::uint16_t channels;

@@ -139,10 +139,33 @@ TEST(SoundRecipe, MakesACanonical8BitMonoWavAtARateTheAtariPlays) {
     EXPECT_LT(static_cast<std::uint8_t>(*low), 0x10);
     EXPECT_GE(static_cast<std::uint8_t>(*high), 0xF0);
 
-    // sndpack, as the README runs it next: the rate byte is 64, so the
-    // ATARI plays 64 x 124 = 7936 Hz.
+    // The recording as it came: sndpack warns of its four faults (the LIST
+    // chunk, 16 bits, stereo, 44100 Hz); each warning stands in the README's
+    // table word for word, and the option it names is one the recipe gives.
+    ProcessResult warned = run_in(directory.path(), "sndpack recording.wav recording.smp");
+    ASSERT_EQ(warned.exit_code, 0);
+    const std::string readme = read_file(SUITE_README);
+    const std::string recipe = readme_recipe("sound").code;
+    std::size_t warnings = 0;
+    for (std::size_t at = warned.output.find("Warning: "); at != std::string::npos;
+         at = warned.output.find("Warning: ", at + 1)) {
+        ++warnings;
+        const std::size_t end = warned.output.find('\n', at);
+        const std::string line = warned.output.substr(at, end - at);
+        EXPECT_NE(readme.find("| `" + line + "` |"), std::string::npos) << line;
+        std::size_t option = warned.output.find("(sox -", at);
+        if (option < end) {
+            const std::string flag = warned.output.substr(option + 5, 3);  // such as "-b "
+            EXPECT_NE(recipe.find(" " + flag), std::string::npos) << flag;
+        }
+    }
+    EXPECT_EQ(warnings, 4u) << warned.output;
+
+    // sndpack, as the README runs it next: no warning; the rate byte is 64,
+    // so the ATARI plays 64 x 124 = 7936 Hz.
     ProcessResult sndpack = run_in(directory.path(), "sndpack voice.wav voice.smp");
     ASSERT_EQ(sndpack.exit_code, 0);
+    EXPECT_EQ(sndpack.output.find("Warning"), std::string::npos) << sndpack.output;
     std::string smp = read_file(directory / "voice.smp");
     ASSERT_EQ(smp.size(), 19 + (wav.size() - 44 + 1) / 2 + 1);
     EXPECT_EQ(static_cast<std::uint8_t>(smp[18]), 64);

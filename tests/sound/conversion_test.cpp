@@ -87,7 +87,10 @@ TEST(Conversion, ReportInItsColoursAndTheFileWritten) {
         {kLightBlueOnBlack, "Ilo\x98\x86 bajt\xA2w  : "},
         {kWhiteOnBlack, "1000\n"},
         {kLightBlueOnBlack, "Czas [s]      :"},
-        {kWhiteOnBlack, " 0.13\n\n\n"},
+        {kWhiteOnBlack, " 0.13\n\n"},
+        // 8000 Hz is no multiple of 124: the warning stands between the
+        // report's two closing empty lines.
+        {kYellowOnBlack, "Warning: the ATARI plays it at 7936 Hz, not 8000 (sox -r 7936).\n\n"},
         {kGreenOnBlack, "Convert: O.K.\n"},
         {kStart, "\n"},
     };
@@ -120,11 +123,14 @@ TEST(Conversion, ReportValuesFromTheHeaderFields) {
     for (const Case& c : cases) {
         suite::test::write_file(dir / "x.wav", wav_file(c.channels, c.rate, c.size));
         Runs runs = run_with(sndnybl::run, {dir / "x.wav", dir / "x.dig"});
-        ASSERT_EQ(runs.size(), 12u);
+        // Each of these headers has something to warn of, which follows the
+        // duration's line and an empty line.
+        ASSERT_EQ(runs.size(), 13u);
         EXPECT_EQ(runs[3].text, std::string(c.type) + "\n");
         EXPECT_EQ(runs[5].text, std::string(c.frequency) + "\n");
         EXPECT_EQ(runs[7].text, std::string(c.bytes) + "\n");
-        EXPECT_EQ(runs[9].text, std::string(c.duration) + "\n\n\n");
+        EXPECT_EQ(runs[9].text, std::string(c.duration) + "\n\n");
+        EXPECT_EQ(runs[10].attribute, kYellowOnBlack);
         EXPECT_EQ(suite::test::read_file(dir / "x.dig").size(), 22u);
     }
 }

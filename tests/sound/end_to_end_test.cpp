@@ -57,13 +57,62 @@ TEST(SoundPrograms, ReadOnlyInputIsConvertedWithTheNameAsTyped) {
               "DIGdrum"s + std::string(9, '\0') + "\x02\x00\x40\x13\x50\x00"s);
     EXPECT_EQ(smp.output,
               "\nFile          : drum.wav\nTyp           : MONO\n"
-              "Częstotliwość : 7 kHz\nIlość bajtów  : 2\nCzas [s]      : 0.00\n\n\n"
+              "Częstotliwość : 7 kHz\nIlość bajtów  : 2\nCzas [s]      : 0.00\n\n"
+              "Warning: the ATARI plays it at 7936 Hz, not 8000 (sox -r 7936).\n\n"
               "Convert: O.K.\n\n");
 
     auto dig = run_process(program_path("sndnybl"), {"drum.wav", "drum.dig"}, dir.path());
     EXPECT_EQ(dig.exit_code, 0);
     EXPECT_EQ(read_file(dir / "drum.dig"),
               "DIGdrum"s + std::string(12, '\0') + "\x02\x00\x40\x31\x05"s);
+}
+
+// Inputs the ATARI cannot play as meant are converted as ever, with a
+// warning for each fault under the report.
+TEST(SoundPrograms, WarningsComeWithTheReportAndTheFilesStayAsTheyWere) {
+    using namespace std::string_literals;
+    // One frame of 16-bit stereo at 44100 Hz.
+    std::string recording = wav_file(2, 44100, 4, "\x12\x34\x56\x78");
+    recording[34] = 16;
+    struct Case {
+        const char* name;
+        std::string input;
+        std::string report;  // from the type's value to the duration
+        std::string warnings;
+        std::string smp, dig;
+    } cases[] = {
+        {"song.wav", recording,
+         "STEREO\nCzęstotliwość : 43 kHz\nIlość bajtów  : 4\nCzas [s]      : 0.00\n",
+         "Warning: not 8 bits a sample: it plays as noise (sox -b 8).\n"
+         "Warning: not mono: the channels play one after the other (sox -c 1).\n"
+         "Warning: the ATARI plays it at 12276 Hz, not 44100 (sox -r 31620).\n",
+         // Length word 4, rate byte 44100 / 124 mod 256 = 99, the bytes as
+         // 8-bit samples.
+         "DIGsong"s + std::string(9, '\0') + "\x04\x00\x63\x13\x57\x00"s,
+         "DIGsong"s + std::string(12, '\0') + "\x04\x00\x63\x31\x75"s},
+        // The fields at their offsets: 0x4300 channels, a rate of 0x06060800
+        // (rate byte 0x8C), a data size of 0x0B0C0D14.
+        {"photo.jpg", test::kJpegStart + "\x12\x34",
+         "STEREO\nCzęstotliwość : 98690 kHz\nIlość bajtów  : 185339156\nCzas [s]      : 1.83\n",
+         "Warning: not a WAV file: it plays as noise (sox makes one).\n",
+         "DIGphoto"s + std::string(8, '\0') + "\x14\x0D\x8C\x13\x00"s,
+         "DIGphoto"s + std::string(11, '\0') + "\x14\x0D\x8C\x31"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        write_file(dir / c.name, c.input);
+        const std::string shown = "\nFile          : "s + c.name + "\nTyp           : " + c.report +
+                                  "\n" + c.warnings + "\nConvert: O.K.\n\n";
+        auto smp = run_process(program_path("sndpack"), {c.name, "out.smp"}, dir.path());
+        EXPECT_EQ(smp.exit_code, 0);
+        EXPECT_EQ(smp.output, shown);
+        EXPECT_EQ(read_file(dir / "out.smp"), c.smp);
+        auto dig = run_process(program_path("sndnybl"), {c.name, "out.dig"}, dir.path());
+        EXPECT_EQ(dig.exit_code, 0);
+        EXPECT_EQ(dig.output, shown);
+        EXPECT_EQ(read_file(dir / "out.dig"), c.dig);
+    }
 }
 
 TEST(SoundPrograms, TheInputIsNeverTruncatedAsItsOwnOutput) {
@@ -116,14 +165,18 @@ TEST(SoundPrograms, OnATerminalTheReportIsInColour) {
     auto result =
         suite::test::run_on_terminal(program_path("sndpack"), {"x.wav", "x.smp"}, dir.path());
     EXPECT_EQ(result.exit_code, 0);
-    // Light blue and a clear; white values; green success; the default
-    // colours again at the end. The terminal turns LF into CR LF.
+    // Light blue and a clear; white values; a yellow warning; green success;
+    // the default colours again at the end. The terminal turns LF into CR LF.
     EXPECT_EQ(
         result.output.rfind("\x1b[0;94m\x1b[H\x1b[2J\r\nFile          : \x1b[0;97mx.wav\r\n", 0),
         0u)
         << result.output;
-    EXPECT_EQ(result.output.substr(result.output.size() - 28),
-              "\x1b[0;32mConvert: O.K.\r\n\x1b[0m\r\n");
+    // 8000 Hz is no multiple of 124: a warning in yellow after an empty line.
+    const std::string ending =
+        " 0.00\r\n\r\n\x1b[0;93mWarning: the ATARI plays it at 7936 Hz, not 8000 (sox -r 7936).\r\n"
+        "\r\n\x1b[0;32mConvert: O.K.\r\n\x1b[0m\r\n";
+    ASSERT_GE(result.output.size(), ending.size());
+    EXPECT_EQ(result.output.substr(result.output.size() - ending.size()), ending) << result.output;
 }
 
 }  // namespace

@@ -41,6 +41,16 @@ HostRun run_on_host(const std::string& program, const std::string& typed_name,
     return HostRun{result, output};
 }
 
+// 32-bit float stereo at 44100 Hz with a LIST chunk of 4 bytes before the
+// data: something for every warning.
+std::string recorded_song() {
+    std::string song = wav_file(2, 44100, 4, noise(24));
+    song[20] = 3;   // format: float
+    song[34] = 32;  // bits per sample
+    song.replace(36, 4, "LIST");
+    return song;
+}
+
 struct Conversion {
     const char* what;
     const char* dos_name;  // as stored on drive C:
@@ -58,6 +68,8 @@ TEST(SoundOnDos, ConvertsAndReportsLikeTheHost) {
         {"long recording, 64-bit duration", "LONG.WAV", "LONG.WAV",
          wav_file(1, 22050, 123456789, noise(3))},
         {"sample rate 0", "ZERO.WAV", "ZERO.WAV", wav_file(1, 0, 500, "\x55\x66")},
+        {"float stereo, a LIST chunk: every warning", "SONG.WAV", "SONG.WAV", recorded_song()},
+        {"not a WAV", "PHOTO.JPG", "PHOTO.JPG", sound::test::kJpegStart + noise(20)},
         {"many buffers of data", "BIG.WAV", "BIG.WAV", wav_file(1, 32000, 100000, noise(100001))},
     };
     const std::pair<const char*, const char*> programs[] = {{"SNDPACK.EXE", "sndpack"},
@@ -168,9 +180,13 @@ TEST(SoundOnDos, ReportInItsColoursOnTheStartingBackground) {
     EXPECT_EQ(screen.runs(5),
               (Runs{{kLightBlueOnBlue, "Czas [s]      :"}, {kWhiteOnBlue, " 2.27"}}));
     EXPECT_EQ(screen.text(6), "");
-    EXPECT_EQ(screen.text(7), "");
-    EXPECT_EQ(screen.runs(8), (Runs{{kGreenOnBlue, "Convert: O.K."}}));
-    EXPECT_EQ(screen.cursor_row(), 10);
+    // 44100 Hz is no multiple of 124: a warning between the empty lines.
+    EXPECT_EQ(screen.runs(7),
+              (Runs{{kYellowOnBlue,
+                     "Warning: the ATARI plays it at 12276 Hz, not 44100 (sox -r 31620)."}}));
+    EXPECT_EQ(screen.text(8), "");
+    EXPECT_EQ(screen.runs(9), (Runs{{kGreenOnBlue, "Convert: O.K."}}));
+    EXPECT_EQ(screen.cursor_row(), 11);
     // The screen was cleared in light blue on the starting background.
     EXPECT_EQ(screen.attribute(24, 79), kLightBlueOnBlue);
 }
@@ -216,7 +232,8 @@ TEST(SoundOnDos, FileErrorsAndTheFailureLine) {
 
     // The header cannot be read: the failure line on standard output with CR
     // LF, exit code 100, nothing on the screen and an empty output.
-    HostRun host = run_on_host("sndpack", "SHORT.WAV", wav_file(1, 8000, 0, "").substr(0, 43), "S.SMP");
+    HostRun host =
+        run_on_host("sndpack", "SHORT.WAV", wav_file(1, 8000, 0, "").substr(0, 43), "S.SMP");
     ASSERT_EQ(host.result.exit_code, 100);
     EXPECT_EQ(dos.exit_code(short_input), 100);
     EXPECT_EQ(dos.output(short_input), with_crlf(host.result.output));

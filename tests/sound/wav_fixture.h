@@ -23,4 +23,13 @@ inline std::string wav_file(std::uint16_t channels, std::int32_t sample_rate,
            le(static_cast<std::uint32_t>(data_size), 4) + data;
 }
 
+// The first 44 bytes of a JPEG photo, where a WAV has its header: the
+// JPEG's start, its JFIF segment and the start of its first quantization
+// table.
+inline const std::string kJpegStart(
+    "\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x48\x00\x48\x00\x00"
+    "\xFF\xDB\x00\x43\x00\x08\x06\x06\x07\x06\x05\x08\x07\x07\x07\x09\x09\x08\x0A\x0C\x14"
+    "\x0D\x0C\x0B",
+    44);
+
 }  // namespace sound::test
