@@ -10,12 +10,12 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "example_files.h"
+#include "noise.h"
 #include "process.h"
 #include "temp_dir.h"
 
@@ -196,15 +196,6 @@ SignalledRun run_until_signal(const std::string& program, const std::string& dir
             WIFEXITED(status) ? WEXITSTATUS(status) : -1};
 }
 
-std::string random_bytes(std::size_t size) {
-    std::mt19937 generator(20);
-    std::string bytes(size, '\0');
-    for (char& byte : bytes) {
-        byte = static_cast<char>(generator());
-    }
-    return bytes;
-}
-
 // A canonical 8-bit mono WAV of 8,000 samples a second holding `samples`.
 std::string wav_of(const std::string& samples) {
     auto le32 = [](std::uint32_t value) {
@@ -235,12 +226,12 @@ TEST(ProgramStreams, ASignalWhileWaitingForInputKeepsEveryConvertedByte) {
         std::string input;
         int signal_number;
     } cases[] = {
-        {"sndpack", wav_of(random_bytes(400'000)), SIGINT},
-        {"sndnybl", wav_of(random_bytes(400'000)), SIGTERM},
+        {"sndpack", wav_of(suite::test::noise(400'000)), SIGINT},
+        {"sndnybl", wav_of(suite::test::noise(400'000)), SIGTERM},
         {"to9b", text, SIGHUP},
         {"from9b", atari_text, SIGINT},
-        {"srcquote", random_bytes(150'000), SIGTERM},
-        {"srcbytes", random_bytes(100'000), SIGHUP},
+        {"srcquote", suite::test::noise(150'000), SIGTERM},
+        {"srcbytes", suite::test::noise(100'000), SIGHUP},
         {"srclines", text, SIGINT},
     };
     constexpr std::size_t kMostHeldBack = 512;
@@ -269,7 +260,7 @@ TEST(ProgramStreams, ASignalLeavesAPreviewsOlderOutputAsItWas) {
     TempDir dir;
     write_file(dir / kOutput, "an older file");
     const SignalledRun run =
-        run_until_signal(program_path("dig2wav"), dir.path(), dig + random_bytes(200'000), SIGTERM);
+        run_until_signal(program_path("dig2wav"), dir.path(), dig + suite::test::noise(200'000), SIGTERM);
     EXPECT_EQ(run.ending_signal, SIGTERM);
     EXPECT_EQ(read_file(dir / kOutput), "an older file");
     EXPECT_EQ(suite::test::names_in(dir.path()), (std::vector<std::string>{kInput, kOutput}));
