@@ -21,6 +21,7 @@
 #include <cstdint>
 
 #include "dos_call.h"
+#include "execute_dos.h"
 #include "far.h"
 #include "platform.h"
 #include "words.h"
@@ -34,8 +35,6 @@ constexpr std::uint8_t kGuardTouched = 251;
 
 constexpr std::uint8_t kAllocate = 0x48;
 constexpr std::uint8_t kFree = 0x49;
-constexpr std::uint16_t kExecute = 0x4B00;
-constexpr std::uint8_t kExitCodeOfChild = 0x4D;
 
 // What the program to be run takes before it asks for blocks, in
 // paragraphs: the 64 KB from its PSP on, its environment (ours with its own
@@ -45,11 +44,6 @@ constexpr std::uint16_t kProgramParagraphs = 0x1000;
 constexpr std::uint16_t kControlBlocks = 3;
 constexpr std::uint16_t kEnvironmentOffset = 0x2C;
 constexpr std::uint16_t kNameRoom = 80;  // its full name, and room DOS keeps free
-
-// The stack pointer across EXEC (DOS need not keep a caller's registers),
-// and whether EXEC failed.
-[[gnu::used]] std::uint32_t saved_stack asm("lowmem_saved_stack");
-std::uint8_t exec_failed asm("lowmem_exec_failed");
 
 std::uint32_t parse_decimal(const char* text) {
     std::uint32_t value = 0;
@@ -103,52 +97,6 @@ void release(std::uint16_t segment) {
                  : "memory", "cc");
 }
 
-// The EXEC parameter block: environment 0 (a copy of ours), the command
-// tail, and the two FCBs of our own PSP.
-struct [[gnu::packed]] ExecBlock {
-    std::uint16_t environment;
-    std::uint16_t tail_offset;
-    std::uint16_t tail_segment;
-    std::uint16_t fcb1_offset;
-    std::uint16_t fcb1_segment;
-    std::uint16_t fcb2_offset;
-    std::uint16_t fcb2_segment;
-};
-
-// Runs `name` with `tail` (length byte, text, CR); false when DOS cannot.
-bool execute(const char* name, const std::uint8_t* tail) {
-    static ExecBlock block;
-    const std::uint16_t segment = own_segment();
-    block = ExecBlock{0, dos::near_offset(tail), segment, 0x5C, segment, 0x6C, segment};
-    exec_failed = 0;
-    asm volatile(
-        "pushal\n\t"
-        "pushw %%ds\n\t"
-        "pushw %%es\n\t"
-        "movl %%esp, %%cs:lowmem_saved_stack\n\t"
-        "int $0x21\n\t"
-        "setc %%cs:lowmem_exec_failed\n\t"
-        "cli\n\t"
-        "movw %%cs, %%ax\n\t"
-        "movw %%ax, %%ss\n\t"
-        "movl %%cs:lowmem_saved_stack, %%esp\n\t"
-        "sti\n\t"
-        "popw %%es\n\t"
-        "popw %%ds\n\t"
-        "popal"
-        :
-        : "a"(kExecute), "d"(name), "b"(&block)
-        : "memory", "cc");
-    return exec_failed == 0;
-}
-
-std::uint8_t child_exit_code() {
-    dos::Registers r;
-    r.ax = kExitCodeOfChild << 8;
-    dos::dos_call(r);
-    return static_cast<std::uint8_t>(r.ax);
-}
-
 // The guard block's words, and the check that they are all still there.
 constexpr std::uint16_t kGuardParagraphs = 0x1000;
 constexpr std::uint16_t kGuardWord = 0xA55A;
@@ -194,10 +142,10 @@ int run_below_guard(std::uint16_t hole, const char* name, const std::uint8_t* ta
         dos::far_fill16(static_cast<dos::Segment>(guard + half * 0x800), 0, kGuardWord, 0x4000);
     }
     release(below);
-    if (!execute(name, tail)) {
+    if (!dos::execute(name, tail)) {
         return kSetupFailed;
     }
-    const std::uint8_t code = child_exit_code();
+    const std::uint8_t code = dos::child_exit_code();
     const bool intact = guard_intact(guard);
     release(guard);
     release(rest);
@@ -214,17 +162,8 @@ int main(int argc, char** argv) {
     }
 
     // The program's command tail: the words after its name.
-    constexpr std::uint8_t kLongestTail = 126;
-    static std::uint8_t tail[1 + kLongestTail + 1];
-    std::uint8_t length = 0;
-    for (int i = 2; i < words.count() && length < kLongestTail; ++i) {
-        tail[1 + length++] = ' ';
-        for (const char* c = words[i]; *c != '\0' && length < kLongestTail; ++c) {
-            tail[1 + length++] = static_cast<std::uint8_t>(*c);
-        }
-    }
-    tail[0] = length;
-    tail[1 + length] = '\r';
+    static dos::CommandTail tail;
+    dos::make_tail(words, 2, tail);
 
     const bool guarded = words[0][0] == 'G';
     const std::uint32_t left = parse_decimal(words[0] + (guarded ? 1 : 0)) * 64;
@@ -239,11 +178,11 @@ int main(int argc, char** argv) {
     if (largest <= needed || !allocate(static_cast<std::uint16_t>(largest - needed), taken)) {
         return kSetupFailed;
     }
-    if (!execute(words[1], tail)) {
+    if (!dos::execute(words[1], tail)) {
         release(taken);
         return kSetupFailed;
     }
-    const std::uint8_t code = child_exit_code();
+    const std::uint8_t code = dos::child_exit_code();
     release(taken);
     return code;
 }
