@@ -255,6 +255,15 @@ std::uint64_t File::size(unsigned line) {
     return stored + write_length_;
 }
 
+bool File::size_is_known(unsigned line) {
+    bool stored = false;
+    DosError error = platform::is_stored_file(handle_, stored);
+    if (error != kOk) {
+        fail_with(error, Operation::size, line);
+    }
+    return stored;
+}
+
 void File::seek(std::uint64_t position, unsigned line) {
     if (output_) {
         flush(line);

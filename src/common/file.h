@@ -88,6 +88,10 @@ public:
 
     // The size of the file as stored, plus what waits in the buffer.
     std::uint64_t size(unsigned line = __builtin_LINE());
+    // True when the file is stored on a disk, so that size() is known before
+    // it is read; false for a pipe, a FIFO or a device, whose size() is 0 and
+    // whose length is known only once it has been read to its end.
+    bool size_is_known(unsigned line = __builtin_LINE());
     void seek(std::uint64_t position, unsigned line = __builtin_LINE());
     // Hands the buffered bytes to the system.
     void flush(unsigned line = __builtin_LINE());

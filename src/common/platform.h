@@ -30,6 +30,9 @@ DosError read(Handle handle, std::uint8_t* buffer, std::size_t size, std::size_t
 DosError write(Handle handle, const std::uint8_t* buffer, std::size_t size, std::size_t& written);
 DosError seek(Handle handle, std::uint64_t position);
 DosError file_size(Handle handle, std::uint64_t& size);
+// Whether the handle reads a file stored on a disk, whose size is known
+// before it is read; a pipe, a FIFO or a device is not one (its size is 0).
+DosError is_stored_file(Handle handle, bool& stored);
 DosError close(Handle handle);
 DosError erase(const char* name);
 // True when the name is taken by any directory entry (file, directory, ...).

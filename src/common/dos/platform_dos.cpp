@@ -11,8 +11,8 @@ namespace suite::platform {
 namespace {
 
 using dos::dos_call;
-using dos::Registers;
 using dos::near_offset;
+using dos::Registers;
 
 // DOS functions (AH).
 constexpr std::uint8_t kCreate = 0x3C;
@@ -23,6 +23,7 @@ constexpr std::uint8_t kWrite = 0x40;
 constexpr std::uint8_t kDelete = 0x41;
 constexpr std::uint8_t kMovePointer = 0x42;
 constexpr std::uint8_t kAttributes = 0x43;
+constexpr std::uint8_t kDeviceControl = 0x44;
 constexpr std::uint8_t kExit = 0x4C;
 constexpr std::uint8_t kCreateNew = 0x5B;
 constexpr std::uint8_t kFullName = 0x60;
@@ -34,6 +35,11 @@ constexpr std::uint8_t kReadAccess = 0x00;
 constexpr std::uint8_t kFromStart = 0x00;
 constexpr std::uint8_t kFromCurrent = 0x01;
 constexpr std::uint8_t kFromEnd = 0x02;
+
+// Device control's "get device information" (AL 0) sets this bit of DX for
+// a character device (CON, NUL, AUX, ...) and clears it for a disk file.
+constexpr std::uint8_t kDeviceInformation = 0x00;
+constexpr std::uint16_t kIsDevice = 0x0080;
 
 constexpr Handle kStandardOutput = 1;
 constexpr Handle kStandardError = 2;
@@ -161,6 +167,16 @@ DosError file_size(Handle handle, std::uint64_t& size) {
     }
     size = end;
     return error;
+}
+
+DosError is_stored_file(Handle handle, bool& stored) {
+    Registers r = function(kDeviceControl, kDeviceInformation);
+    r.bx = static_cast<std::uint16_t>(handle);
+    if (dos_call(r)) {
+        return r.ax;
+    }
+    stored = (r.dx & kIsDevice) == 0;
+    return kOk;
 }
 
 DosError close(Handle handle) {

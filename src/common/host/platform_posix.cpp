@@ -159,6 +159,15 @@ DosError file_size(Handle handle, std::uint64_t& size) {
     return kOk;
 }
 
+DosError is_stored_file(Handle handle, bool& stored) {
+    struct stat status {};
+    if (::fstat(handle, &status) != 0) {
+        return transfer_error(errno, kReadFault);
+    }
+    stored = S_ISREG(status.st_mode);
+    return kOk;
+}
+
 DosError close(Handle handle) {
     if (::close(handle) != 0 && errno != EINTR) {
         return transfer_error(errno, kWriteFault);
