@@ -21,14 +21,16 @@ namespace asmsource {
 inline constexpr std::size_t kInputBlockSize = suite::kStreamBlockSize;
 inline constexpr std::size_t kTextBlockSize = suite::kStreamBlockSize;
 
+// Returns the number of input bytes read.
 template <typename Emitter>
-void pump_source(suite::File& input, suite::File& output, Emitter& emitter) {
+std::uint64_t pump_source(suite::File& input, suite::File& output, Emitter& emitter) {
     static_assert(Emitter::kMostTextPerByte <= kTextBlockSize);
     static_assert(Emitter::kMostEndingText <= kTextBlockSize);
 
     static std::uint8_t block[kInputBlockSize];
     static std::uint8_t text[kTextBlockSize];
     std::size_t length = 0;
+    std::uint64_t read_count = 0;
     // Every write of the text is this one statement, so a failure names the
     // same line whichever block it meets, on DOS and on the host alike.
     const auto hand_over_text = [&] {
@@ -36,6 +38,7 @@ void pump_source(suite::File& input, suite::File& output, Emitter& emitter) {
         length = 0;
     };
     while (std::size_t got = input.read_some(block, sizeof block)) {
+        read_count += got;
         for (std::size_t at = 0; at < got;) {
             if (kTextBlockSize - length < Emitter::kMostTextPerByte) {
                 hand_over_text();
@@ -49,6 +52,7 @@ void pump_source(suite::File& input, suite::File& output, Emitter& emitter) {
     }
     length += emitter.finish(text + length);
     hand_over_text();
+    return read_count;
 }
 
 }  // namespace asmsource

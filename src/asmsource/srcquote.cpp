@@ -1,4 +1,6 @@
 // SRCQUOTE: any file becomes assembler source of quoted DB lines.
+#include <cstdint>
+
 #include "exit_codes.h"
 #include "file.h"
 #include "programs.h"
@@ -16,6 +18,12 @@ constexpr char kHeaderEnd[] = ". -----*)\r\n\r\n";
 void show_usage(suite::StandardOutput& screen) {
     screen.line("Binary file to ASM/TP ASM source converter by Quorrin.");
     screen.line("   Usage: SRCQUOTE <infile> <outfile>");
+}
+
+void show_size(suite::StandardOutput& screen, std::uint64_t size) {
+    screen.text("File size in bytes: ");
+    screen.number(size);
+    screen.end_line();
 }
 
 }  // namespace
@@ -47,12 +55,19 @@ int srcquote::run(const suite::Words& words) {
     output.write(input_name);
     output.write(kHeaderEnd);
 
-    screen.text("File size in bytes: ");
-    screen.number(input.size());
-    screen.end_line();
+    // A stored file's size is shown before it is read. A pipe, a FIFO or a
+    // device tells its length only by ending, so its size is the count of
+    // bytes read, shown once it has ended.
+    const bool size_is_known = input.size_is_known();
+    if (size_is_known) {
+        show_size(screen, input.size());
+    }
 
     QuotedEmitter emitter;
-    pump_source(input, output, emitter);
+    const std::uint64_t read_count = pump_source(input, output, emitter);
+    if (!size_is_known) {
+        show_size(screen, read_count);
+    }
     input.close();
     output.close();
     return suite::kExitSuccess;

@@ -98,8 +98,9 @@ public:
     void write(const std::uint8_t* bytes, std::size_t size, unsigned line = __builtin_LINE());
     void write(const char* text, unsigned line = __builtin_LINE());
 
-    // True for a file on a disk, whose size is known before it is read;
-    // false for a pipe, a FIFO or a device.
+    // True when the file is stored on a disk, so that size() is known before
+    // it is read; false for a pipe, a FIFO or a device, whose size() is 0 and
+    // whose length is known only once it has been read to its end.
     bool size_is_known() const { return platform::size_is_known(handle_); }
     // The size of the file as stored, plus what waits in the buffer.
     std::uint64_t size(unsigned line = __builtin_LINE());

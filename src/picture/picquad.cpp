@@ -80,6 +80,18 @@ void skip_bytes(suite::File& input, std::uint64_t count) {
     }
 }
 
+// Reads `count` bytes and drops them; false when the input ends first.
+bool input_holds(suite::File& input, std::uint64_t count) {
+    while (count > 0) {
+        const std::uint32_t size = smaller(count, kChunkSize);
+        if (input.read_up_to(chunk, size) != size) {
+            return false;
+        }
+        count -= size;
+    }
+    return true;
+}
+
 bool blocks_hold(const PictureBlocks& blocks, const BmpLayout& layout) {
     return pixel_count(layout) <= blocks.pixels.size() &&
            gfx_row_size(layout.width) * layout.height <= blocks.packed.size();
@@ -213,14 +225,23 @@ int picquad::run(const suite::Words& words, suite::Console& console) {
     BmpLayout layout{};
     BmpVerdict verdict = read_bmp_header(input, blocks.header, layout);
 
-    // A larger picture is held when the file has all of it and memory
-    // allows; a file too short for it is never given the memory.
+    // A larger picture is held when the input has all of it and memory
+    // allows. A stored file too short for it is never given the memory. A
+    // pipe tells its length only by ending: it is given the memory and meets
+    // its end, if early, while its rows are read. Where memory is short, it
+    // is read through to the picture's end first, so that a short one ends
+    // as the same bytes in a file do, and only a whole one is too large.
     bool cut_short = false;
     if (verdict == BmpVerdict::ok && !blocks_hold(blocks, layout)) {
-        if (input.size() < bmp_end_of_picture(layout)) {
+        const bool size_is_known = input.size_is_known();
+        if (size_is_known && input.size() < bmp_end_of_picture(layout)) {
             cut_short = true;
         } else if (!grow_blocks(blocks, layout)) {
-            verdict = BmpVerdict::too_large;
+            if (size_is_known || input_holds(input, bmp_end_of_picture(layout) - kBmpHeaderSize)) {
+                verdict = BmpVerdict::too_large;
+            } else {
+                cut_short = true;
+            }
         }
     }
     if (verdict != BmpVerdict::ok) {
@@ -233,9 +254,9 @@ int picquad::run(const suite::Words& words, suite::Console& console) {
 
     write_gfx_header(output, layout);
     output.flush();
-    // A file that ends inside its picture leaves the GFX header alone in the
-    // output: so the header is stored first, and a file already known to be
-    // too short meets its read failure only now.
+    // An input that ends inside its picture leaves the GFX header alone in
+    // the output: so the header is stored first, and an input already known
+    // to be too short meets its read failure only now.
     if (cut_short) {
         suite::fail(suite::kReadFailure, suite::Operation::read);
     }

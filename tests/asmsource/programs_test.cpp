@@ -13,7 +13,9 @@
 namespace asmsource {
 namespace {
 
+using suite::test::FifoInput;
 using suite::test::file_exists;
+using suite::test::ProcessResult;
 using suite::test::program_path;
 using suite::test::read_file;
 using suite::test::run_process;
@@ -87,6 +89,25 @@ TEST(Programs, SrcquoteConvertsEveryByteAcrossBlockBoundaries) {
         EXPECT_EQ(read_file(dir / "out.asm"),
                   kQuoteHeader + "IN.BIN" + kHeaderEnd + "\r\n" + test::reference_quoted(input))
             << size;
+    }
+}
+
+// A FIFO has no size before it is read: SRCQUOTE shows the bytes it read,
+// once they have ended, and writes what the same bytes in a file give.
+TEST(Programs, SrcquoteShowsTheBytesReadFromAPipe) {
+    for (std::size_t size : {0, 2049, 300000}) {
+        SCOPED_TRACE(size);
+        const std::string input = test::mixed_bytes(size, static_cast<unsigned>(size));
+        TempDir dir;
+        ProcessResult result;
+        {
+            FifoInput fifo(dir / "IN.BIN", input);
+            result = run_process(program_path("srcquote"), {"IN.BIN", "out.asm"}, dir.path());
+        }
+        EXPECT_EQ(result.exit_code, 0);
+        EXPECT_EQ(result.output, "File size in bytes: " + std::to_string(size) + "\n");
+        EXPECT_TRUE(read_file(dir / "out.asm") ==
+                    kQuoteHeader + "IN.BIN" + kHeaderEnd + "\r\n" + test::reference_quoted(input));
     }
 }
 

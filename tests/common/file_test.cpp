@@ -9,6 +9,7 @@
 
 #include <regex>
 #include <string>
+#include <utility>
 
 #include "process.h"
 #include "temp_dir.h"
@@ -123,6 +124,22 @@ TEST(File, BytesAndBlocksRoundTripAcrossBufferBoundaries) {
               kFileBufferSize + 3);
     EXPECT_EQ(tail.substr(0, kFileBufferSize + 3),
               bytes.substr(bytes.size() - kFileBufferSize - 3));
+}
+
+// Only a file stored on a disk knows its size before it is read, also when
+// that size is 0; a FIFO and a device learn their length by ending.
+TEST(File, OnlyAStoredFileKnowsItsSizeBeforeItIsRead) {
+    TempDir dir;
+    test::write_file(dir / "empty", "");
+    test::write_file(dir / "stored", "abc");
+    test::FifoInput fifo(dir / "fifo", "abc");
+    for (auto [name, known] :
+         {std::pair{dir / "empty", true}, std::pair{dir / "stored", true},
+          std::pair{dir / "fifo", false}, std::pair{std::string("/dev/null"), false}}) {
+        File in;
+        ASSERT_EQ(in.open_for_reading(name.c_str()), kOk) << name;
+        EXPECT_EQ(in.size_is_known(), known) << name;
+    }
 }
 
 TEST(File, EraseRemovesAClosedFile) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdio>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ namespace {
 
 using namespace suite::test::attributes;
 
+using suite::test::FifoInput;
 using suite::test::file_exists;
 using suite::test::program_path;
 using suite::test::read_file;
@@ -194,10 +196,33 @@ struct Outcome {
     std::string gfx;
 };
 
-Outcome run_picquad_process(const std::string& bmp, const std::string& gfx_name = "out.gfx") {
+// How the BMP reaches picquad: as a file by name, or on a named pipe, which
+// has no size and is read once.
+enum class Input { file, pipe };
+
+// With `address_space_kilobytes`, picquad runs under that limit of its
+// address space, so that memory runs out before a large picture fits.
+Outcome run_picquad_process(const std::string& bmp, const std::string& gfx_name = "out.gfx",
+                            Input input = Input::file, int address_space_kilobytes = 0) {
     TempDir dir;
-    write_file(dir / "in.bmp", bmp);
-    auto result = run_process(program_path("picquad"), {"in.bmp", gfx_name}, dir.path());
+    std::optional<FifoInput> fifo;
+    if (input == Input::pipe) {
+        fifo.emplace(dir / "in.bmp", bmp);
+    } else {
+        write_file(dir / "in.bmp", bmp);
+    }
+    std::string program = program_path("picquad");
+    std::vector<std::string> arguments = {"in.bmp", gfx_name};
+    if (address_space_kilobytes != 0) {
+        arguments.insert(
+            arguments.begin(),
+            {"-c",
+             "ulimit -v " + std::to_string(address_space_kilobytes) + " && exec \"$0\" \"$@\"",
+             program});
+        program = "/bin/sh";
+    }
+    auto result = run_process(program, arguments, dir.path());
+    fifo.reset();
     const bool exists = file_exists(dir / gfx_name);
     return {result.exit_code, result.output, exists, exists ? read_file(dir / gfx_name) : ""};
 }
@@ -260,6 +285,72 @@ TEST(PicquadProcess, TruncatedFilesEndWithError100) {
                                        kExampleGfx.substr(8, 9))
                 << c.what;
         }
+    }
+}
+
+// The same bytes on a pipe end as they do in a file: converted, also when
+// the picture is larger than 64000 pixels, or cut short with the GFX header
+// alone, also when the pipe ends inside the colour table.
+TEST(PicquadProcess, APipeEndsAsTheSameBytesInAFile) {
+    const std::string above_64000 = patterned_bmp(320, 201);
+    const std::string large = patterned_bmp(640, 480);
+    struct {
+        const char* what;
+        std::string bmp;
+        int exit_code;
+        std::size_t gfx_size;
+    } cases[] = {
+        {"320 x 201", above_64000, 0, 17 + 80 * 201},
+        {"640 x 480", large, 0, 17 + 160 * 480},
+        {"320 x 201 cut inside its rows", above_64000.substr(0, 1078 + 320 * 100), 100, 17},
+        {"640 x 480 cut inside its colour table", large.substr(0, 600), 100, 17},
+        {"4 x 2 cut inside its rows", example_bmp().bytes().substr(0, 1082), 100, 17},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Outcome by_name = run_picquad_process(c.bmp);
+        const Outcome on_pipe = run_picquad_process(c.bmp, "out.gfx", Input::pipe);
+        EXPECT_EQ(by_name.exit_code, c.exit_code);
+        EXPECT_EQ(on_pipe.exit_code, c.exit_code);
+        if (c.exit_code == 0) {
+            EXPECT_EQ(on_pipe.output, "OK!\n\n");
+        } else {
+            EXPECT_TRUE(is_failure_line(on_pipe.output, c.exit_code)) << on_pipe.output;
+        }
+        EXPECT_EQ(by_name.gfx.size(), c.gfx_size);
+        EXPECT_EQ(on_pipe.gfx.size(), by_name.gfx.size());
+        EXPECT_TRUE(on_pipe.gfx == by_name.gfx);
+    }
+}
+
+// Where memory is short for a large picture, a whole one is refused and a
+// short one cut short, on a pipe as in a file. Its pixels alone (16 MB) are
+// more than the whole address space allowed. AddressSanitizer reserves
+// terabytes of address space for its shadow memory, so there the limit
+// cannot be set.
+TEST(PicquadProcess, APictureTooLargeForMemoryEndsTheSameOnAPipe) {
+#ifdef SUITE_SANITIZE
+    GTEST_SKIP() << "an address-space limit leaves no room for AddressSanitizer";
+#endif
+    constexpr int kAddressSpaceKilobytes = 16 * 1024;
+    BmpFile huge;
+    huge.width = 4096;
+    huge.height = 4096;
+    huge.pixels = std::string(4096 * 4096, '\x01');
+    const std::string whole = huge.bytes();
+    for (Input input : {Input::file, Input::pipe}) {
+        SCOPED_TRACE(input == Input::pipe ? "on a pipe" : "by name");
+        const Outcome refused =
+            run_picquad_process(whole, "out.gfx", input, kAddressSpaceKilobytes);
+        EXPECT_EQ(refused.exit_code, 0);
+        EXPECT_EQ(refused.output, "File in.bmp is too large.\n\n");
+        EXPECT_FALSE(refused.gfx_exists);
+
+        const Outcome cut = run_picquad_process(whole.substr(0, whole.size() - 1), "out.gfx", input,
+                                                kAddressSpaceKilobytes);
+        EXPECT_EQ(cut.exit_code, 100);
+        EXPECT_TRUE(is_failure_line(cut.output, 100)) << cut.output;
+        EXPECT_EQ(cut.gfx, gfx_file(4096, 4096, ""));
     }
 }
 

@@ -47,6 +47,7 @@ constexpr std::uint8_t kFromStart = 0x00;
 constexpr std::uint8_t kFromCurrent = 0x01;
 constexpr std::uint8_t kFromEnd = 0x02;
 
+
 constexpr Handle kStandardOutput = 1;
 constexpr Handle kStandardError = 2;
 // DOS's number for a move of the file pointer that it cannot make.
