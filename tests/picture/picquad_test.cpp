@@ -342,7 +342,7 @@ TEST(PicquadProcess, APictureTooLargeForMemoryEndsTheSameOnAPipe) {
         SCOPED_TRACE(input == Input::pipe ? "on a pipe" : "by name");
         const Outcome refused =
             run_picquad_process(whole, "out.gfx", input, kAddressSpaceKilobytes);
-        EXPECT_EQ(refused.exit_code, 0);
+        EXPECT_EQ(refused.exit_code, 1);
         EXPECT_EQ(refused.output, "File in.bmp is too large.\n\n");
         EXPECT_FALSE(refused.gfx_exists);
 
