@@ -16,6 +16,9 @@
 
 namespace picture {
 
+// The formats this program reads and writes.
+using namespace formats;
+
 namespace {
 
 using namespace suite::colour;

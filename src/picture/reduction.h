@@ -17,11 +17,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "gfx.h"
 #include "palette.h"
 
 namespace picture {
 
-inline constexpr int kGfxColours = 4;
+using formats::kGfxColours;
+using formats::kPaletteEntries;
+using formats::kPaletteEntrySize;
 
 // The colour table (see palette.h). Entries the file does not hold stay 0,
 // black.
@@ -70,5 +73,10 @@ std::uint8_t map_index(const ChosenColours& chosen, const Palette& palette, std:
 
 // The whole reduction, worked out once per palette index.
 ColourMap reduce_to_four_colours(const Palette& palette, const UsageCount& usage);
+
+// Maps `count` neighbouring pixels of one row through `map` and packs them
+// into (count + 3) / 4 bytes of `out`; the first pixel must start a group.
+void pack_pixels(const ColourMap& map, const std::uint8_t* pixels, std::size_t count,
+                 std::uint8_t* out);
 
 }  // namespace picture

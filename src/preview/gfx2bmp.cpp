@@ -17,13 +17,16 @@
 
 namespace preview {
 
+// The formats this program reads and writes.
+using namespace formats;
+
 namespace {
 
 using namespace suite::colour;
 
 // Packed bytes moved at a time, and the BMP pixels they widen into.
 constexpr std::uint32_t kChunkSize = 512;
-constexpr std::uint32_t kWideChunkSize = kChunkSize * picture::kPixelsPerByte * kPixelWidth;
+constexpr std::uint32_t kWideChunkSize = kChunkSize * formats::kPixelsPerByte * kPixelWidth;
 
 std::uint8_t packed_chunk[kChunkSize];
 std::uint8_t wide_chunk[kWideChunkSize];
@@ -37,10 +40,10 @@ std::uint32_t smaller(std::uint32_t a, std::uint32_t b) { return a < b ? a : b; 
 // The header; a refusal's ending when the file is not a GFX picture or ends
 // inside its header, else nullptr. A file too short to show its mode is not
 // taken for a GFX picture.
-const char* read_gfx_header(suite::File& input, picture::GfxHeader& header) {
-    std::uint8_t bytes[picture::kGfxHeaderSize] = {};
+const char* read_gfx_header(suite::File& input, formats::GfxHeader& header) {
+    std::uint8_t bytes[formats::kGfxHeaderSize] = {};
     const std::size_t got = input.read_up_to(bytes, sizeof bytes);
-    if (got <= picture::kGfxModeOffset || !picture::decode_gfx_header(bytes, header)) {
+    if (got <= formats::kGfxModeOffset || !formats::decode_gfx_header(bytes, header)) {
         return kNotGfx;
     }
     return got < sizeof bytes ? kTooShort : nullptr;
@@ -61,19 +64,19 @@ bool read_rows(suite::File& input, suite::Block& rows) {
 
 // The whole picture, its header into `gfx` and its rows into `rows`; the
 // ending of the refusal when the file cannot give it, else nullptr.
-const char* read_picture(suite::File& input, picture::GfxHeader& gfx, suite::Block& rows) {
+const char* read_picture(suite::File& input, formats::GfxHeader& gfx, suite::Block& rows) {
     if (const char* refusal = read_gfx_header(input, gfx)) {
         return refusal;
     }
     if (!preview_fits(gfx)) {
         return kTooLarge;
     }
-    const std::uint32_t rows_size = picture::gfx_row_size(gfx.width) * gfx.height;
+    const std::uint32_t rows_size = formats::gfx_row_size(gfx.width) * gfx.height;
     // A file too short for its rows is never given the memory. A pipe's
     // size is 0 (a file that gave a header has more), and a pipe is read to
     // its end instead.
     const std::uint64_t stored = input.size();
-    if (stored != 0 && stored < picture::kGfxHeaderSize + std::uint64_t{rows_size}) {
+    if (stored != 0 && stored < formats::kGfxHeaderSize + std::uint64_t{rows_size}) {
         return kTooShort;
     }
     if (!rows.try_allocate(rows_size)) {
@@ -82,19 +85,19 @@ const char* read_picture(suite::File& input, picture::GfxHeader& gfx, suite::Blo
     return read_rows(input, rows) ? nullptr : kTooShort;
 }
 
-void write_bmp_start(suite::File& output, const picture::GfxHeader& gfx) {
-    std::uint8_t header[picture::kBmpHeaderSize];
-    picture::build_bmp_header(preview_width(gfx), gfx.height, header);
+void write_bmp_start(suite::File& output, const formats::GfxHeader& gfx) {
+    std::uint8_t header[formats::kBmpHeaderSize];
+    formats::build_bmp_header(preview_width(gfx), gfx.height, header);
     output.write(header, sizeof header);
-    std::uint8_t table[picture::kPaletteEntries * picture::kPaletteEntrySize];
+    std::uint8_t table[formats::kPaletteEntries * formats::kPaletteEntrySize];
     build_colour_table(table);
     output.write(table, sizeof table);
 }
 
 // The rows from the bottom up, each widened and padded to a multiple of 4.
-void write_bmp_rows(suite::File& output, const picture::GfxHeader& gfx, const suite::Block& rows) {
+void write_bmp_rows(suite::File& output, const formats::GfxHeader& gfx, const suite::Block& rows) {
     const ShownColours shown = shown_colours(gfx);
-    const std::uint32_t row_size = picture::gfx_row_size(gfx.width);
+    const std::uint32_t row_size = formats::gfx_row_size(gfx.width);
     const std::uint32_t width = preview_width(gfx);
     const std::uint8_t padding[4] = {};
     for (std::uint32_t row = gfx.height; row-- > 0;) {
@@ -110,7 +113,7 @@ void write_bmp_rows(suite::File& output, const picture::GfxHeader& gfx, const su
             written += wide;
             done += size;
         }
-        output.write(padding, picture::padded_row_size(width) - width);
+        output.write(padding, formats::padded_row_size(width) - width);
     }
 }
 
@@ -129,7 +132,7 @@ int gfx2bmp::run(const suite::Words& words, suite::Console& console) {
     if (!suite::open_or_report(input, gfx_name, console)) {
         return suite::kExitFailure;
     }
-    picture::GfxHeader gfx{};
+    formats::GfxHeader gfx{};
     suite::Block rows;
     const char* refusal = read_picture(input, gfx, rows);
     // The output is created only for a picture known whole, so a refused

@@ -4,11 +4,14 @@
 
 namespace preview {
 
+// The formats this program reads and writes.
+using namespace formats;
+
 void build_colour_table(
-    std::uint8_t (&out)[picture::kPaletteEntries * picture::kPaletteEntrySize]) {
-    static_assert(picture::kPaletteEntries == kAtariColourCount);
+    std::uint8_t (&out)[formats::kPaletteEntries * formats::kPaletteEntrySize]) {
+    static_assert(formats::kPaletteEntries == kAtariColourCount);
     for (int value = 0; value < kAtariColourCount; ++value) {
-        std::uint8_t* entry = out + value * picture::kPaletteEntrySize;
+        std::uint8_t* entry = out + value * formats::kPaletteEntrySize;
         entry[0] = kAtariColours[value].blue;
         entry[1] = kAtariColours[value].green;
         entry[2] = kAtariColours[value].red;
@@ -16,9 +19,9 @@ void build_colour_table(
     }
 }
 
-ShownColours shown_colours(const picture::GfxHeader& gfx) {
+ShownColours shown_colours(const formats::GfxHeader& gfx) {
     ShownColours shown{};
-    for (int value = 0; value < picture::kGfxColours; ++value) {
+    for (int value = 0; value < formats::kGfxColours; ++value) {
         shown.value[value] = shown_colour(gfx.colour[value]);
     }
     return shown;

@@ -21,24 +21,24 @@ namespace preview {
 inline constexpr std::uint32_t kPixelWidth = 2;  // BMP pixels a GFX pixel
 
 // The BMP pixels in one row of the preview.
-inline std::uint32_t preview_width(const picture::GfxHeader& gfx) {
+inline std::uint32_t preview_width(const formats::GfxHeader& gfx) {
     return kPixelWidth * gfx.width;
 }
 
 // Whether the preview's size fits the BMP's 32-bit size field: a picture
 // of 65535 x 65535 pixels, for one, would make a preview of over 8 GB.
-inline bool preview_fits(const picture::GfxHeader& gfx) {
-    return picture::written_bmp_size(preview_width(gfx), gfx.height) <= 0xFFFFFFFFu;
+inline bool preview_fits(const formats::GfxHeader& gfx) {
+    return formats::written_bmp_size(preview_width(gfx), gfx.height) <= 0xFFFFFFFFu;
 }
 
 // The BMP's colour table: the ATARI's 256 colours as blue, green, red, 0.
-void build_colour_table(std::uint8_t (&out)[picture::kPaletteEntries * picture::kPaletteEntrySize]);
+void build_colour_table(std::uint8_t (&out)[formats::kPaletteEntries * formats::kPaletteEntrySize]);
 
 // The colour values shown for GFX values 0 to 3.
 struct ShownColours {
-    std::uint8_t value[picture::kGfxColours];
+    std::uint8_t value[formats::kGfxColours];
 };
-ShownColours shown_colours(const picture::GfxHeader& gfx);
+ShownColours shown_colours(const formats::GfxHeader& gfx);
 
 // Widens `count` packed bytes of a GFX row (four pixels each, the leftmost
 // in bits 7-6) into 4 x kPixelWidth BMP pixels each, in `out`.

@@ -2,29 +2,32 @@
 
 namespace preview {
 
-SampleVerdict check_sample_header(const sound::SampleFormat& format, const std::uint8_t* header,
+// The formats this program reads and writes.
+using namespace formats;
+
+SampleVerdict check_sample_header(const formats::SampleFile& format, const std::uint8_t* header,
                                   std::size_t got) {
-    if (got < sound::kMagicSize) {
+    if (got < formats::kMagicSize) {
         return SampleVerdict::not_sample_file;
     }
-    for (std::size_t i = 0; i < sound::kMagicSize; ++i) {
-        if (header[i] != sound::kMagic[i]) {
+    for (std::size_t i = 0; i < formats::kMagicSize; ++i) {
+        if (header[i] != formats::kMagic[i]) {
             return SampleVerdict::not_sample_file;
         }
     }
-    if (got < sound::file_header_size(format)) {
+    if (got < formats::file_header_size(format)) {
         return SampleVerdict::too_short;
     }
-    return header[sound::rate_byte_offset(format)] == 0 ? SampleVerdict::rate_zero
-                                                        : SampleVerdict::ok;
+    return header[formats::rate_byte_offset(format)] == 0 ? SampleVerdict::rate_zero
+                                                          : SampleVerdict::ok;
 }
 
 std::size_t SampleUnpacker::unpack(const std::uint8_t* in, std::size_t size, std::uint8_t* out) {
     std::uint8_t* start = out;
-    const bool first_high = format_.nibble_order == sound::NibbleOrder::first_high;
+    const bool first_high = format_.nibble_order == formats::NibbleOrder::first_high;
     for (std::size_t i = 0; i < size && !ended_; ++i) {
         const std::uint8_t byte = in[i];
-        if (format_.end_byte && byte == sound::kEndByte) {
+        if (format_.end_byte && byte == formats::kEndByte) {
             ended_ = true;
             break;
         }

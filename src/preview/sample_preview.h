@@ -16,7 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "sample_format.h"
+#include "sample_file.h"
 
 namespace preview {
 
@@ -28,12 +28,12 @@ enum class SampleVerdict {
 };
 
 // What the first `got` bytes of a file (up to its header's size) say.
-SampleVerdict check_sample_header(const sound::SampleFormat& format, const std::uint8_t* header,
+SampleVerdict check_sample_header(const formats::SampleFile& format, const std::uint8_t* header,
                                   std::size_t got);
 
 // The samples a second that the rate byte gives.
 constexpr std::uint32_t playing_rate(std::uint8_t rate_byte) {
-    return std::uint32_t{rate_byte} * sound::kRateDivisor;
+    return std::uint32_t{rate_byte} * formats::kRateDivisor;
 }
 
 constexpr std::uint8_t wav_level(std::uint8_t sample) {
@@ -43,7 +43,7 @@ constexpr std::uint8_t wav_level(std::uint8_t sample) {
 // Unpacks a stream of sample bytes given in blocks of any length.
 class SampleUnpacker {
 public:
-    explicit SampleUnpacker(const sound::SampleFormat& format) : format_(format) {}
+    explicit SampleUnpacker(const formats::SampleFile& format) : format_(format) {}
 
     // Unpacks `size` sample bytes into WAV levels in playing order, two a
     // byte, into `out` (room for 2 x size); stops at SMP's end byte. Returns
@@ -53,7 +53,7 @@ public:
     bool ended() const { return ended_; }
 
 private:
-    const sound::SampleFormat& format_;
+    const formats::SampleFile& format_;
     bool ended_ = false;
 };
 

@@ -8,12 +8,15 @@
 #include "file.h"
 #include "messages.h"
 #include "programs.h"
-#include "sample_format.h"
+#include "sample_file.h"
 #include "sample_preview.h"
 #include "wav_header.h"
 #include "words.h"
 
 namespace preview {
+
+// The formats this program reads and writes.
+using namespace formats;
 
 namespace {
 
@@ -24,7 +27,7 @@ struct SamplePreview {
     const char* description;
     const char* usage;
     const char* not_the_format;  // the refusal of a file without the magic
-    const sound::SampleFormat& format;
+    const formats::SampleFile& format;
 };
 
 constexpr SamplePreview kSmpPreview{
@@ -32,7 +35,7 @@ constexpr SamplePreview kSmpPreview{
     "Convert *.SMP file into *.WAV file",
     "Use:  SMP2WAV  file.smp file.wav",
     " is not an SMP file.",
-    sound::kSmp,
+    formats::kSmp,
 };
 
 constexpr SamplePreview kDigPreview{
@@ -40,7 +43,7 @@ constexpr SamplePreview kDigPreview{
     "Convert *.DIG file into *.WAV file",
     "Use:  DIG2WAV  file.dig file.wav",
     " is not a DIG file.",
-    sound::kDig,
+    formats::kDig,
 };
 
 constexpr char kTooShort[] = " is too short.";
@@ -54,8 +57,8 @@ constexpr std::size_t kBlockSize = 2048;
 // format's or plays nothing, else nullptr.
 const char* read_sample_header(const SamplePreview& preview, suite::File& input,
                                std::uint8_t& rate_byte) {
-    std::uint8_t header[sound::kMaxFileHeaderSize] = {};
-    const std::size_t got = input.read_up_to(header, sound::file_header_size(preview.format));
+    std::uint8_t header[formats::kMaxFileHeaderSize] = {};
+    const std::size_t got = input.read_up_to(header, formats::file_header_size(preview.format));
     switch (check_sample_header(preview.format, header, got)) {
         case SampleVerdict::not_sample_file:
             return preview.not_the_format;
@@ -66,13 +69,13 @@ const char* read_sample_header(const SamplePreview& preview, suite::File& input,
         case SampleVerdict::ok:
             break;
     }
-    rate_byte = header[sound::rate_byte_offset(preview.format)];
+    rate_byte = header[formats::rate_byte_offset(preview.format)];
     return nullptr;
 }
 
 void write_wav_header(suite::File& output, std::uint8_t rate_byte, std::uint32_t data_size) {
-    std::uint8_t header[sound::kWavHeaderSize];
-    sound::build_mono_8bit_wav_header(playing_rate(rate_byte), data_size, header);
+    std::uint8_t header[formats::kWavHeaderSize];
+    formats::build_mono_8bit_wav_header(playing_rate(rate_byte), data_size, header);
     output.write(header, sizeof header);
 }
 
@@ -82,7 +85,7 @@ void write_wav_header(suite::File& output, std::uint8_t rate_byte, std::uint32_t
 // file too large by its size is searched for one among the bytes that would
 // fit, and read again from behind its header afterwards.
 bool known_too_large(const SamplePreview& preview, suite::File& input, std::uint32_t largest) {
-    const std::size_t header_size = sound::file_header_size(preview.format);
+    const std::size_t header_size = formats::file_header_size(preview.format);
     const std::uint64_t size = input.size();
     const std::uint64_t sample_bytes = size > header_size ? size - header_size : 0;
     if (2 * sample_bytes <= largest) {
@@ -184,7 +187,7 @@ int run_with(const SamplePreview& preview, const suite::Words& words, suite::Con
 }  // namespace
 
 int smp2wav::run(const suite::Words& words, suite::Console& console) {
-    return run_with(kSmpPreview, words, console, sound::kLargestWavData);
+    return run_with(kSmpPreview, words, console, formats::kLargestWavData);
 }
 
 int smp2wav::run_up_to(const suite::Words& words, suite::Console& console, std::uint32_t largest) {
@@ -192,7 +195,7 @@ int smp2wav::run_up_to(const suite::Words& words, suite::Console& console, std::
 }
 
 int dig2wav::run(const suite::Words& words, suite::Console& console) {
-    return run_with(kDigPreview, words, console, sound::kLargestWavData);
+    return run_with(kDigPreview, words, console, formats::kLargestWavData);
 }
 
 int dig2wav::run_up_to(const suite::Words& words, suite::Console& console, std::uint32_t largest) {

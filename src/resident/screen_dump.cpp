@@ -4,12 +4,15 @@
 
 namespace resident {
 
+// The formats this program reads and writes.
+using namespace formats;
+
 namespace {
 
 // The header is the suite's BMP header for an 8-bit picture of the screen's size.
-static_assert(picture::written_bmp_size(kGraphicsWidth, kGraphicsHeight) == kPictureFileSize);
-static_assert(picture::kBmpHeaderSize == kPictureHeaderSize);
-static_assert(kDacEntries == picture::kPaletteEntries);
+static_assert(formats::written_bmp_size(kGraphicsWidth, kGraphicsHeight) == kPictureFileSize);
+static_assert(formats::kBmpHeaderSize == kPictureHeaderSize);
+static_assert(kDacEntries == formats::kPaletteEntries);
 
 // The DAC keeps 6 bits per component; the picture takes them times 4, so
 // 63 becomes 252.
@@ -37,7 +40,8 @@ void write_colour_table(Vga& vga, DumpOutput& output) {
 void write_pixels(Vga& vga, DumpOutput& output) {
     std::uint8_t row_pixels[kGraphicsWidth];
     for (std::uint16_t row = kGraphicsHeight; row-- > 0 && !output.failed();) {
-        vga.read_screen(static_cast<std::uint16_t>(row * kGraphicsWidth), row_pixels, kGraphicsWidth);
+        vga.read_screen(static_cast<std::uint16_t>(row * kGraphicsWidth), row_pixels,
+                        kGraphicsWidth);
         output.put_bytes(row_pixels, kGraphicsWidth);
     }
 }
@@ -45,7 +49,7 @@ void write_pixels(Vga& vga, DumpOutput& output) {
 }  // namespace
 
 void fill_picture_header(std::uint8_t (&header)[kPictureHeaderSize]) {
-    picture::build_bmp_header(kGraphicsWidth, kGraphicsHeight, header);
+    formats::build_bmp_header(kGraphicsWidth, kGraphicsHeight, header);
 }
 
 PictureName::PictureName() : text_{'0', '0', '0', '0', '0', '0', '0', '1', '.', 'b', 'm', 'p', 0} {}

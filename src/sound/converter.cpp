@@ -10,12 +10,16 @@
 #include "platform_config.h"
 #include "programs.h"
 #include "report.h"
-#include "sample_format.h"
+#include "sample_file.h"
+#include "sample_packer.h"
 #include "wav_findings.h"
 #include "wav_header.h"
 #include "words.h"
 
 namespace sound {
+
+// The formats this program reads and writes.
+using namespace formats;
 
 namespace {
 
@@ -127,7 +131,7 @@ void show_report(suite::Console& console, const char* wav_name, const WavHeader&
 
 // Writes the whole output file: header, packed samples of every byte behind
 // the WAV header, and what ends the file.
-void pack_samples(const SampleFormat& format, suite::File& input, suite::File& output,
+void pack_samples(const SampleFile& format, suite::File& input, suite::File& output,
                   const char* wav_name, const WavHeader& wav) {
     std::uint8_t header[kMaxFileHeaderSize];
     output.write(header, build_file_header(format, wav, wav_name, header));
@@ -148,12 +152,31 @@ void show_success(suite::Console& console) {
     console.end_line();
 }
 
-// The run of both builds: `format` is all they differ in.
-int run_with_format(const SampleFormat& format, const suite::Words& words,
-                    suite::Console& console) {
+// What tells the two builds apart: their texts and the file they write.
+struct Build {
+    const char* banner;
+    const char* description;
+    const char* usage;
+    // SNDPACK ends its usage screen with one more empty line, in yellow.
+    bool yellow_empty_line_after_usage;
+    const SampleFile& file;
+};
+
+constexpr Build kSndpack{
+    "SNDPACK v1.0", "Convert *.WAV file into *.SMP file", "Use:  SNDPACK  file.wav file.smp", true,
+    kSmp,
+};
+
+constexpr Build kSndnybl{
+    "SNDNYBL v1.0", "Convert *.WAV file into *.DIG file", "Use:  SNDNYBL  file.wav file.dig", false,
+    kDig,
+};
+
+// The run of both builds: `build` is all they differ in.
+int run_build(const Build& build, const suite::Words& words, suite::Console& console) {
     if (words.count() != 2) {
-        suite::show_usage(console, format.banner, format.description, format.usage,
-                          format.yellow_empty_line_after_usage);
+        suite::show_usage(console, build.banner, build.description, build.usage,
+                          build.yellow_empty_line_after_usage);
         return suite::kExitUsage;
     }
     const char* wav_name = words[0];
@@ -175,7 +198,7 @@ int run_with_format(const SampleFormat& format, const suite::Words& words,
     const WavHeader wav = decode_wav_header(block);
 
     show_report(console, wav_name, wav, judge_wav_header(block));
-    pack_samples(format, input, output, wav_name, wav);
+    pack_samples(build.file, input, output, wav_name, wav);
     // Everything is stored before the success is shown: a full disk ends the
     // run without it.
     output.flush();
@@ -188,11 +211,11 @@ int run_with_format(const SampleFormat& format, const suite::Words& words,
 }  // namespace
 
 int sndpack::run(const suite::Words& words, suite::Console& console) {
-    return run_with_format(kSmp, words, console);
+    return run_build(kSndpack, words, console);
 }
 
 int sndnybl::run(const suite::Words& words, suite::Console& console) {
-    return run_with_format(kDig, words, console);
+    return run_build(kSndnybl, words, console);
 }
 
 }  // namespace sound

@@ -4,6 +4,9 @@
 
 namespace sound {
 
+// The formats this program reads and writes.
+using namespace formats;
+
 namespace {
 
 bool has_tag(const std::uint8_t (&block)[kWavHeaderSize], std::size_t offset,

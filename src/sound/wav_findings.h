@@ -21,10 +21,13 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "sample_format.h"
+#include "sample_file.h"
 #include "wav_header.h"
 
 namespace sound {
+
+using formats::kRateDivisor;
+using formats::kWavHeaderSize;
 
 enum class WavFinding : std::uint8_t {
     not_wav,

@@ -19,6 +19,8 @@
 namespace picture::test {
 namespace {
 
+using namespace formats;
+
 using suite::test::file_exists;
 using suite::test::program_path;
 using suite::test::read_file;

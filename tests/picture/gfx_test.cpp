@@ -5,8 +5,12 @@
 
 #include <string>
 
+#include "reduction.h"
+
 namespace picture {
 namespace {
+
+using namespace formats;
 
 // A string of exactly the bytes written, zeros included.
 template <std::size_t N>

@@ -51,7 +51,7 @@ Runs in_light_red(const std::string& line) {
 }
 
 TEST(GfxPreview, EachPixelIsTwoPixelsOfTheColourItsRegisterShows) {
-    picture::GfxHeader gfx{3, 2, {0x00, 0x27, 0x44, 0x8B}};
+    formats::GfxHeader gfx{3, 2, {0x00, 0x27, 0x44, 0x8B}};
     const ShownColours shown = shown_colours(gfx);
     // Bit 0 of a register does not show.
     EXPECT_EQ(bytes_of(shown.value, 4), std::string("\x00\x26\x44\x8A", 4));
@@ -85,7 +85,7 @@ TEST(GfxPreview, FitsWhileTheBmpSizeFitsItsField) {
         {32769, 65535, false}, {0, 65535, true},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(preview_fits(picture::GfxHeader{c.width, c.height, {}}), c.fits)
+        EXPECT_EQ(preview_fits(formats::GfxHeader{c.width, c.height, {}}), c.fits)
             << c.width << " x " << c.height;
     }
 }
@@ -94,25 +94,25 @@ TEST(SamplePreview, TheHeaderSaysWhetherAnythingPlays) {
     const std::string smp_header = "DIG" + std::string(13, 'n') + "\x10\x27\x40";
     const std::string dig_header = "DIG" + std::string(16, 'n') + "\x10\x27\x40";
     struct Case {
-        const sound::SampleFormat& format;
+        const formats::SampleFile& format;
         std::string bytes;
         SampleVerdict verdict;
     } cases[] = {
-        {sound::kSmp, smp_header, SampleVerdict::ok},
-        {sound::kDig, dig_header, SampleVerdict::ok},
-        {sound::kSmp, "", SampleVerdict::not_sample_file},
-        {sound::kSmp, "DI", SampleVerdict::not_sample_file},
-        {sound::kDig, "SMP" + dig_header.substr(3), SampleVerdict::not_sample_file},
-        {sound::kSmp, "DIG", SampleVerdict::too_short},
-        {sound::kSmp, smp_header.substr(0, 18), SampleVerdict::too_short},
+        {formats::kSmp, smp_header, SampleVerdict::ok},
+        {formats::kDig, dig_header, SampleVerdict::ok},
+        {formats::kSmp, "", SampleVerdict::not_sample_file},
+        {formats::kSmp, "DI", SampleVerdict::not_sample_file},
+        {formats::kDig, "SMP" + dig_header.substr(3), SampleVerdict::not_sample_file},
+        {formats::kSmp, "DIG", SampleVerdict::too_short},
+        {formats::kSmp, smp_header.substr(0, 18), SampleVerdict::too_short},
         // An SMP header is three bytes short of a DIG one.
-        {sound::kDig, smp_header, SampleVerdict::too_short},
-        {sound::kSmp, smp_header.substr(0, 18) + '\0', SampleVerdict::rate_zero},
-        {sound::kDig, dig_header.substr(0, 21) + '\0', SampleVerdict::rate_zero},
+        {formats::kDig, smp_header, SampleVerdict::too_short},
+        {formats::kSmp, smp_header.substr(0, 18) + '\0', SampleVerdict::rate_zero},
+        {formats::kDig, dig_header.substr(0, 21) + '\0', SampleVerdict::rate_zero},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(check_sample_header(c.format, data_of(c.bytes), c.bytes.size()), c.verdict)
-            << c.format.banner << ", " << c.bytes.size() << " bytes";
+            << (c.format.end_byte ? "SMP" : "DIG") << ", " << c.bytes.size() << " bytes";
     }
     EXPECT_EQ(playing_rate(64), 7936u);
     EXPECT_EQ(playing_rate(255), 31620u);
@@ -120,22 +120,22 @@ TEST(SamplePreview, TheHeaderSaysWhetherAnythingPlays) {
 
 TEST(SamplePreview, SamplesComeOutInPlayingOrderAsLevelsOf17Steps) {
     struct Case {
-        const sound::SampleFormat& format;
+        const formats::SampleFile& format;
         std::vector<std::string> blocks;  // handed over one after the other
         std::string levels;
         bool ended;
     } cases[] = {
         // The first sample in the high nibble in SMP, in the low one in DIG.
-        {sound::kSmp, {"\x13\xF0"}, std::string("\x11\x33\xFF\x00", 4), false},
-        {sound::kDig, {"\x13\xF0"}, std::string("\x33\x11\x00\xFF", 4), false},
+        {formats::kSmp, {"\x13\xF0"}, std::string("\x11\x33\xFF\x00", 4), false},
+        {formats::kDig, {"\x13\xF0"}, std::string("\x33\x11\x00\xFF", 4), false},
         // SMP ends at its end byte, in whichever block it comes; nothing
         // after it plays. DIG plays its zeros.
-        {sound::kSmp,
+        {formats::kSmp,
          {"\x01", std::string("\x88\x00\x77", 3), "\x66"},
          std::string("\x00\x11\x88\x88", 4),
          true},
-        {sound::kSmp, {std::string("\x00\x12", 2)}, "", true},
-        {sound::kDig,
+        {formats::kSmp, {std::string("\x00\x12", 2)}, "", true},
+        {formats::kDig,
          {std::string("\x00\x00", 2), "\x01"},
          std::string("\x00\x00\x00\x00\x11\x00", 6),
          false},
@@ -149,8 +149,9 @@ TEST(SamplePreview, SamplesComeOutInPlayingOrderAsLevelsOf17Steps) {
                                                       reinterpret_cast<std::uint8_t*>(out.data()));
             levels += out.substr(0, count);
         }
-        EXPECT_EQ(levels, c.levels) << c.format.banner << ", " << c.blocks.size() << " blocks";
-        EXPECT_EQ(unpacker.ended(), c.ended) << c.format.banner;
+        EXPECT_EQ(levels, c.levels)
+            << (c.format.end_byte ? "SMP" : "DIG") << ", " << c.blocks.size() << " blocks";
+        EXPECT_EQ(unpacker.ended(), c.ended) << (c.format.end_byte ? "SMP" : "DIG");
     }
 }
 

@@ -205,15 +205,15 @@ void write_photo(const TempDir& directory) {
 // and no other; then picquad gives each of them a GFX colour of its own.
 void check_picture(const TempDir& directory) {
     std::string bmp = read_file(directory / "picture.bmp");
-    ASSERT_GE(bmp.size(), picture::kBmpHeaderSize);
-    picture::BmpLayout layout{};
-    ASSERT_EQ(picture::decode_bmp_header(bytes_of(bmp), layout), picture::BmpVerdict::ok);
+    ASSERT_GE(bmp.size(), formats::kBmpHeaderSize);
+    formats::BmpLayout layout{};
+    ASSERT_EQ(formats::decode_bmp_header(bytes_of(bmp), layout), formats::BmpVerdict::ok);
     EXPECT_EQ(layout.width, 128);  // 400 x 300 fits 320 x 192 as 256 x 192, then half as wide
     EXPECT_EQ(layout.height, 192);
-    ASSERT_GE(bmp.size(), picture::bmp_end_of_picture(layout));
+    ASSERT_GE(bmp.size(), formats::bmp_end_of_picture(layout));
 
     auto colour_of = [&](std::uint8_t index) {
-        std::size_t entry = picture::colour_table_offset(layout) + 4u * index;
+        std::size_t entry = formats::colour_table_offset(layout) + 4u * index;
         return std::uint32_t{bytes_of(bmp)[entry + 2]} << 16 | bytes_of(bmp)[entry + 1] << 8 |
                bytes_of(bmp)[entry];
     };
@@ -227,10 +227,10 @@ void check_picture(const TempDir& directory) {
     std::map<std::uint32_t, int> value_of_colour;
     std::map<int, std::uint32_t> colour_of_value;
     for (std::uint32_t stored = 0; stored < layout.height; ++stored) {
-        std::uint32_t row = picture::picture_row(layout, stored);
+        std::uint32_t row = formats::picture_row(layout, stored);
         for (std::uint32_t x = 0; x < layout.width; ++x) {
             std::uint32_t colour = colour_of(
-                bytes_of(bmp)[layout.pixel_offset + stored * picture::bmp_row_stride(layout) + x]);
+                bytes_of(bmp)[layout.pixel_offset + stored * formats::bmp_row_stride(layout) + x]);
             int value = bytes_of(gfx)[17 + row * layout.width / 4 + x / 4] >> (6 - 2 * (x % 4)) & 3;
             colours.insert(colour);
             value_of_colour.emplace(colour, value);

@@ -12,6 +12,8 @@
 namespace sound {
 namespace {
 
+using namespace formats;
+
 using Findings = std::vector<WavFinding>;
 
 std::string le16(std::uint16_t value) {

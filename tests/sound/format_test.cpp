@@ -4,14 +4,17 @@
 #include <string>
 
 #include "report.h"
-#include "sample_format.h"
+#include "sample_file.h"
+#include "sample_packer.h"
 #include "wav_fixture.h"
 
 namespace sound {
 namespace {
+
+using namespace formats;
 using test::wav_file;
 
-std::string header_of(const SampleFormat& format, std::int32_t rate, std::int32_t size,
+std::string header_of(const SampleFile& format, std::int32_t rate, std::int32_t size,
                       const char* name) {
     std::uint8_t out[kMaxFileHeaderSize];
     std::size_t length = build_file_header(format, WavHeader{1, rate, size}, name, out);
@@ -19,7 +22,7 @@ std::string header_of(const SampleFormat& format, std::int32_t rate, std::int32_
 }
 
 // The whole sample part of a file, packed in blocks of `block` bytes.
-std::string packed(const SampleFormat& format, const std::string& data, std::size_t block) {
+std::string packed(const SampleFile& format, const std::string& data, std::size_t block) {
     SamplePacker packer(format);
     std::string out;
     std::uint8_t samples[64];
@@ -33,7 +36,7 @@ std::string packed(const SampleFormat& format, const std::string& data, std::siz
     return out;
 }
 
-TEST(SampleFormat, HeaderFieldsOfBothFormats) {
+TEST(SampleFile, HeaderFieldsOfBothFormats) {
     using namespace std::string_literals;
     // drum.wav: "drum" and zero bytes; length word 1000 = E8 03; 8000 / 124 = 64.
     EXPECT_EQ(header_of(kSmp, 8000, 1000, "drum.wav"),
@@ -45,7 +48,7 @@ TEST(SampleFormat, HeaderFieldsOfBothFormats) {
     EXPECT_EQ(header_of(kDig, 0, 0, "C:\\SND\\DRUMLOOP1.WAV").substr(3, 16), "C:\\SND\\DRUMLOOP1");
 }
 
-TEST(SampleFormat, NameFieldIsTheArgumentLessItsLastFourCharacters) {
+TEST(SampleFile, NameFieldIsTheArgumentLessItsLastFourCharacters) {
     struct Case {
         const char* argument;
         std::string smp_field;
@@ -64,7 +67,7 @@ TEST(SampleFormat, NameFieldIsTheArgumentLessItsLastFourCharacters) {
     }
 }
 
-TEST(SampleFormat, LengthWordAndRateByteWrap) {
+TEST(SampleFile, LengthWordAndRateByteWrap) {
     struct Case {
         std::int32_t rate;
         std::int32_t size;
@@ -112,9 +115,9 @@ TEST(SamplePacker, PairsOfTopNibblesInBothOrders) {
 // DIG's zero rule and ending keeps its 0, and the other way round.
 TEST(SamplePacker, EachRuleComesFromItsOwnField) {
     using namespace std::string_literals;
-    SampleFormat high_keeps_zero = kDig;
+    SampleFile high_keeps_zero = kDig;
     high_keeps_zero.nibble_order = NibbleOrder::first_high;
-    SampleFormat low_avoids_zero = kSmp;
+    SampleFile low_avoids_zero = kSmp;
     low_avoids_zero.nibble_order = NibbleOrder::first_low;
     // 0x12 0x34 packs to 0x13 or 0x31 by the order; 0x05 0x0F to 0 in both.
     const std::string data("\x12\x34\x05\x0F", 4);

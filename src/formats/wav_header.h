@@ -27,7 +27,7 @@
 
 #include "bytes.h"
 
-namespace sound {
+namespace formats {
 
 inline constexpr std::size_t kWavHeaderSize = 44;
 inline constexpr std::size_t kRiffTagOffset = 0;
@@ -72,4 +72,4 @@ inline constexpr std::uint32_t kLargestWavData = (0xFFFFFFFFu - (kWavHeaderSize 
 void build_mono_8bit_wav_header(std::uint32_t sample_rate, std::uint32_t data_size,
                                 std::uint8_t (&out)[kWavHeaderSize]);
 
-}  // namespace sound
+}  // namespace formats

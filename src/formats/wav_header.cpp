@@ -1,6 +1,6 @@
 #include "wav_header.h"
 
-namespace sound {
+namespace formats {
 
 namespace {
 
@@ -34,4 +34,4 @@ void build_mono_8bit_wav_header(std::uint32_t sample_rate, std::uint32_t data_si
     suite::write_le32(out, kDataSizeOffset, data_size);
 }
 
-}  // namespace sound
+}  // namespace formats

@@ -2,7 +2,7 @@
 
 #include "bytes.h"
 
-namespace picture {
+namespace formats {
 
 BmpVerdict decode_bmp_header(const std::uint8_t* header, BmpLayout& layout) {
     if (header[kBitsPerPixelField] != kIndexedBits) {
@@ -69,4 +69,4 @@ void build_bmp_header(std::uint32_t width, std::uint32_t height,
                       static_cast<std::uint32_t>(file_size - kWrittenPixelOffset));
 }
 
-}  // namespace picture
+}  // namespace formats

@@ -22,7 +22,7 @@
 
 #include "palette.h"
 
-namespace picture {
+namespace formats {
 
 inline constexpr std::size_t kBmpHeaderSize = 54;
 
@@ -128,4 +128,4 @@ constexpr std::uint64_t written_bmp_size(std::uint32_t width, std::uint32_t heig
 void build_bmp_header(std::uint32_t width, std::uint32_t height,
                       std::uint8_t (&out)[kBmpHeaderSize]);
 
-}  // namespace picture
+}  // namespace formats

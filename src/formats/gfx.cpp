@@ -2,7 +2,7 @@
 
 #include "bytes.h"
 
-namespace picture {
+namespace formats {
 
 void build_gfx_header(std::uint16_t width, std::uint16_t height, std::uint8_t* out) {
     constexpr std::uint8_t kFixed[kGfxHeaderSize] = {
@@ -28,22 +28,4 @@ bool decode_gfx_header(const std::uint8_t* bytes, GfxHeader& header) {
     return true;
 }
 
-void pack_pixels(const ColourMap& map, const std::uint8_t* pixels, std::size_t count,
-                 std::uint8_t* out) {
-    const std::uint8_t* value = map.value;
-    std::size_t whole = count / kPixelsPerByte;
-    for (std::size_t i = 0; i < whole; ++i, pixels += kPixelsPerByte) {
-        out[i] = static_cast<std::uint8_t>(value[pixels[0]] << 6 | value[pixels[1]] << 4 |
-                                           value[pixels[2]] << 2 | value[pixels[3]]);
-    }
-    std::size_t left = count % kPixelsPerByte;
-    if (left != 0) {
-        std::uint8_t byte = 0;
-        for (std::size_t k = 0; k < left; ++k) {
-            byte = static_cast<std::uint8_t>(byte | value[pixels[k]] << (6 - 2 * k));
-        }
-        out[whole] = byte;
-    }
-}
-
-}  // namespace picture
+}  // namespace formats

@@ -1,31 +1,14 @@
-#include "sample_format.h"
-
-#include "bytes.h"
+#include "sample_packer.h"
 
 namespace sound {
 
-std::size_t build_file_header(const SampleFormat& format, const WavHeader& wav,
-                              const char* wav_name, std::uint8_t* out) {
-    for (std::size_t i = 0; i < kMagicSize; ++i) {
-        out[i] = kMagic[i];
-    }
-
-    // The name is the WAV's name as typed, less its last four characters.
-    std::size_t name_length = 0;
-    while (wav_name[name_length] != 0) {
-        ++name_length;
-    }
-    name_length = name_length > 4 ? name_length - 4 : 0;
-    std::uint8_t* field = out + kMagicSize;
-    for (std::size_t i = 0; i < format.name_width; ++i) {
-        field[i] = i < name_length ? static_cast<std::uint8_t>(wav_name[i]) : 0;
-    }
-
-    suite::write_le16(out, length_word_offset(format),
-                      static_cast<std::uint16_t>(static_cast<std::uint32_t>(wav.data_size)));
-    out[rate_byte_offset(format)] = rate_byte(wav.sample_rate);
-    return file_header_size(format);
-}
+using formats::apply_zero_rule;
+using formats::kEndByte;
+using formats::NibbleOrder;
+using formats::pack_nibbles;
+using formats::pack_pair;
+using formats::SampleFile;
+using formats::ZeroRule;
 
 namespace {
 
@@ -40,7 +23,7 @@ std::uint8_t* pack_pairs(const std::uint8_t* in, std::size_t pair_count, std::ui
 }
 
 // The loop for the format's own rules, one for each way they can be set.
-std::uint8_t* pack_pairs(const SampleFormat& format, const std::uint8_t* in, std::size_t pair_count,
+std::uint8_t* pack_pairs(const SampleFile& format, const std::uint8_t* in, std::size_t pair_count,
                          std::uint8_t* out) {
     const bool becomes_one = format.zero_rule == ZeroRule::becomes_one;
     if (format.nibble_order == NibbleOrder::first_high) {

@@ -1,4 +1,4 @@
-// The two packed sample formats and the packing of 4-bit samples.
+// The two packed sample formats of the ATARI's player: SMP and DIG.
 //
 //     SMP (SNDPACK)                     DIG (SNDNYBL)
 //     0   3   "DIG"                     0   3   "DIG"
@@ -8,9 +8,10 @@
 //     19  n   sample bytes, never 0     22  n   sample bytes
 //     19+n 1  end byte 0
 //
-// Two input bytes make one sample byte: only their top four bits survive.
-// Each format has its own rules for that, as fields of its own: the order of
-// the nibbles, what becomes of a packed 0, and whether an end byte follows.
+// Two samples of 8 bits make one sample byte: only their top four bits
+// survive. Each format has its own rules for that, as fields of its own: the
+// order of the nibbles, what becomes of a packed 0, and whether an end byte
+// follows.
 #pragma once
 
 #include <cstddef>
@@ -18,7 +19,7 @@
 
 #include "wav_header.h"
 
-namespace sound {
+namespace formats {
 
 // Where the two samples of a pair go in their byte.
 enum class NibbleOrder : std::uint8_t {
@@ -32,34 +33,21 @@ enum class ZeroRule : std::uint8_t {
     becomes_one,  // 0 marks the end of the samples, so no sample byte is 0
 };
 
-struct SampleFormat {
-    const char* banner;
-    const char* description;
-    const char* usage;
-    // SNDPACK ends its usage screen with one more empty line, in yellow.
-    bool yellow_empty_line_after_usage;
+struct SampleFile {
     std::size_t name_width;
     NibbleOrder nibble_order;
     ZeroRule zero_rule;
     bool end_byte;  // one byte 0 after the last sample byte
 };
 
-inline constexpr SampleFormat kSmp{
-    .banner = "SNDPACK v1.0",
-    .description = "Convert *.WAV file into *.SMP file",
-    .usage = "Use:  SNDPACK  file.wav file.smp",
-    .yellow_empty_line_after_usage = true,
+inline constexpr SampleFile kSmp{
     .name_width = 13,
     .nibble_order = NibbleOrder::first_high,
     .zero_rule = ZeroRule::becomes_one,
     .end_byte = true,
 };
 
-inline constexpr SampleFormat kDig{
-    .banner = "SNDNYBL v1.0",
-    .description = "Convert *.WAV file into *.DIG file",
-    .usage = "Use:  SNDNYBL  file.wav file.dig",
-    .yellow_empty_line_after_usage = false,
+inline constexpr SampleFile kDig{
     .name_width = 16,
     .nibble_order = NibbleOrder::first_low,
     .zero_rule = ZeroRule::stays_zero,
@@ -73,13 +61,13 @@ inline constexpr std::uint8_t kEndByte = 0;
 
 // Where a format's fields lie: the name field behind the magic, then the
 // length word and the rate byte, then the samples.
-constexpr std::size_t length_word_offset(const SampleFormat& format) {
+constexpr std::size_t length_word_offset(const SampleFile& format) {
     return kMagicSize + format.name_width;
 }
-constexpr std::size_t rate_byte_offset(const SampleFormat& format) {
+constexpr std::size_t rate_byte_offset(const SampleFile& format) {
     return length_word_offset(format) + 2;
 }
-constexpr std::size_t file_header_size(const SampleFormat& format) {
+constexpr std::size_t file_header_size(const SampleFile& format) {
     return rate_byte_offset(format) + 1;
 }
 static_assert(file_header_size(kSmp) == 19 && file_header_size(kDig) == 22);
@@ -102,8 +90,8 @@ constexpr std::int32_t played_rate(std::int32_t sample_rate) {
 
 // The file header (magic, name field, length word, rate byte) for a WAV
 // named `wav_name` as typed; returns its length (19 or 22).
-std::size_t build_file_header(const SampleFormat& format, const WavHeader& wav,
-                              const char* wav_name, std::uint8_t* out);
+std::size_t build_file_header(const SampleFile& format, const WavHeader& wav, const char* wav_name,
+                              std::uint8_t* out);
 
 constexpr std::uint8_t pack_nibbles(NibbleOrder order, std::uint8_t first, std::uint8_t second) {
     return order == NibbleOrder::first_high
@@ -116,28 +104,9 @@ constexpr std::uint8_t apply_zero_rule(ZeroRule rule, std::uint8_t packed) {
     return static_cast<std::uint8_t>(packed | (rule == ZeroRule::becomes_one && packed == 0));
 }
 
-constexpr std::uint8_t pack_pair(const SampleFormat& format, std::uint8_t first,
+constexpr std::uint8_t pack_pair(const SampleFile& format, std::uint8_t first,
                                  std::uint8_t second) {
     return apply_zero_rule(format.zero_rule, pack_nibbles(format.nibble_order, first, second));
 }
 
-// Packs a stream of sample data given in blocks of any length; a byte left
-// over at the end of one block is paired with the first of the next.
-class SamplePacker {
-public:
-    explicit SamplePacker(const SampleFormat& format) : format_(format) {}
-
-    // Packs `size` input bytes into `out`, which needs room for size / 2 + 1
-    // bytes; returns the number of sample bytes written.
-    std::size_t pack(const std::uint8_t* in, std::size_t size, std::uint8_t* out);
-    // The bytes that end the file: a last lone sample paired with 0, and the
-    // end byte of SMP. `out` needs room for 2 bytes; returns their number.
-    std::size_t finish(std::uint8_t* out);
-
-private:
-    const SampleFormat& format_;
-    bool holding_ = false;
-    std::uint8_t held_ = 0;
-};
-
-}  // namespace sound
+}  // namespace formats

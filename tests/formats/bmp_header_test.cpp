@@ -8,7 +8,7 @@
 
 #include "bytes.h"
 
-namespace picture {
+namespace formats {
 namespace {
 
 // The header of a 4 x 2 picture as editors write it: all 256 colours, the
@@ -125,4 +125,4 @@ TEST(BmpHeader, RowsAndExtent) {
 }
 
 }  // namespace
-}  // namespace picture
+}  // namespace formats

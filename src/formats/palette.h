@@ -2,9 +2,9 @@
 // an unused byte, at bytes 4k to 4k + 3.
 #pragma once
 
-namespace picture {
+namespace formats {
 
 inline constexpr int kPaletteEntries = 256;
 inline constexpr int kPaletteEntrySize = 4;
 
-}  // namespace picture
+}  // namespace formats

@@ -21,9 +21,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "reduction.h"
+namespace formats {
 
-namespace picture {
+// GFX values 0 to 3, each with its colour register.
+inline constexpr int kGfxColours = 4;
 
 inline constexpr std::size_t kGfxHeaderSize = 17;
 inline constexpr std::size_t kGfxModeOffset = 3;
@@ -50,9 +51,4 @@ inline std::uint32_t gfx_row_size(std::uint16_t width) {
     return (std::uint32_t{width} + kPixelsPerByte - 1) / kPixelsPerByte;
 }
 
-// Maps `count` neighbouring pixels of one row through `map` and packs them
-// into (count + 3) / 4 bytes of `out`; the first pixel must start a group.
-void pack_pixels(const ColourMap& map, const std::uint8_t* pixels, std::size_t count,
-                 std::uint8_t* out);
-
-}  // namespace picture
+}  // namespace formats
