@@ -16,7 +16,14 @@ need cmake cmake
 need ninja ninja-build
 need g++ g++
 need /usr/include/gtest/gtest.h libgtest-dev
-need /usr/lib/gcc/x86_64-linux-gnu/12/32 g++-multilib
+# The 32-bit libraries beside the compiler's own make its freestanding
+# headers usable with -m16 (for the DOS programs).
+multilib=/nonexistent
+if command -v g++ >/dev/null 2>&1; then
+    multilib="$(dirname "$(g++ -print-libgcc-file-name)")/32"
+fi
+need "$multilib" g++-multilib
+need clang-format clang-format
 need dosbox dosbox
 need Xvfb xvfb
 need xdotool xdotool

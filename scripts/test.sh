@@ -1,6 +1,6 @@
 #!/bin/sh
-# Builds everything and runs every test: the normal build, then the
-# sanitizer build (address, undefined). Both include the DOS programs and
+# Checks the format of the sources, builds everything and runs every test:
+# the normal build, then the sanitizer build (address, undefined). Both include the DOS programs and
 # their runs in DOSBox (the tests labelled "dos": ctest -L dos) and the
 # ATARI programs in atari800 (labelled "atari"). Then the Debian package of
 # the normal build is made and checked (scripts/package.sh).
@@ -17,6 +17,9 @@ run_tests() {
     ctest --test-dir "$1" --output-on-failure -j "$jobs" -LE 'dos|atari'
     ctest --test-dir "$1" --output-on-failure -j "$jobs" -L 'dos|atari' --repeat until-pass:2
 }
+
+# The house format (.clang-format) of every C++ file, before anything is built.
+find src tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format --dry-run -Werror
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build

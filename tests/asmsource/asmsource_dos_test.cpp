@@ -20,7 +20,6 @@ using namespace suite::test::attributes;
 
 using Runs = std::vector<TextRun>;
 
-
 // `text` with `piece` written over its bytes from `at` on.
 std::string with_at(std::string text, std::size_t at, const std::string& piece) {
     text.replace(at, piece.size(), piece);

@@ -20,7 +20,6 @@ using namespace suite::test::attributes;
 
 using Runs = std::vector<TextRun>;
 
-
 constexpr char kCr = '\r';
 constexpr char kLf = '\n';
 constexpr char kAtari = '\x9b';
@@ -45,7 +44,6 @@ std::string with_at(std::string text, std::size_t at, const std::string& ending)
     text.replace(at, ending.size(), ending);
     return text;
 }
-
 
 std::string repeated(const std::string& piece, std::size_t times) {
     std::string text;

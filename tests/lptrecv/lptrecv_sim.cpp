@@ -12,8 +12,8 @@
 #include <cstring>
 #include <fstream>
 
-#include "program.h"
 #include "full_screen.h"
+#include "program.h"
 #include "programs.h"
 #include "random.h"
 #include "simulated_sender.h"

@@ -191,7 +191,7 @@ TEST_F(Receiver, ReportsSavesAndWaitsForAKeyThatItLeavesUnread) {
 // blue background and keep the starting foreground, and the farewell comes
 // in the starting colour.
 TEST_F(Receiver, TheStartingColourIsCurrentAfterTextMode3) {
-        sender_.send_end_marker();
+    sender_.send_end_marker();
     keyboard_.press_after_transfer();
     keyboard_.on_key_test([this] {
         if (!at_final_wait_) {

@@ -133,7 +133,8 @@ SampleCase as_previewed(const char* name, const char* preview, const std::string
 TEST(SampleRoundTrip, ThePreviewHasTheSamplesSmpplayPlaysInOrderAtItsRate) {
     const std::string chirp = read_file(SUITE_EXAMPLES_DIR "/sound/chirp.wav");
     // Every byte value: pairs below 16 pack to 1 in SMP and to 0 in DIG.
-    const std::string every_value = wav_of(2480, noise(300) + std::string("\x05\x0F\x00\x00\x0C", 5));
+    const std::string every_value =
+        wav_of(2480, noise(300) + std::string("\x05\x0F\x00\x00\x0C", 5));
     const std::string smp_header = "DIG" + std::string(13, 'n') + std::string("\x06\x00\x14", 3);
     const std::vector<SampleCase> cases = {
         as_previewed("CHIRP.SMP", "smp2wav", converted("sndpack", chirp)),

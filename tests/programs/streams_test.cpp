@@ -259,8 +259,8 @@ TEST(ProgramStreams, ASignalLeavesAPreviewsOlderOutputAsItWas) {
     const std::string dig = "DIG" + std::string(16, '\0') + std::string("\1\0\x40", 3);
     TempDir dir;
     write_file(dir / kOutput, "an older file");
-    const SignalledRun run =
-        run_until_signal(program_path("dig2wav"), dir.path(), dig + suite::test::noise(200'000), SIGTERM);
+    const SignalledRun run = run_until_signal(program_path("dig2wav"), dir.path(),
+                                              dig + suite::test::noise(200'000), SIGTERM);
     EXPECT_EQ(run.ending_signal, SIGTERM);
     EXPECT_EQ(read_file(dir / kOutput), "an older file");
     EXPECT_EQ(suite::test::names_in(dir.path()), (std::vector<std::string>{kInput, kOutput}));

@@ -18,7 +18,6 @@ namespace {
 
 using namespace suite::test::attributes;
 
-
 constexpr std::size_t kPictureSize = 65078;
 
 std::string hex(std::uint8_t value) {

@@ -1,6 +1,7 @@
 // Blocks on DOS: memory from DOS (int 21h functions 48h and 49h), reached
 // through far access. A block's handle is its segment.
 #include "block.h"
+
 #include "dos_call.h"
 #include "far.h"
 

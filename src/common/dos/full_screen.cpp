@@ -2,6 +2,7 @@
 // BIOS for mode and cursor, the VGA's colour table through its ports, keys
 // from DOS (int 21h function 06h) and the BIOS (int 16h).
 #include "full_screen.h"
+
 #include "keyboard.h"
 #include "port_io.h"
 #include "text_memory.h"

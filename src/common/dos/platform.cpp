@@ -1,9 +1,10 @@
 // The DOS platform: files through int 21h, the command tail of the PSP,
 // standard output and the end of the process.
+#include "platform.h"
+
 #include <cstdint>
 
 #include "dos_call.h"
-#include "platform.h"
 #include "words.h"
 
 namespace suite::platform {
@@ -46,7 +47,6 @@ constexpr std::uint8_t kReadAccess = 0x00;
 constexpr std::uint8_t kFromStart = 0x00;
 constexpr std::uint8_t kFromCurrent = 0x01;
 constexpr std::uint8_t kFromEnd = 0x02;
-
 
 constexpr Handle kStandardOutput = 1;
 constexpr Handle kStandardError = 2;

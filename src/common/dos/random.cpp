@@ -1,8 +1,9 @@
 // The random source of a DOS run: the portable generator, seeded from the
 // BIOS tick count and the running count of the system timer.
+#include "random.h"
+
 #include "far.h"
 #include "port_io.h"
-#include "random.h"
 
 namespace suite::platform {
 

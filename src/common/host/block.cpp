@@ -1,8 +1,8 @@
 // Blocks on the host are plain memory.
+#include "block.h"
+
 #include <cstdlib>
 #include <cstring>
-
-#include "block.h"
 
 namespace suite::platform {
 

@@ -1,4 +1,6 @@
 // The host platform: POSIX files, standard output and the process.
+#include "platform.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -9,7 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform.h"
 #include "terminal_restore.h"
 #include "words.h"
 

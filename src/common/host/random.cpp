@@ -1,9 +1,9 @@
 // The host's random source: the portable generator, seeded from the clock
 // and the process.
+#include "random.h"
+
 #include <time.h>
 #include <unistd.h>
-
-#include "random.h"
 
 namespace suite::platform {
 

@@ -1,3 +1,5 @@
+#include "terminal_line_console.h"
+
 #include <unistd.h>
 
 #include <cerrno>
@@ -5,7 +7,6 @@
 
 #include "cp852.h"
 #include "shown_word.h"
-#include "terminal_line_console.h"
 #include "terminal_palette.h"
 
 namespace suite {
