@@ -1,9 +1,10 @@
 #!/bin/sh
 # Checks the format of the sources, builds everything and runs every test:
-# the normal build, then the sanitizer build (address, undefined). Both include the DOS programs and
-# their runs in DOSBox (the tests labelled "dos": ctest -L dos) and the
-# ATARI programs in atari800 (labelled "atari"). Then the Debian package of
-# the normal build is made and checked (scripts/package.sh).
+# the normal build, then the sanitizer build (address, undefined). Both
+# include the DOS programs and their runs in DOSBox (the tests labelled
+# "dos": ctest -L dos) and the ATARI programs in atari800 (labelled
+# "atari"). Then the Debian package of the normal build is made and checked
+# (scripts/package.sh).
 set -eu
 cd "$(dirname "$0")/.."
 scripts/setup.sh
