@@ -44,7 +44,8 @@ std::size_t least(std::size_t a, std::size_t b) { return a < b ? a : b; }
 [[gnu::always_inline]] inline std::uint8_t* QuotedEmitter::put_line_rest(const std::uint8_t* input,
                                                                          std::size_t line_rest,
                                                                          std::uint8_t* out) {
-    static_assert(kItemsPerLine <= 64 + 16 && kRunCopy >= kItemsPerLine && kLineReach >= 64 + 16);
+    static_assert(kItemsPerLine <= 64 + 16 && kRunCopy >= kItemsPerLine &&
+                  kLineMostRead >= 64 + 16);
     const std::uint64_t all = ~std::uint64_t{0};
     // Bit k of low for byte k, bit k of high for byte 64 + k.
     const std::uint64_t low =
@@ -88,8 +89,8 @@ Emitted QuotedEmitter::take(const std::uint8_t* input, std::size_t count, std::u
             out = start_line(out);
         }
         if constexpr (NumberBytes::kFastMarks) {
-            if (static_cast<std::size_t>(end - input) >= kLineReach &&
-                static_cast<std::size_t>(limit - out) >= kLineRoom) {
+            if (static_cast<std::size_t>(end - input) >= kLineMostRead &&
+                static_cast<std::size_t>(limit - out) >= kLineMostWritten) {
                 const std::size_t line_rest = kItemsPerLine - items_;
                 out = put_line_rest(input, line_rest, out);
                 input += line_rest;

@@ -34,12 +34,12 @@ public:
     std::size_t finish(std::uint8_t* text) const;
 
 private:
-    // The line rest's fast path reads up to kLineReach input bytes and
-    // writes up to kLineRoom bytes of text: each run is copied kRunCopy
+    // The line rest's fast path reads up to kLineMostRead input bytes and
+    // writes up to kLineMostWritten bytes of text: each run is copied kRunCopy
     // bytes at a time, of which the text keeps the run's own.
     static constexpr std::size_t kRunCopy = 80;
-    static constexpr std::size_t kLineReach = kItemsPerLine + kRunCopy;
-    static constexpr std::size_t kLineRoom = kItemsPerLine * kMostTextPerByte + kRunCopy;
+    static constexpr std::size_t kLineMostRead = kItemsPerLine + kRunCopy;
+    static constexpr std::size_t kLineMostWritten = kItemsPerLine * kMostTextPerByte + kRunCopy;
 
     enum class State : std::uint8_t {
         nothing_written,

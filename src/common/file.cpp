@@ -112,7 +112,7 @@ DosError File::create_replacing(const char* name) {
     if (!platform::can_replace(name)) {
         return create(name);
     }
-    char beside[kFileNameRoom];
+    char beside[kFileNameCapacity];
     platform::Handle handle = -1;
     const DosError error = platform::create_beside(name, beside, handle);
     if (error != kOk) {
@@ -345,7 +345,7 @@ void File::put_in_place(unsigned line) {
         close_handle(line);
         return;
     }
-    char beside[kFileNameRoom];
+    char beside[kFileNameCapacity];
     std::memcpy(beside, beside_, sizeof beside);
     const DosError error = write_out_buffer();
     const DosError close_error = platform::close(handle_);

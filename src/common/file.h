@@ -133,9 +133,9 @@ private:
     void fail_unless_ok(DosError error, Operation operation, unsigned line);
     DosError write_out_buffer();
 
-    char name_[kFileNameRoom] = {};  // as given when opened; empty if too long
+    char name_[kFileNameCapacity] = {};  // as given when opened; empty if too long
     // A replacement's own name, while it has not taken name_; else empty.
-    char beside_[kFileNameRoom] = {};
+    char beside_[kFileNameCapacity] = {};
     platform::Handle handle_ = -1;
     bool open_ = false;
     bool output_ = false;

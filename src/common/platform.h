@@ -46,7 +46,7 @@ bool same_file(const char* first, const char* second);
 // or a link, which are written in place).
 bool can_replace(const char* name);
 // Creates a new, empty file in the directory of `name` under a name of its
-// own, which goes to `beside` (room for kFileNameRoom characters).
+// own, which goes to `beside` (room for kFileNameCapacity characters).
 DosError create_beside(const char* name, char* beside, Handle& handle);
 // The closed file `beside` takes the name `name`, in place of the file that
 // had it (if any).

@@ -21,8 +21,8 @@ inline constexpr std::size_t kFileBufferSize = kTargetIsDos ? 1024 : 64 * 1024;
 // program and its stack.
 inline constexpr std::size_t kStreamBlockSize = kTargetIsDos ? 4 * 1024 : 256 * 1024;
 
-// Room for the name an open file keeps: on DOS its longest full name and its
+// The longest name an open file keeps: on DOS its longest full name and its
 // zero, on the host a path as long as the system takes.
-inline constexpr std::size_t kFileNameRoom = kTargetIsDos ? 128 : 4096;
+inline constexpr std::size_t kFileNameCapacity = kTargetIsDos ? 128 : 4096;
 
 }  // namespace suite

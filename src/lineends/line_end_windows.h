@@ -1,7 +1,7 @@
 // The line-end converters' fast path on the host: a window of 64 input
 // bytes with few line ends converted in a fixed number of copies, wherever
 // its line ends are. Each converter's convert() states its rule step by
-// step and tries a window first where kWindows holds and kWindowReach bytes
+// step and tries a window first where kWindows holds and kWindowMostRead bytes
 // are left; a window that is not taken leaves nothing behind, and the rule
 // takes the bytes as it always does.
 //
@@ -10,7 +10,7 @@
 // from the end of the last line end on, keeps those up to the next line end
 // and goes on with that end's replacement; a turn with no line end left keeps
 // nothing, and a last copy brings the bytes after the last line end. Every
-// copy is a whole window's width, so a window reads up to kWindowReach bytes
+// copy is a whole window's width, so a window reads up to kWindowMostRead bytes
 // and writes up to twice that.
 #pragma once
 
@@ -32,7 +32,7 @@ using AtariLineEndBytes = suite::StopBytes<kAtariEndOfLine>;
 inline constexpr bool kWindows = AtariLineEndBytes::kFastMarks;
 inline constexpr std::size_t kWindow = 64;
 inline constexpr unsigned kMostEndsAtOnce = 2;
-inline constexpr std::size_t kWindowReach = 2 * kWindow;
+inline constexpr std::size_t kWindowMostRead = 2 * kWindow;
 
 struct WindowText {
     bool taken;          // false: not a window of the fast path, its text is not to be kept

@@ -11,7 +11,7 @@ using PcLineEndBytes = suite::StopBytes<kCarriageReturn, kLineFeed>;
 using AtariLineEndBytes = suite::StopBytes<kAtariEndOfLine>;
 
 using windows::kWindow;
-using windows::kWindowReach;
+using windows::kWindowMostRead;
 using windows::kWindows;
 using windows::WindowText;
 
@@ -27,7 +27,7 @@ constexpr bool completes_pair(std::uint8_t waiting, std::uint8_t partner) {
 // On the host a window of 64 bytes is a step of its own wherever it allows.
 // The output never runs ahead of the input by more than the CR or LF held
 // from the block before, so `out` keeps room for the rest of the block, as
-// the copy needs, and for a window's copies while kWindowReach bytes are
+// the copy needs, and for a window's copies while kWindowMostRead bytes are
 // left.
 std::size_t AtariLineEnds::convert(const std::uint8_t* in, std::size_t size, std::uint8_t* out) {
     std::size_t at = 0;
@@ -37,7 +37,7 @@ std::size_t AtariLineEnds::convert(const std::uint8_t* in, std::size_t size, std
             written += take_line_partner(in[at++], out + written);
             continue;
         }
-        if (kWindows && size - at >= kWindowReach && take_window(in + at, out, written)) {
+        if (kWindows && size - at >= kWindowMostRead && take_window(in + at, out, written)) {
             at += kWindow;
             continue;
         }
@@ -148,12 +148,12 @@ void AtariLineEnds::note_output(const std::uint8_t* out, std::size_t written) {
 // is written as CR LF; on the host a window of 64 bytes is a step of its
 // own wherever it allows. `out` has room for twice the block, so also for
 // the rest of the block after any number of CR LF, and for a window's
-// copies while kWindowReach bytes are left.
+// copies while kWindowMostRead bytes are left.
 std::size_t PcLineEnds::convert(const std::uint8_t* in, std::size_t size, std::uint8_t* out) {
     std::size_t at = 0;
     std::size_t written = 0;
     while (at < size) {
-        if (kWindows && size - at >= kWindowReach && take_window(in + at, out, written)) {
+        if (kWindows && size - at >= kWindowMostRead && take_window(in + at, out, written)) {
             at += kWindow;
             continue;
         }

@@ -12,7 +12,7 @@ namespace {
 std::string line_of(const std::string& cp852) {
     PlainLines lines;
     lines.add(cp852.data(), cp852.size());
-    char line[PlainLines::kLineRoom];
+    char line[PlainLines::kLineMostWritten];
     return std::string(line, lines.end_text(line));
 }
 
@@ -37,7 +37,7 @@ TEST(PlainLines, ATextBecomesOneUtf8LineWithoutItsOuterBlanks) {
 
 TEST(PlainLines, EachTextStartsEmptyAndKeepsItsFirstBytesOnly) {
     PlainLines lines;
-    char line[PlainLines::kLineRoom];
+    char line[PlainLines::kLineMostWritten];
     lines.add("one", 3);
     lines.add(" two", 4);
     EXPECT_EQ(std::string(line, lines.end_text(line)), "one two\n");

@@ -304,7 +304,7 @@ DosError create_beside(const char* name, char* beside, Handle& handle) {
             directory_length = i + 1;
         }
     }
-    if (directory_length + sizeof kStem > kFileNameRoom) {
+    if (directory_length + sizeof kStem > kFileNameCapacity) {
         return kPathNotFound;
     }
     for (std::size_t i = 0; i < directory_length; ++i) {

@@ -198,7 +198,7 @@ void TerminalFullScreen::end_plain_line() {
     if (full_ || !active_) {
         return;
     }
-    char line[PlainLines::kLineRoom];
+    char line[PlainLines::kLineMostWritten];
     std::size_t length = plain_lines_.end_text(line);
     if (length > 0) {
         terminal::write_all(output_, line, length);

@@ -20,7 +20,7 @@ void PlainLines::add(const char* cp852, std::size_t length) {
     }
 }
 
-std::size_t PlainLines::end_text(char (&line)[kLineRoom]) {
+std::size_t PlainLines::end_text(char (&line)[kLineMostWritten]) {
     std::size_t first = 0;
     std::size_t last = length_;
     length_ = 0;

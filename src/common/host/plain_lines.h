@@ -16,13 +16,13 @@ public:
     // Code page 852 bytes kept of one text; the rest of a longer one is lost.
     static constexpr std::size_t kTextRoom = 512;
     // Room for the UTF-8 of one line and its end.
-    static constexpr std::size_t kLineRoom = kTextRoom * 3 + 1;
+    static constexpr std::size_t kLineMostWritten = kTextRoom * 3 + 1;
 
     // Adds code page 852 text to the text since the last cursor move.
     void add(const char* cp852, std::size_t length);
     // Ends that text: writes its line into `line` and returns the line's
     // length, or 0 when the text makes no line. The next text starts empty.
-    std::size_t end_text(char (&line)[kLineRoom]);
+    std::size_t end_text(char (&line)[kLineMostWritten]);
 
 private:
     char text_[kTextRoom];

@@ -283,7 +283,7 @@ DosError create_beside(const char* name, char* beside, Handle& handle) {
     const char* slash = std::strrchr(name, '/');
     const std::size_t directory_length =
         slash == nullptr ? 0 : static_cast<std::size_t>(slash - name) + 1;
-    if (directory_length + sizeof kStem > kFileNameRoom) {
+    if (directory_length + sizeof kStem > kFileNameCapacity) {
         return kPathNotFound;
     }
     std::memcpy(beside, name, directory_length);
