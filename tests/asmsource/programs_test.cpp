@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
+#include "failure_line.h"
 #include "process.h"
 #include "reference_text.h"
 #include "temp_dir.h"
@@ -30,11 +30,11 @@ bool is_empty_directory(const std::string& path) {
     return run_process("/bin/ls", {"-A", path}, "/").output.empty();
 }
 
-// "Runtime error NNN at XXXX:XXXX." and its line end.
-void expect_failure_line(const std::string& output, const std::string& number,
-                         const std::string& before = "") {
-    EXPECT_TRUE(std::regex_match(output, std::regex(before + "Runtime error " + number +
-                                                    " at [0-9A-F]{4}:[0-9A-F]{4}\\.\n")))
+// The failure line alone, or after `before`.
+void expect_failure_line(const std::string& output, int number, const std::string& before = "") {
+    const bool starts_with_before = output.compare(0, before.size(), before) == 0;
+    EXPECT_TRUE(starts_with_before &&
+                suite::test::is_failure_line(output.substr(before.size()), number))
         << output;
 }
 
@@ -151,7 +151,7 @@ TEST(Programs, MissingInputLeavesTheOutputEmpty) {
 
         auto bytes = run_process(program_path("srcbytes"), {name, "b.asm"}, dir.path());
         EXPECT_EQ(bytes.exit_code, 2);
-        expect_failure_line(bytes.output, "002");
+        expect_failure_line(bytes.output, 2);
         EXPECT_EQ(read_file(dir / "b.asm"), "");
 
         auto lines = run_process(program_path("srclines"), {name, "l.tas"}, dir.path());
@@ -165,7 +165,7 @@ TEST(Programs, InputInAMissingDirectoryIsPathNotFoundForSrcbytes) {
     TempDir dir;
     auto result = run_process(program_path("srcbytes"), {"no/in.bin", "b.asm"}, dir.path());
     EXPECT_EQ(result.exit_code, 3);
-    expect_failure_line(result.output, "003");
+    expect_failure_line(result.output, 3);
     EXPECT_EQ(read_file(dir / "b.asm"), "");
 }
 
@@ -175,7 +175,7 @@ TEST(Programs, OutputInAMissingDirectory) {
     for (const char* program : {"srcquote", "srcbytes"}) {
         auto result = run_process(program_path(program), {"in.bin", "no/out.asm"}, dir.path());
         EXPECT_EQ(result.exit_code, 3) << program;
-        expect_failure_line(result.output, "003");
+        expect_failure_line(result.output, 3);
     }
     auto lines = run_process(program_path("srclines"), {"in.bin", "no/out.tas"}, dir.path());
     EXPECT_EQ(lines.exit_code, 1);
@@ -187,15 +187,15 @@ TEST(Programs, FullDiskEndsWithError101) {
     write_file(dir / "in.bin", "Hi\"\r\nA\r\n");
     auto quote = run_process(program_path("srcquote"), {"in.bin", "/dev/full"}, dir.path());
     EXPECT_EQ(quote.exit_code, 101);
-    expect_failure_line(quote.output, "101", "File size in bytes: 8\n");
+    expect_failure_line(quote.output, 101, "File size in bytes: 8\n");
 
     auto bytes = run_process(program_path("srcbytes"), {"in.bin", "/dev/full"}, dir.path());
     EXPECT_EQ(bytes.exit_code, 101);
-    expect_failure_line(bytes.output, "101");
+    expect_failure_line(bytes.output, 101);
 
     auto lines = run_process(program_path("srclines"), {"in.bin", "/dev/full"}, dir.path());
     EXPECT_EQ(lines.exit_code, 101);
-    expect_failure_line(lines.output, "101");  // and no "Convert: O.K."
+    expect_failure_line(lines.output, 101);  // and no "Convert: O.K."
 }
 
 TEST(Programs, OutputNamingTheInputLeavesTheInputWhole) {
@@ -205,7 +205,7 @@ TEST(Programs, OutputNamingTheInputLeavesTheInputWhole) {
     for (const char* program : {"srcquote", "srcbytes"}) {
         auto result = run_process(program_path(program), {"in.bin", "./in.bin"}, dir.path());
         EXPECT_EQ(result.exit_code, 5) << program;
-        expect_failure_line(result.output, "005");
+        expect_failure_line(result.output, 5);
         EXPECT_EQ(read_file(dir / "in.bin"), input) << program;
     }
     auto lines = run_process(program_path("srclines"), {"in.bin", "./in.bin"}, dir.path());
@@ -220,7 +220,7 @@ TEST(Programs, InputThatIsADirectoryCannotBeOpened) {
     EXPECT_EQ(quote.output, "File folder not found\n");
     auto bytes = run_process(program_path("srcbytes"), {"folder", "b.asm"}, dir.path());
     EXPECT_EQ(bytes.exit_code, 5);
-    expect_failure_line(bytes.output, "005");
+    expect_failure_line(bytes.output, 5);
 }
 
 }  // namespace

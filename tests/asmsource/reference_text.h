@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "noise.h"
+
 namespace asmsource::test {
 
 // SRCQUOTE's DB lines and ending (everything after the header lines).
@@ -69,10 +71,9 @@ inline std::string reference_lines(const std::string& input) {
 inline std::string mixed_bytes(std::size_t size, unsigned seed) {
     static const unsigned char kOften[] = {13, 10, 34, 13, 10, 'a', 'b', ' ', 0, 26, 255};
     std::string bytes;
-    unsigned state = seed * 2654435761u + 1;
+    suite::test::NoiseSource noise(seed * 2654435761u + 1);
     for (std::size_t i = 0; i < size; ++i) {
-        state = state * 1103515245u + 12345u;
-        unsigned pick = (state >> 16) & 0xFF;
+        const unsigned pick = noise.next() & 0xFF;
         bytes +=
             pick < 96 ? static_cast<char>(kOften[pick % sizeof kOften]) : static_cast<char>(pick);
     }

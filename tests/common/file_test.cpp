@@ -7,10 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <regex>
 #include <string>
 #include <utility>
 
+#include "failure_line.h"
 #include "process.h"
 #include "temp_dir.h"
 
@@ -187,9 +187,7 @@ TEST(File, AFileSizeLimitEndsTheProgramAsAFullDiskDoes) {
         test::run_process(test::program_path("sndpack"), {"in.wav", "out.smp"}, dir.path());
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
     EXPECT_EQ(result.exit_code, 101);
-    EXPECT_TRUE(std::regex_search(result.output,
-                                  std::regex("\nRuntime error 101 at 0004:[0-9A-F]{4}\\.\n$")))
-        << result.output;
+    EXPECT_TRUE(test::ends_with_failure_line(result.output, 101, 0x0004)) << result.output;
     EXPECT_EQ(test::read_file(dir / "out.smp").size(), 1000u);
 }
 

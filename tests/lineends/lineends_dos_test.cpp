@@ -30,9 +30,9 @@ std::string mixed_text(std::size_t size, std::uint32_t seed) {
     static const char* const kPieces[] = {"\r\n", "\n\r",     "\r",  "\n", "\r\r\n",
                                           "\x9b", "\x00\xff", "abc", "de", "f"};
     std::string text;
+    suite::test::NoiseSource noise(seed);
     while (text.size() < size) {
-        seed = seed * 1103515245u + 12345u;
-        const char* piece = kPieces[(seed >> 16) % 10];
+        const char* piece = kPieces[noise.below(10)];
         text.append(piece, piece[0] == 0 ? 2 : std::char_traits<char>::length(piece));
     }
     text.resize(size);

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <random>
 #include <string>
 
 #include "atari_bridge.h"
+#include "noise.h"
 #include "programs.h"
 #include "recording_console.h"
 #include "screen_expect.h"
@@ -35,12 +35,7 @@ constexpr std::uint8_t kWhiteOnBlue = 0x1F;
 const std::string kFullBar = times(32, '#');
 
 std::string random_bytes(std::size_t count, unsigned seed) {
-    std::mt19937 generator(seed);
-    std::string bytes(count, '\0');
-    for (char& byte : bytes) {
-        byte = static_cast<char>(generator());
-    }
-    return bytes;
+    return suite::test::noise(count, seed);
 }
 
 std::string every_byte_value() {

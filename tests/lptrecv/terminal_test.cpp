@@ -9,6 +9,7 @@
 #include <regex>
 #include <string>
 
+#include "failure_line.h"
 #include "process.h"
 #include "temp_dir.h"
 #include "terminal_session.h"
@@ -273,8 +274,8 @@ TEST(ReceiverOnATerminal, AFailedWriteLeavesFullScreenBeforeTheRuntimeErrorLine)
     const std::string& output = session.output();
     std::size_t leave = output.rfind(kLeave);
     ASSERT_NE(leave, std::string::npos);
-    EXPECT_TRUE(std::regex_match(output.substr(leave + kLeave.size()),
-                                 std::regex("Runtime error 101 at 0004:[0-9A-F]{4}\\.\r\n")))
+    EXPECT_TRUE(
+        suite::test::is_failure_line(output.substr(leave + kLeave.size()), 101, 0x0004, "\r\n"))
         << output.substr(leave);
     EXPECT_FALSE(raw(session.modes()));
     EXPECT_EQ(read_file(directory / "atari.000").size(), 1000u);

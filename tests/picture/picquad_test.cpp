@@ -6,12 +6,12 @@
 #include <array>
 #include <cstdio>
 #include <optional>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "attributes.h"
 #include "bmp_fixture.h"
+#include "failure_line.h"
 #include "process.h"
 #include "programs.h"
 #include "recording_console.h"
@@ -227,12 +227,7 @@ Outcome run_picquad_process(const std::string& bmp, const std::string& gfx_name 
     return {result.exit_code, result.output, exists, exists ? read_file(dir / gfx_name) : ""};
 }
 
-bool is_failure_line(const std::string& output, int error) {
-    char number[4];
-    std::snprintf(number, sizeof number, "%03d", error);
-    return std::regex_match(output, std::regex(std::string("Runtime error ") + number +
-                                               " at [0-9A-F]{4}:[0-9A-F]{4}\\.\n"));
-}
+using suite::test::is_failure_line;
 
 TEST(PicquadProcess, SuccessEndsWithZeroAndARefusalWithOne) {
     Outcome ok = run_picquad_process(example_bmp().bytes());

@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "attributes.h"
 #include "bmp_fixture.h"
 #include "dos_machine.h"
+#include "failure_line.h"
 #include "host_comparison.h"
 #include "process.h"
 
@@ -246,8 +246,8 @@ TEST(PicquadOnDos, SameFilesAndTextsAsTheHostAndTheDosExitCodes) {
 
     // The header and the pixel data up to the end of the disk's one cluster.
     EXPECT_EQ(dos.exit_code(full_disk), 101);
-    EXPECT_TRUE(std::regex_match(dos.output(full_disk),
-                                 std::regex("Runtime error 101 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n")))
+    EXPECT_TRUE(suite::test::is_failure_line(dos.output(full_disk), 101, suite::test::kAnyOperation,
+                                             "\r\n"))
         << dos.output(full_disk);
     EXPECT_EQ(dos.file("ONDISK.GFX"), dos.file("LARGE.GFX").substr(0, 512));
 }
@@ -285,8 +285,8 @@ TEST(PicquadOnDos, BlocksComeFromDosMemoryAsFarAsItGoes) {
     EXPECT_EQ(dos.exit_code(does_not_fit), 203);
 
     EXPECT_EQ(dos.exit_code(starved), 203);
-    EXPECT_TRUE(std::regex_match(dos.output(starved),
-                                 std::regex("Runtime error 203 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n")))
+    EXPECT_TRUE(
+        suite::test::is_failure_line(dos.output(starved), 203, suite::test::kAnyOperation, "\r\n"))
         << dos.output(starved);
     EXPECT_EQ(dos.screen(starved).cursor_row(), 0);
     EXPECT_EQ(dos.file("STARVED.GFX"), "");

@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "atari_colours.h"
 #include "bmp_fixture.h"
+#include "failure_line.h"
 #include "noise.h"
 #include "preview_fixture.h"
 #include "process.h"
@@ -146,8 +146,7 @@ TEST(Previews, AFullDiskEndsWithTheWriteFailure) {
     for (const auto& [program, input] : {std::pair{"gfx2bmp", "in.gfx"}, {"dig2wav", "in.dig"}}) {
         auto result = run_process(program_path(program), {input, "/dev/full"}, dir.path());
         EXPECT_EQ(result.exit_code, 101) << program;
-        EXPECT_TRUE(std::regex_match(result.output,
-                                     std::regex("Runtime error 101 at 0004:[0-9A-F]{4}\\.\n")))
+        EXPECT_TRUE(suite::test::is_failure_line(result.output, 101, 0x0004))
             << program << ": " << result.output;
     }
 }

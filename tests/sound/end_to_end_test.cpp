@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <regex>
 #include <string>
 
+#include "failure_line.h"
 #include "process.h"
 #include "temp_dir.h"
 #include "wav_fixture.h"
@@ -25,9 +25,7 @@ TEST(SoundPrograms, ShortHeaderEndsWithReadFailureAndAnEmptyOutput) {
     for (const char* program : {"sndpack", "sndnybl"}) {
         auto result = run_process(program_path(program), {"short.wav", "out"}, dir.path());
         EXPECT_EQ(result.exit_code, 100);
-        EXPECT_TRUE(std::regex_match(result.output,
-                                     std::regex("Runtime error 100 at 0003:[0-9A-F]{4}\\.\n")))
-            << result.output;
+        EXPECT_TRUE(suite::test::is_failure_line(result.output, 100, 0x0003)) << result.output;
         EXPECT_EQ(read_file(dir / "out"), "");
     }
 }
@@ -39,8 +37,7 @@ TEST(SoundPrograms, FullDiskEndsWithWriteFailureAndNoSuccessLine) {
         auto result = run_process(program_path(program), {"x.wav", "/dev/full"}, dir.path());
         EXPECT_EQ(result.exit_code, 101);
         EXPECT_EQ(result.output.find("Convert: O.K."), std::string::npos);
-        EXPECT_TRUE(std::regex_search(result.output,
-                                      std::regex("Runtime error 101 at 0004:[0-9A-F]{4}\\.\n$")))
+        EXPECT_TRUE(suite::test::ends_with_failure_line(result.output, 101, 0x0004))
             << result.output;
     }
 }
