@@ -108,10 +108,50 @@ TEST(Gfxshow, RefusesWhatItCannotShowAndAsksAgainUntilReturnAlone) {
     atari.wait_for_screen([](const AtariScreen& screen) { return screen.colour(0, 0) == 0x36; });
 }
 
-// The largest picture there is memory for: as high as the screen and as
-// wide as the free memory allows, the last bytes of its last row in the last
-// bytes of free memory, seen by moving the window to the right end with the
-// joystick. One more byte a row is too large.
+// A picture wider than the screen and no higher that takes exactly `bytes`
+// bytes of memory: rows of 40 to 16383 bytes (160 to 65532 pixels). A
+// height of 0 when `bytes` has no such shape.
+struct Shape {
+    int width;
+    int height;
+};
+Shape wide_picture_taking(int bytes) {
+    for (int height = kScreenLines; height > 0; --height) {
+        const int row_size = bytes / height;
+        if (bytes % height == 0 && row_size >= 40 && row_size <= 16383) {
+            return {4 * row_size, height};
+        }
+    }
+    return {0, 0};
+}
+
+std::string with_thousands(int number) {
+    std::string digits = std::to_string(number);
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) {
+        digits.insert(static_cast<std::size_t>(at), ",");
+    }
+    return digits;
+}
+
+// The README as one line, each run of blanks and line ends one blank.
+std::string readme_text() {
+    std::string text;
+    for (char c : read_file(SUITE_README)) {
+        const bool blank = c == ' ' || c == '\n';
+        if (!blank || (!text.empty() && text.back() != ' ')) {
+            text += blank ? ' ' : c;
+        }
+    }
+    return text;
+}
+
+// The memory there is for a picture, as GFXSHOW says when it refuses a
+// larger one, and the largest pictures it allows: one as high as the screen
+// and as wide as the free memory allows, seen to the last bytes of its rows
+// by moving the window to the right end with the joystick; one that takes
+// the free memory to its last byte, or as near to it as a picture's shape
+// allows; and the smallest one larger, refused. The README gives the same
+// figure and the sizes that follow from it.
 TEST(Gfxshow, LargestPictureFitsAndOneLargerIsRefused) {
     AtariMachine atari;
     atari.put_file("HUGE.GFX", gfx_header(320, 1000) + std::string(80000, '\0'));
@@ -127,19 +167,46 @@ TEST(Gfxshow, LargestPictureFitsAndOneLargerIsRefused) {
     const int free = std::stoi(numbers[1]);
     RecordProperty("free_bytes", free);
     std::cout << "GFXSHOW has " << free << " bytes for a picture\n";
+    ASSERT_GE(free, 40 * kScreenLines) << "not even a picture as large as the screen fits";
 
-    const int row_size = free / kScreenLines;
-    const std::string largest = picquad_gfx(patterned_bmp(4 * row_size, kScreenLines));
-    atari.put_file("LARGEST.GFX", largest);
-    atari.put_file("LARGER.GFX",
-                   gfx_header(4 * row_size + 1, kScreenLines) +
-                       std::string(static_cast<std::size_t>((row_size + 1) * kScreenLines), '\0'));
-    atari.type("H:LARGEST.GFX\n");
-    expect_shown(atari, largest, placement(largest), "at first");
+    const std::string readme = readme_text();
+    EXPECT_NE(readme.find("GFXSHOW has " + with_thousands(free) + " bytes"), std::string::npos);
+    const int screen_high_row = free / kScreenLines;
+    EXPECT_NE(
+        readme.find("160 x " + std::to_string(free / 40) + ", 320 x " + std::to_string(free / 80) +
+                    " or " + std::to_string(4 * screen_high_row) + " x 192 pixels"),
+        std::string::npos);
+
+    const std::string screen_high = picquad_gfx(patterned_bmp(4 * screen_high_row, kScreenLines));
+    Shape fitting{0, 0};
+    for (int bytes = free; fitting.height == 0; --bytes) {
+        fitting = wide_picture_taking(bytes);
+    }
+    Shape larger{0, 0};
+    for (int bytes = free + 1; larger.height == 0; ++bytes) {
+        larger = wide_picture_taking(bytes);
+    }
+    const std::string fitting_gfx = picquad_gfx(patterned_bmp(fitting.width, fitting.height));
+    atari.put_file("SCREEN.GFX", screen_high);
+    atari.put_file("FITTING.GFX", fitting_gfx);
+    atari.put_file(
+        "LARGER.GFX",
+        gfx_header(larger.width, larger.height) +
+            std::string(static_cast<std::size_t>(larger.width / 4 * larger.height), '\0'));
+
+    atari.type("H:SCREEN.GFX\n");
+    expect_shown(atari, screen_high, placement(screen_high), "at first");
     atari.key_down("KP_6");
-    std::this_thread::sleep_for(std::chrono::milliseconds(40 * (row_size - 40)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(40 * (screen_high_row - 40)));
     atari.key_up("KP_6");
-    expect_shown(atari, largest, placement(largest, 0, row_size - 40), "at the right end");
+    expect_shown(atari, screen_high, placement(screen_high, 0, screen_high_row - 40),
+                 "at the right end");
+    atari.press_key("Escape");
+    wait_for_prompt(atari);
+
+    atari.type("H:FITTING.GFX\n");
+    expect_shown(atari, fitting_gfx, placement(fitting_gfx),
+                 std::to_string(fitting.width) + " x " + std::to_string(fitting.height));
     atari.press_key("Escape");
     wait_for_prompt(atari);
 
@@ -147,7 +214,7 @@ TEST(Gfxshow, LargestPictureFitsAndOneLargerIsRefused) {
     lines = wait_for_prompt(atari);
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[lines.size() - 2], "  Too large for memory: H:LARGER.GFX");
-    EXPECT_EQ(lines.back(), "  " + std::to_string((row_size + 1) * kScreenLines) + " bytes, " +
+    EXPECT_EQ(lines.back(), "  " + std::to_string(larger.width / 4 * larger.height) + " bytes, " +
                                 std::to_string(free) + " free");
 }
 
