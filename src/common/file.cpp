@@ -25,6 +25,15 @@ bool register_file(File* file) {
     return false;
 }
 
+bool table_is_full() {
+    for (const File* slot : open_files) {
+        if (slot == nullptr) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void unregister_file(File* file) {
     for (File*& slot : open_files) {
         if (slot == file) {
@@ -76,6 +85,9 @@ bool File::is_open_elsewhere(const char* name) const {
 }
 
 DosError File::open_for_reading(const char* name) {
+    if (table_is_full()) {
+        return kTooManyOpenFiles;
+    }
     platform::Handle handle = -1;
     DosError error = platform::open_for_reading(name, handle);
     return adopt(error, name, handle, false);
@@ -86,6 +98,9 @@ DosError File::create(const char* name) {
     // would be emptied before it is read.
     if (is_open_elsewhere(name)) {
         return kAccessDenied;
+    }
+    if (table_is_full()) {
+        return kTooManyOpenFiles;
     }
     platform::Handle handle = -1;
     DosError error = platform::create_file(name, handle);
@@ -100,6 +115,9 @@ DosError File::create_sparing(const char* name, const char* spared) {
 }
 
 DosError File::create_new(const char* name) {
+    if (table_is_full()) {
+        return kTooManyOpenFiles;
+    }
     platform::Handle handle = -1;
     DosError error = platform::create_new_file(name, handle);
     return adopt(error, name, handle, true);
@@ -111,6 +129,9 @@ DosError File::create_replacing(const char* name) {
     }
     if (!platform::can_replace(name)) {
         return create(name);
+    }
+    if (table_is_full()) {
+        return kTooManyOpenFiles;
     }
     char beside[kFileNameCapacity];
     platform::Handle handle = -1;

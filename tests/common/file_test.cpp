@@ -7,8 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "failure_line.h"
 #include "process.h"
@@ -170,6 +172,33 @@ TEST(File, CreatingAFileThisProgramHasOpenIsRefused) {
     input.close();
     File output;
     EXPECT_EQ(output.create((dir / "text").c_str()), kOk);
+}
+
+// The program keeps a table of its open files (so that a failure writes out
+// every output, and an output never truncates an open input): a file beyond
+// it is refused with DOS's number for too many open files before anything
+// is created (not left out of the table), and closing one makes room again.
+TEST(File, AFileBeyondTheTableOfOpenFilesIsRefused) {
+    TempDir dir;
+    test::write_file(dir / "in", "x");
+    std::vector<std::unique_ptr<File>> open;
+    while (open.size() < 64) {
+        auto file = std::make_unique<File>();
+        const DosError error = file->open_for_reading((dir / "in").c_str());
+        if (error != kOk) {
+            EXPECT_EQ(error, kTooManyOpenFiles);
+            EXPECT_FALSE(file->is_open());
+            break;
+        }
+        open.push_back(std::move(file));
+    }
+    ASSERT_EQ(open.size(), 8u);
+    File output;
+    EXPECT_EQ(output.create((dir / "out").c_str()), kTooManyOpenFiles);
+    EXPECT_EQ(output.create_replacing((dir / "out").c_str()), kTooManyOpenFiles);
+    EXPECT_EQ(test::names_in(dir.path()), std::vector<std::string>{"in"});
+    open.back()->close();
+    EXPECT_EQ(output.create((dir / "out").c_str()), kOk);
 }
 
 // A file size limit (ulimit -f) stops writes as a full disk does: run-time
