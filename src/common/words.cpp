@@ -37,4 +37,18 @@ void split_command_tail(const char* tail, std::size_t length, char* storage, Wor
     }
 }
 
+const char* word_after(const char* word, const char* prefix) {
+    for (; *prefix != 0; ++word, ++prefix) {
+        if (*word != *prefix) {
+            return nullptr;
+        }
+    }
+    return word;
+}
+
+bool word_is(const char* word, const char* expected) {
+    const char* rest = word_after(word, expected);
+    return rest != nullptr && *rest == 0;
+}
+
 }  // namespace suite

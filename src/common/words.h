@@ -25,6 +25,12 @@ private:
     int count_ = 0;
 };
 
+// True when `word` is exactly `expected`.
+bool word_is(const char* word, const char* expected);
+// The rest of `word` after `prefix` ("--syntax=ca65" after "--syntax=" is
+// "ca65"), or nullptr when the word does not begin with it.
+const char* word_after(const char* word, const char* prefix);
+
 // Splits a raw command tail of `length` bytes into words. The words are
 // copied, each with a terminating zero, into `storage`, which needs
 // length + 1 bytes.

@@ -16,6 +16,7 @@ void show_usage(const FrameTexts& texts, suite::Console& console) {
     console.line(texts.description);
     console.set_foreground(kGreen);
     console.line(texts.usage);
+    console.line(texts.linux_usage);
     console.restore_starting_colour();
     console.end_line();
 }
@@ -46,12 +47,14 @@ void show_report(std::uint64_t change_count, suite::Console& console) {
 
 int run_frame(const FrameTexts& texts, Conversion conversion, const suite::Words& words,
               suite::Console& console) {
-    if (words.count() != 2) {
+    const bool linux_text = words.count() == 3 && suite::word_is(words[0], kLinuxTextWord);
+    if (words.count() != 2 && !linux_text) {
         show_usage(texts, console);
         return suite::kExitUsage;
     }
-    const char* input_name = words[0];
-    const char* output_name = words[1];
+    const int first_name = linux_text ? 1 : 0;
+    const char* input_name = words[first_name];
+    const char* output_name = words[first_name + 1];
 
     // The input is only read, so a read-only file is converted too.
     suite::File input;
@@ -62,7 +65,8 @@ int run_frame(const FrameTexts& texts, Conversion conversion, const suite::Words
     suite::File output;
     output.create_or_fail(output_name);
 
-    const std::uint64_t change_count = conversion(input, output);
+    const std::uint64_t change_count =
+        conversion(input, output, linux_text ? PcText::linux : PcText::dos);
     input.close();
     output.close();
     show_report(change_count, console);

@@ -15,6 +15,7 @@ constexpr FrameTexts kTexts{
     "FROM9B v1.0",
     "Convert code <155> to codes <13,10>",
     "   Usage: FROM9B <infile> <outfile>",
+    "          FROM9B --lf <infile> <outfile>   (Linux text: 155 becomes LF)",
 };
 
 // Converts the input to its end, whether a file, a pipe or a device; returns
@@ -22,10 +23,10 @@ constexpr FrameTexts kTexts{
 // one that ends before the size it had when the conversion began has shrunk
 // under the reader, and the run ends with a read failure once what it held
 // is written.
-std::uint64_t convert_to_pc(suite::File& input, suite::File& output) {
+std::uint64_t convert_to_pc(suite::File& input, suite::File& output, PcText text) {
     static std::uint8_t in[suite::kStreamBlockSize];
     static std::uint8_t out[PcLineEnds::output_max(suite::kStreamBlockSize)];
-    PcLineEnds converter;
+    PcLineEnds converter(text);
     const std::uint64_t size_at_start = input.size();
     std::uint64_t read_count = 0;
     while (const std::size_t got = input.read_some(in, sizeof in)) {

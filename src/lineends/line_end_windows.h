@@ -71,6 +71,7 @@ WindowText replace_line_ends(const std::uint8_t* in, std::uint64_t line_end_bits
 
 inline constexpr std::uint8_t kAtariLineEnd[] = {kAtariEndOfLine};
 inline constexpr std::uint8_t kPcLineEnd[] = {kCarriageReturn, kLineFeed};
+inline constexpr std::uint8_t kLinuxLineEnd[] = {kLineFeed};
 
 }  // namespace detail
 
@@ -99,6 +100,12 @@ inline WindowText to_atari_window(const std::uint8_t* in, std::uint8_t* out) {
 inline WindowText to_pc_window(const std::uint8_t* in, std::uint8_t* out) {
     return detail::replace_line_ends<1>(in, AtariLineEndBytes::marks_of<kWindow>(in),
                                         detail::kPcLineEnd, out);
+}
+
+// The same for Linux text: each 155 becomes LF.
+inline WindowText to_linux_window(const std::uint8_t* in, std::uint8_t* out) {
+    return detail::replace_line_ends<1>(in, AtariLineEndBytes::marks_of<kWindow>(in),
+                                        detail::kLinuxLineEnd, out);
 }
 
 }  // namespace lineends::windows

@@ -96,7 +96,7 @@ std::size_t AtariLineEnds::take_line_partner(std::uint8_t partner, std::uint8_t*
         expect_ = Expect::first;
         return 1;
     }
-    out[0] = held_;
+    put_held_alone(out);
     if (is_pc_line_end(partner)) {
         held_ = partner;
         return 1;
@@ -104,6 +104,18 @@ std::size_t AtariLineEnds::take_line_partner(std::uint8_t partner, std::uint8_t*
     out[1] = partner;
     expect_ = Expect::first;
     return 2;
+}
+
+// A CR or LF that found no partner: copied as it is, but for the lone LF of
+// Linux text, which ends its line.
+std::size_t AtariLineEnds::put_held_alone(std::uint8_t* out) {
+    if (lone_lf_ends_line_ && held_ == kLineFeed) {
+        out[0] = kAtariEndOfLine;
+        ++change_count_;
+    } else {
+        out[0] = held_;
+    }
+    return 1;
 }
 
 std::size_t AtariLineEnds::finish(std::uint8_t* out) {
@@ -115,13 +127,17 @@ std::size_t AtariLineEnds::finish(std::uint8_t* out) {
 
 // The end of the text, in one of three ways, each one change. A CR or LF or
 // a first byte that waits has no partner, so its partner is a 155 (the CR or
-// LF is written before it; the first byte was copied already). Otherwise the
+// LF is written before it; the first byte was copied already; the lone LF of
+// Linux text is that 155 itself). Otherwise the
 // last byte was read as a partner, and a 155 follows unless it was one; an
 // empty text gets none.
 std::size_t AtariLineEnds::supply_end(std::uint8_t* out) {
     std::size_t written = 0;
     switch (expect_) {
         case Expect::line_partner:
+            if (lone_lf_ends_line_ && held_ == kLineFeed) {
+                return put_held_alone(out);  // the last line's own end
+            }
             out[written++] = held_;
             break;
         case Expect::partner:
@@ -170,7 +186,8 @@ std::size_t PcLineEnds::convert(const std::uint8_t* in, std::size_t size, std::u
 }
 
 bool PcLineEnds::take_window(const std::uint8_t* in, std::uint8_t* out, std::size_t& written) {
-    const WindowText window = windows::to_pc_window(in, out + written);
+    const WindowText window = lf_only_ ? windows::to_linux_window(in, out + written)
+                                       : windows::to_pc_window(in, out + written);
     if (!window.taken) {
         return false;
     }
@@ -180,9 +197,13 @@ bool PcLineEnds::take_window(const std::uint8_t* in, std::uint8_t* out, std::siz
 }
 
 std::size_t PcLineEnds::put_pc_line_end(std::uint8_t* out) {
+    ++change_count_;
+    if (lf_only_) {
+        out[0] = kLineFeed;
+        return 1;
+    }
     out[0] = kCarriageReturn;
     out[1] = kLineFeed;
-    ++change_count_;
     return 2;
 }
 

@@ -20,6 +20,10 @@ inline constexpr bool is_pc_line_end(std::uint8_t byte) {
     return byte == kCarriageReturn || byte == kLineFeed;
 }
 
+// The PC text's line ends: the pairs of DOS text (CR LF), or also the lone
+// LF of Linux text (the programs' --lf).
+enum class PcText : std::uint8_t { dos, linux };
+
 // PC text to ATARI text (TO9B).
 //
 // A CR LF or LF CR pair becomes one 155; pairs are taken from left to right,
@@ -33,8 +37,14 @@ inline constexpr bool is_pc_line_end(std::uint8_t byte) {
 // never pair, but they still take part in the counting of first and partner:
 // a 155 at the very end counts as the text's own end only when it was read
 // as a partner; read as a first byte, it still gets a supplied end after it.
+//
+// Linux text (PcText::linux) has one more rule: an LF that is not part of a
+// pair is a line end of its own and becomes 155 too, one change; a lone CR
+// is still copied as it is.
 class AtariLineEnds {
 public:
+    explicit AtariLineEnds(PcText text = PcText::dos) : lone_lf_ends_line_(text == PcText::linux) {}
+
     // The most a block of `size` input bytes can give.
     static constexpr std::size_t output_max(std::size_t size) { return size + 1; }
     // The most finish() can give.
@@ -62,9 +72,11 @@ private:
     void read_ordinary_bytes(std::size_t count);
     void hold_line_end(std::uint8_t line_end);
     std::size_t take_line_partner(std::uint8_t partner, std::uint8_t* out);
+    std::size_t put_held_alone(std::uint8_t* out);
     std::size_t supply_end(std::uint8_t* out);
     void note_output(const std::uint8_t* out, std::size_t written);
 
+    bool lone_lf_ends_line_;
     Expect expect_ = Expect::first;
     std::uint8_t held_ = 0;  // the CR or LF that waits, with line_partner
     bool any_output_ = false;
@@ -72,11 +84,13 @@ private:
     std::uint64_t change_count_ = 0;
 };
 
-// ATARI text to PC text (FROM9B): every 155 becomes CR LF, one change each;
-// every other byte, CR and LF included, is copied. Nothing is added at the
-// end.
+// ATARI text to PC text (FROM9B): every 155 becomes CR LF (for Linux text,
+// LF), one change each; every other byte, CR and LF included, is copied.
+// Nothing is added at the end.
 class PcLineEnds {
 public:
+    explicit PcLineEnds(PcText text = PcText::dos) : lf_only_(text == PcText::linux) {}
+
     static constexpr std::size_t output_max(std::size_t size) { return 2 * size; }
 
     std::size_t convert(const std::uint8_t* in, std::size_t size, std::uint8_t* out);
@@ -87,6 +101,7 @@ private:
     bool take_window(const std::uint8_t* in, std::uint8_t* out, std::size_t& written);
     std::size_t put_pc_line_end(std::uint8_t* out);
 
+    bool lf_only_;
     std::uint64_t change_count_ = 0;
 };
 

@@ -16,13 +16,14 @@ constexpr FrameTexts kTexts{
     "TO9B v1.0",
     "Convert codes <13,10> to code <155>",
     "   Usage: TO9B <infile> <outfile>",
+    "          TO9B --lf <infile> <outfile>   (Linux text: LF ends a line too)",
 };
 
 // Converts the input to its end; returns the number of changes.
-std::uint64_t convert_to_atari(suite::File& input, suite::File& output) {
+std::uint64_t convert_to_atari(suite::File& input, suite::File& output, PcText text) {
     static std::uint8_t in[suite::kStreamBlockSize];
     static std::uint8_t out[AtariLineEnds::output_max(suite::kStreamBlockSize)];
-    AtariLineEnds converter;
+    AtariLineEnds converter(text);
     while (const std::size_t got = input.read_some(in, sizeof in)) {
         output.write(out, converter.convert(in, got, out));
     }

@@ -42,14 +42,22 @@ TEST(Frame, WrongNumberOfArgumentsShowsUsage) {
         const char* usage;
     } cases[] = {
         {to9b::run, "TO9B v1.0\n", "Convert codes <13,10> to code <155>\n",
-         "   Usage: TO9B <infile> <outfile>\n"},
+         "   Usage: TO9B <infile> <outfile>\n"
+         "          TO9B --lf <infile> <outfile>   (Linux text: LF ends a line too)\n"},
         {from9b::run, "FROM9B v1.0\n", "Convert code <155> to codes <13,10>\n",
-         "   Usage: FROM9B <infile> <outfile>\n"},
+         "   Usage: FROM9B <infile> <outfile>\n"
+         "          FROM9B --lf <infile> <outfile>   (Linux text: 155 becomes LF)\n"},
     };
     TempDir dir;
     for (const Case& c : cases) {
+        // Three words are a usage error unless the first is --lf; so are
+        // four, with or without it (two words are always two file names).
         for (const std::vector<std::string>& arguments :
-             {std::vector<std::string>{}, {dir / "in"}, {dir / "in", dir / "out", dir / "more"}}) {
+             {std::vector<std::string>{},
+              {dir / "in"},
+              {dir / "in", dir / "out", dir / "more"},
+              {"--LF", dir / "in", dir / "out"},
+              {"--lf", dir / "in", dir / "out", dir / "more"}}) {
             const Screen screen = run_with(c.run, arguments);
             EXPECT_EQ(screen.exit_code, 2);
             EXPECT_EQ(screen.runs, (Runs{{kStart, "\n"},

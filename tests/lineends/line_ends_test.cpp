@@ -27,8 +27,9 @@ struct Result {
 // Feeds `input` to a converter in blocks that end at the given offsets (and
 // at the end of the input).
 template <typename Converter>
-Result convert_in_blocks(const Bytes& input, const std::vector<std::size_t>& cuts) {
-    Converter converter;
+Result convert_in_blocks(const Bytes& input, const std::vector<std::size_t>& cuts,
+                         PcText text = PcText::dos) {
+    Converter converter(text);
     Bytes output;
     std::size_t start = 0;
     auto feed = [&](std::size_t end) {
@@ -53,10 +54,10 @@ Result convert_in_blocks(const Bytes& input, const std::vector<std::size_t>& cut
 // The result of one block, checked against every way of cutting the input
 // in two and against feeding it one byte at a time.
 template <typename Converter>
-Result convert_every_way(const Bytes& input) {
-    const Result whole = convert_in_blocks<Converter>(input, {});
+Result convert_every_way(const Bytes& input, PcText text = PcText::dos) {
+    const Result whole = convert_in_blocks<Converter>(input, {}, text);
     for (std::size_t cut = 0; cut <= input.size(); ++cut) {
-        const Result halves = convert_in_blocks<Converter>(input, {cut});
+        const Result halves = convert_in_blocks<Converter>(input, {cut}, text);
         EXPECT_EQ(halves.bytes, whole.bytes) << "cut at " << cut;
         EXPECT_EQ(halves.changes, whole.changes) << "cut at " << cut;
     }
@@ -64,7 +65,7 @@ Result convert_every_way(const Bytes& input) {
     for (std::size_t at = 1; at < input.size(); ++at) {
         every_byte.push_back(at);
     }
-    const Result bytewise = convert_in_blocks<Converter>(input, every_byte);
+    const Result bytewise = convert_in_blocks<Converter>(input, every_byte, text);
     EXPECT_EQ(bytewise.bytes, whole.bytes) << "byte by byte";
     EXPECT_EQ(bytewise.changes, whole.changes) << "byte by byte";
     return whole;
@@ -146,15 +147,26 @@ TEST(AtariLineEnds, OwnEndDependsOnTheBytesBeforeIt) {
 
 // The rules as they read, one byte at a time: a first byte c and its partner
 // d, a missing partner being 155, and a 155 appended unless the text ends
-// with one.
-Result reference_to_atari(const Bytes& input) {
+// with one. In Linux text a CR or LF left alone that is an LF is a 155 (one
+// change; the missing partner of a last lone LF is that 155 itself).
+Result reference_to_atari(const Bytes& input, PcText text = PcText::dos) {
+    const bool linux_text = text == PcText::linux;
     Result result{{}, 0};
+    const auto put_alone = [&](std::uint8_t byte) {
+        if (linux_text && byte == LF) {
+            result.bytes.push_back(EOL);
+            ++result.changes;
+        } else {
+            result.bytes.push_back(byte);
+        }
+    };
     std::size_t at = 0;
     while (at < input.size()) {
         std::uint8_t c = input[at++];
         while (true) {
             std::uint8_t d = EOL;
-            if (at < input.size()) {
+            const bool missing = at == input.size();
+            if (!missing) {
                 d = input[at++];
             } else {
                 ++result.changes;
@@ -163,11 +175,13 @@ Result reference_to_atari(const Bytes& input) {
                 result.bytes.push_back(EOL);
                 ++result.changes;
             } else if (d == CR || d == LF) {
-                result.bytes.push_back(c);
+                put_alone(c);
                 c = d;
                 continue;
+            } else if (missing && linux_text && c == LF) {
+                result.bytes.push_back(EOL);
             } else {
-                result.bytes.push_back(c);
+                put_alone(c);
                 result.bytes.push_back(d);
             }
             break;
@@ -193,10 +207,12 @@ TEST(AtariLineEnds, AgreesWithTheRulesOnRandomTextsInRandomBlocks) {
         for (std::size_t at = 0; at < input.size(); at += 1 + random() % 17) {
             cuts.push_back(at);
         }
-        const Result expected = reference_to_atari(input);
-        const Result result = convert_in_blocks<AtariLineEnds>(input, cuts);
-        ASSERT_EQ(result.bytes, expected.bytes) << ::testing::PrintToString(input);
-        ASSERT_EQ(result.changes, expected.changes) << ::testing::PrintToString(input);
+        for (PcText text : {PcText::dos, PcText::linux}) {
+            const Result expected = reference_to_atari(input, text);
+            const Result result = convert_in_blocks<AtariLineEnds>(input, cuts, text);
+            ASSERT_EQ(result.bytes, expected.bytes) << ::testing::PrintToString(input);
+            ASSERT_EQ(result.changes, expected.changes) << ::testing::PrintToString(input);
+        }
     }
 }
 
@@ -233,10 +249,12 @@ std::vector<std::size_t> long_cuts(std::mt19937& random, std::size_t size) {
 TEST(AtariLineEnds, AgreesWithTheRulesOnLongTextsInLongBlocks) {
     std::mt19937 random(13);
     for (int round = 0; round < 40; ++round) {
-        const Bytes input = long_text(random, CR);
-        const Result expected = reference_to_atari(input);
+        // Every other round a Linux text, mostly of LF line ends.
+        const PcText text = round % 2 == 0 ? PcText::dos : PcText::linux;
+        const Bytes input = long_text(random, text == PcText::dos ? CR : LF);
+        const Result expected = reference_to_atari(input, text);
         const Result result =
-            convert_in_blocks<AtariLineEnds>(input, long_cuts(random, input.size()));
+            convert_in_blocks<AtariLineEnds>(input, long_cuts(random, input.size()), text);
         ASSERT_EQ(result.bytes, expected.bytes) << "round " << round;
         ASSERT_EQ(result.changes, expected.changes) << "round " << round;
     }
@@ -245,17 +263,22 @@ TEST(AtariLineEnds, AgreesWithTheRulesOnLongTextsInLongBlocks) {
 TEST(PcLineEnds, AgreesWithTheRuleOnLongTextsInLongBlocks) {
     std::mt19937 random(155);
     for (int round = 0; round < 40; ++round) {
+        const PcText text = round % 2 == 0 ? PcText::dos : PcText::linux;
         const Bytes input = long_text(random, EOL);
         Result expected{{}, 0};
         for (std::uint8_t byte : input) {
-            if (byte == EOL) {
+            if (byte == EOL && text == PcText::dos) {
                 expected.bytes.insert(expected.bytes.end(), {CR, LF});
+                ++expected.changes;
+            } else if (byte == EOL) {
+                expected.bytes.push_back(LF);
                 ++expected.changes;
             } else {
                 expected.bytes.push_back(byte);
             }
         }
-        const Result result = convert_in_blocks<PcLineEnds>(input, long_cuts(random, input.size()));
+        const Result result =
+            convert_in_blocks<PcLineEnds>(input, long_cuts(random, input.size()), text);
         ASSERT_EQ(result.bytes, expected.bytes) << "round " << round;
         ASSERT_EQ(result.changes, expected.changes) << "round " << round;
     }
@@ -308,6 +331,50 @@ TEST(LineEnds, RoundTripGivesCrLfForEveryLineEnd) {
     const Result back = convert_every_way<PcLineEnds>(atari.bytes);
     EXPECT_EQ(back.bytes, (Bytes{A, CR, LF, B, CR, LF, A, LF, B, CR, LF}));
     EXPECT_EQ(back.changes, 3u);
+}
+
+// Linux text (--lf): a lone LF ends a line as the pairs do, a lone CR is
+// still copied, and the text still ends with 155; on the way back each 155
+// is an LF.
+TEST(LineEnds, LinuxTextTakesALoneLfAsALineEnd) {
+    const Case to_atari[] = {
+        {{A, LF, B, LF}, {A, EOL, B, EOL}, 2},
+        {{A, LF, B}, {A, EOL, B, EOL}, 2},
+        {{LF, LF, LF}, {EOL, EOL, EOL}, 3},
+        {{A, CR, LF, B, LF, CR, A, LF}, {A, EOL, B, EOL, A, EOL}, 3},
+        {{A, CR, B, LF}, {A, CR, B, EOL}, 1},
+        {{A, CR}, {A, CR, EOL}, 1},
+        {{LF, CR, LF}, {EOL, EOL}, 2},
+        {{CR, LF, LF}, {EOL, EOL}, 2},
+        {{LF}, {EOL}, 1},
+        {{A, EOL, LF}, {A, EOL, EOL}, 1},
+        {{}, {}, 0},
+    };
+    for (const Case& c : to_atari) {
+        SCOPED_TRACE(::testing::PrintToString(c.input));
+        const Result result = convert_every_way<AtariLineEnds>(c.input, PcText::linux);
+        EXPECT_EQ(result.bytes, c.output);
+        EXPECT_EQ(result.changes, c.changes);
+    }
+    const Result back = convert_every_way<PcLineEnds>({A, EOL, EOL, CR, B, EOL}, PcText::linux);
+    EXPECT_EQ(back.bytes, (Bytes{A, LF, LF, CR, B, LF}));
+    EXPECT_EQ(back.changes, 3u);
+}
+
+TEST(LineEnds, ALinuxTextComesBackAsItWas) {
+    Bytes text;
+    for (int line = 0; line < 300; ++line) {
+        // Now and then a lone CR inside a line, away from its LFs.
+        text.insert(text.end(), static_cast<std::size_t>(line % 90), line % 7 == 0 ? '\t' : A);
+        if (line % 11 == 0 && line % 90 >= 2) {
+            text.insert(text.end() - 1, CR);
+        }
+        text.push_back(LF);
+    }
+    const Result atari = convert_in_blocks<AtariLineEnds>(text, {1000, 5000}, PcText::linux);
+    const Result back = convert_in_blocks<PcLineEnds>(atari.bytes, {77}, PcText::linux);
+    EXPECT_EQ(back.bytes, text);
+    EXPECT_EQ(atari.changes, 300u);
 }
 
 }  // namespace

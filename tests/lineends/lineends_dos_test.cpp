@@ -104,30 +104,41 @@ TEST(LineEndsOnDos, ConvertsEveryInputLikeTheHost) {
         {"many blocks of text", mixed_text(100000, 9)},
     };
 
+    // Each input converted as DOS text, and as Linux text (--lf).
+    const char* const kOptions[] = {"", "--lf "};
     DosMachine dos;
     std::vector<int> steps;
     for (std::size_t i = 0; i < std::size(inputs); ++i) {
         dos.put_file("IN" + std::to_string(i) + ".TXT", inputs[i].bytes);
-        for (const Program& program : kPrograms) {
-            dos.clear_screen(kGreyOnBlack);
-            std::string output = "OUT" + std::to_string(steps.size()) + ".TXT";
-            steps.push_back(dos.run(program.dos, "in" + std::to_string(i) + ".txt " + output));
+        for (const char* option : kOptions) {
+            for (const Program& program : kPrograms) {
+                dos.clear_screen(kGreyOnBlack);
+                std::string output = "OUT" + std::to_string(steps.size()) + ".TXT";
+                steps.push_back(dos.run(program.dos, std::string(option) + "in" +
+                                                         std::to_string(i) + ".txt " + output));
+            }
         }
     }
     dos.start();
 
     std::size_t next = 0;
     for (const Input& input : inputs) {
-        for (const Program& program : kPrograms) {
-            SCOPED_TRACE(std::string(input.what) + ", " + program.dos);
-            std::string output = "OUT" + std::to_string(next) + ".TXT";
-            int step = steps[next++];
-            HostRun host = run_on_host(program.host, {"IN.TXT", "OUT.TXT"}, input.bytes);
-            ASSERT_EQ(host.result.exit_code, 0);
-            EXPECT_EQ(dos.exit_code(step), 0);
-            EXPECT_EQ(dos.file(output), host.output_file);
-            EXPECT_EQ(screen_as_host_text(dos.screen(step)), host.result.output)
-                << dos.screen(step).dump();
+        for (const std::string option : kOptions) {
+            for (const Program& program : kPrograms) {
+                SCOPED_TRACE(std::string(input.what) + ", " + option + program.dos);
+                std::string output = "OUT" + std::to_string(next) + ".TXT";
+                int step = steps[next++];
+                std::vector<std::string> words{"IN.TXT", "OUT.TXT"};
+                if (!option.empty()) {
+                    words.insert(words.begin(), "--lf");
+                }
+                HostRun host = run_on_host(program.host, words, input.bytes);
+                ASSERT_EQ(host.result.exit_code, 0);
+                EXPECT_EQ(dos.exit_code(step), 0);
+                EXPECT_EQ(dos.file(output), host.output_file);
+                EXPECT_EQ(screen_as_host_text(dos.screen(step)), host.result.output)
+                    << dos.screen(step).dump();
+            }
         }
     }
 }
@@ -192,15 +203,21 @@ TEST(LineEndsOnDos, ScreensAndFailures) {
         const bool to = std::string(usage.program) == "TO9B.EXE";
         ASSERT_EQ(dos.exit_code(usage.step), 0);
         ScreenSnapshot screen = dos.screen(usage.step);
-        EXPECT_EQ(screen.text(19), "");
-        EXPECT_EQ(screen.attribute(19, 0), kGreyOnBlue);
-        EXPECT_EQ(screen.runs(20), (Runs{{kLightRedOnBlue, to ? "TO9B v1.0" : "FROM9B v1.0"}}));
-        EXPECT_EQ(screen.runs(21),
+        EXPECT_EQ(screen.text(18), "");
+        EXPECT_EQ(screen.attribute(18, 0), kGreyOnBlue);
+        EXPECT_EQ(screen.runs(19), (Runs{{kLightRedOnBlue, to ? "TO9B v1.0" : "FROM9B v1.0"}}));
+        EXPECT_EQ(screen.runs(20),
                   (Runs{{kYellowOnBlue, to ? "Convert codes <13,10> to code <155>"
                                            : "Convert code <155> to codes <13,10>"}}));
-        EXPECT_EQ(screen.runs(22),
+        EXPECT_EQ(screen.runs(21),
                   (Runs{{kGreenOnBlue, to ? "   Usage: TO9B <infile> <outfile>"
                                           : "   Usage: FROM9B <infile> <outfile>"}}));
+        EXPECT_EQ(screen.runs(22),
+                  (Runs{{kGreenOnBlue,
+                         to ? "          TO9B --lf <infile> <outfile>   (Linux text: LF ends a "
+                              "line too)"
+                            : "          FROM9B --lf <infile> <outfile>   (Linux text: 155 becomes "
+                              "LF)"}}));
         // The empty line after the usage in the starting colour.
         EXPECT_EQ(screen.text(23), "");
         EXPECT_EQ(screen.attribute(24, 0), kGreyOnBlue);

@@ -21,7 +21,8 @@ TEST(Programs, UsageAndReportOnPlainOutput) {
     EXPECT_EQ(usage.exit_code, 2);
     EXPECT_EQ(usage.output,
               "\nTO9B v1.0\nConvert codes <13,10> to code <155>\n"
-              "   Usage: TO9B <infile> <outfile>\n\n");
+              "   Usage: TO9B <infile> <outfile>\n"
+              "          TO9B --lf <infile> <outfile>   (Linux text: LF ends a line too)\n\n");
 
     write_file(dir / "pc.txt", "A\r\nB\n\rC");
     auto to = run_process(program_path("to9b"), {"pc.txt", "atari.txt"}, dir.path());
