@@ -1,4 +1,6 @@
 // SRCLINES: the lines of a text become the DB lines of a TAS file.
+#include "dialect.h"
+#include "dialect_emitters.h"
 #include "exit_codes.h"
 #include "file.h"
 #include "line_emitter.h"
@@ -19,6 +21,8 @@ void show_usage(suite::Console& console) {
     console.end_line();
     console.set_foreground(kYellow);
     console.line("Use:  SRCLINES  file.asm file.tas");
+    char syntax_line[96];
+    console.line(syntax_usage_line("SRCLINES", syntax_line));
     console.end_line();
     console.restore_starting_colour();
     console.end_line();
@@ -27,12 +31,13 @@ void show_usage(suite::Console& console) {
 }  // namespace
 
 int srclines::run(const suite::Words& words, suite::Console& console) {
-    if (words.count() != 2) {
+    GeneratorWords call{};
+    if (!read_generator_words(words, call)) {
         show_usage(console);
         return suite::kExitUsage;
     }
-    const char* input_name = words[0];
-    const char* output_name = words[1];
+    const char* input_name = call.input_name;
+    const char* output_name = call.output_name;
 
     suite::File input;
     if (!suite::open_or_report(input, input_name, console)) {
@@ -43,8 +48,13 @@ int srclines::run(const suite::Words& words, suite::Console& console) {
         return suite::kExitFailure;
     }
 
-    LineEmitter emitter;
-    pump_source(input, output, emitter);
+    if (call.dialect != nullptr) {
+        DialectLineEmitter emitter(*call.dialect);
+        pump_source(input, output, emitter);
+    } else {
+        LineEmitter emitter;
+        pump_source(input, output, emitter);
+    }
     // Everything is stored before the success is shown: a full disk ends
     // the run without it.
     output.flush();

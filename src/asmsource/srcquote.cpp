@@ -1,6 +1,8 @@
 // SRCQUOTE: any file becomes assembler source of quoted DB lines.
 #include <cstdint>
 
+#include "dialect.h"
+#include "dialect_emitters.h"
 #include "exit_codes.h"
 #include "file.h"
 #include "programs.h"
@@ -18,6 +20,8 @@ constexpr char kHeaderEnd[] = ". -----*)\r\n\r\n";
 void show_usage(suite::StandardOutput& screen) {
     screen.line("Binary file to ASM/TP ASM source converter by Quorrin.");
     screen.line("   Usage: SRCQUOTE <infile> <outfile>");
+    char syntax_line[96];
+    screen.line(syntax_usage_line("SRCQUOTE", syntax_line));
 }
 
 void show_size(suite::StandardOutput& screen, std::uint64_t size) {
@@ -30,12 +34,13 @@ void show_size(suite::StandardOutput& screen, std::uint64_t size) {
 
 int srcquote::run(const suite::Words& words) {
     suite::StandardOutput screen;
-    if (words.count() != 2) {
+    GeneratorWords call{};
+    if (!read_generator_words(words, call)) {
         show_usage(screen);
         return suite::kExitUsage;
     }
-    const char* input_name = words[0];
-    const char* output_name = words[1];
+    const char* input_name = call.input_name;
+    const char* output_name = call.output_name;
 
     // The output is created before the input is opened, so an output that
     // cannot be created ends the run even when the input is missing; it is
@@ -51,9 +56,7 @@ int srcquote::run(const suite::Words& words) {
         screen.line(" not found");
         return suite::kExitFailure;
     }
-    output.write(kHeaderStart);
-    output.write(input_name);
-    output.write(kHeaderEnd);
+    write_header(output, kHeaderStart, input_name, kHeaderEnd, call.dialect);
 
     // A stored file's size is shown before it is read. A pipe, a FIFO or a
     // device tells its length only by ending, so its size is the count of
@@ -63,8 +66,14 @@ int srcquote::run(const suite::Words& words) {
         show_size(screen, input.size());
     }
 
-    QuotedEmitter emitter;
-    const std::uint64_t read_count = pump_source(input, output, emitter);
+    std::uint64_t read_count = 0;
+    if (call.dialect != nullptr) {
+        DialectItemEmitter emitter(*call.dialect, QuotedEmitter::kItemsPerLine, true);
+        read_count = pump_source(input, output, emitter);
+    } else {
+        QuotedEmitter emitter;
+        read_count = pump_source(input, output, emitter);
+    }
     if (!size_is_known) {
         show_size(screen, read_count);
     }
