@@ -28,6 +28,8 @@ need dosbox dosbox
 need Xvfb xvfb
 need xdotool xdotool
 need ca65 cc65
+# The assemblers that the source generators' dialects are tested with.
+need xa xa65
 need /usr/include/zlib.h zlib1g-dev
 need atari800 atari800
 # The DOS floppy, the manual pages and the Debian package.

@@ -6,11 +6,17 @@ namespace asmsource {
 
 namespace {
 
+// clang-format off
 constexpr Dialect kDialects[] = {
-    {"ca65", " .byte ", "", '"', ';', ""}, {"mads", " dta ", "c", '"', ';', ""},
-    {"xasm", " dta ", "c", '"', ';', ""},  {"atasm", " .BYTE ", "", '"', ';', ""},
-    {"xa", " .byt ", "", '"', ';', "^"},
+    // name     directive   prefix quote comment also  characters bytes string
+    {"ca65",  " .byte ",  "",  '"', ";",  "",  0,     0,   0},
+    {"mads",  " dta ",    "c", '"', ";",  "",  65535, 0,   0},
+    {"xasm",  " dta ",    "c", '"', ";",  "",  0,     0,   0},
+    {"atasm", " .BYTE ",  "",  '"', ";",  "",  255,   0,   0},
+    // A colon ends xa's ; comment, not its // one; ^ starts an escape.
+    {"xa",    " .byt ",   "",  '"', "//", "^", 0,     128, 127},
 };
+// clang-format on
 
 char* put(char* out, const char* text) {
     while (*text != 0) {
@@ -70,12 +76,18 @@ bool read_generator_words(const suite::Words& words, GeneratorWords& read) {
 
 void write_header(suite::File& output, const char* start, const char* input_name, const char* end,
                   const Dialect* dialect) {
-    if (dialect != nullptr) {
-        output.put(dialect->comment);
-        ++start;
+    if (dialect == nullptr) {
+        output.write(start);
+        output.write(input_name);
+        output.write(end);
+        return;
     }
-    output.write(start);
-    output.write(input_name);
+    output.write(dialect->comment);
+    output.write(start + 1);
+    for (const char* at = input_name; *at != 0; ++at) {
+        const auto byte = static_cast<std::uint8_t>(*at);
+        output.put(byte >= 32 && byte <= 126 ? byte : '?');
+    }
     output.write(end);
 }
 

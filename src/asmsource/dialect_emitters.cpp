@@ -27,43 +27,82 @@ std::uint8_t* put_decimal(std::uint8_t* out, std::uint8_t value) {
     return out;
 }
 
+std::size_t length_of(const char* text) {
+    std::size_t length = 0;
+    while (text[length] != 0) {
+        ++length;
+    }
+    return length;
+}
+
+std::size_t digits_of(std::uint8_t value) { return 1u + (value >= 10) + (value >= 100); }
+
 }  // namespace
 
 std::uint8_t* ItemLine::start(std::uint8_t* out) {
     open_ = true;
     in_string_ = false;
+    characters_ = length_of(dialect_.directive);
+    bytes_ = 0;
     return put_text(out, dialect_.directive);
 }
 
 std::uint8_t* ItemLine::put(std::uint8_t* out, std::uint8_t byte) {
-    if (!stands_raw(dialect_, byte)) {
-        return put_number(out, byte);
-    }
-    if (!open_) {
-        out = start(out);
-        out = put_text(out, dialect_.string_prefix);
-        *out++ = dialect_.quote;
-    } else if (!in_string_) {
-        *out++ = ',';
-        out = put_text(out, dialect_.string_prefix);
-        *out++ = dialect_.quote;
-    }
-    in_string_ = true;
-    *out++ = byte;
-    return out;
+    return put_item(out, byte, stands_raw(dialect_, byte));
 }
 
 std::uint8_t* ItemLine::put_number(std::uint8_t* out, std::uint8_t byte) {
+    return put_item(out, byte, false);
+}
+
+// Whether the item still fits the line: its text, and the closing quote
+// that a string it leaves open still needs.
+bool ItemLine::fits(std::uint8_t byte, bool raw) const {
+    const std::size_t comma = bytes_ > 0 ? 1 : 0;
+    const std::size_t more =
+        raw ? (in_string_ ? 1 : comma + length_of(dialect_.string_prefix) + 2) + 1
+            : (in_string_ ? 1 : 0) + comma + digits_of(byte);
+    const bool characters_fit =
+        dialect_.most_characters == 0 || characters_ + more <= dialect_.most_characters;
+    const bool bytes_fit = dialect_.most_bytes == 0 || bytes_ < dialect_.most_bytes;
+    const bool string_fits = !raw || !in_string_ || dialect_.most_in_string == 0 ||
+                             in_string_now_ < dialect_.most_in_string;
+    return characters_fit && bytes_fit && string_fits;
+}
+
+std::uint8_t* ItemLine::put_item(std::uint8_t* out, std::uint8_t byte, bool raw) {
+    if (open_ && !fits(byte, raw)) {
+        out = end(out);
+    }
     if (!open_) {
         out = start(out);
+    }
+    std::uint8_t* const before = out;
+    if (raw) {
+        if (!in_string_) {
+            if (bytes_ > 0) {
+                *out++ = ',';
+            }
+            out = put_text(out, dialect_.string_prefix);
+            *out++ = dialect_.quote;
+            in_string_ = true;
+            in_string_now_ = 0;
+        }
+        *out++ = byte;
+        ++in_string_now_;
     } else {
         if (in_string_) {
             *out++ = dialect_.quote;
             in_string_ = false;
         }
-        *out++ = ',';
+        if (bytes_ > 0) {
+            *out++ = ',';
+        }
+        out = put_decimal(out, byte);
     }
-    return put_decimal(out, byte);
+    ++bytes_;
+    characters_ += static_cast<std::size_t>(out - before);
+    return out;
 }
 
 std::uint8_t* ItemLine::end(std::uint8_t* out) {

@@ -15,7 +15,9 @@
 namespace asmsource {
 
 // One line of items after the dialect's directive: runs of bytes that stand
-// raw inside a quoted string, and numbers, a comma between two items.
+// raw inside a quoted string, and numbers, a comma between two items. An
+// item that would take the line past a limit of the dialect starts a new
+// line of the same directive.
 class ItemLine {
 public:
     explicit ItemLine(const Dialect& dialect) : dialect_(dialect) {}
@@ -32,11 +34,16 @@ public:
     std::uint8_t* end(std::uint8_t* out);
 
 private:
+    std::uint8_t* put_item(std::uint8_t* out, std::uint8_t byte, bool raw);
+    bool fits(std::uint8_t byte, bool raw) const;
     std::uint8_t* start(std::uint8_t* out);
 
     const Dialect& dialect_;
-    bool open_ = false;       // a line has its directive
-    bool in_string_ = false;  // a string is open
+    bool open_ = false;              // a line has its directive
+    bool in_string_ = false;         // a string is open
+    std::size_t characters_ = 0;     // of the line, its directive included
+    std::size_t bytes_ = 0;          // that the line's items stand for
+    std::size_t in_string_now_ = 0;  // characters of the open string
 };
 
 // srcquote's and srcbytes' lines: `items_per_line` input bytes a line, as

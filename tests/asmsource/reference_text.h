@@ -80,4 +80,19 @@ inline std::string mixed_bytes(std::size_t size, unsigned seed) {
     return bytes;
 }
 
+// The bytes that SRCLINES' default text stands for: the insides of its
+// strings, each DB line's bytes, its fill and "eol".
+inline std::string bytes_of_default_lines(const std::string& text) {
+    std::string bytes;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find("\r\n", at);
+        const bool last = end == std::string::npos;
+        const std::string line = text.substr(at, last ? std::string::npos : end - at);
+        const std::size_t close = line.rfind('"');
+        bytes += line.substr(5, close - 5);  // after ' DB "'
+        at = last ? text.size() : end + 2;
+    }
+    return bytes;
+}
+
 }  // namespace asmsource::test
