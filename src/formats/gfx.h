@@ -18,7 +18,8 @@
 // value 0.
 //
 // This is the layout's one table: the README and the ATARI's GFXSHOW
-// (atari/gfxshow/gfxshow.inc) point here.
+// (atari/gfxshow/gfxshow.inc) point here, and a test holds GFXSHOW's
+// constants to the ones below (tests/atari/constants/).
 #pragma once
 
 #include <cstddef>

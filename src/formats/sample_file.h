@@ -19,7 +19,8 @@
 // one), what becomes of a packed 0, and whether an end byte follows.
 //
 // These are the layouts' one table: the README and the ATARI's SMPPLAY
-// (atari/smpplay/smpplay.inc) point here.
+// (atari/smpplay/smpplay.inc) point here, and a test holds SMPPLAY's
+// constants to the ones below (tests/atari/constants/).
 #pragma once
 
 #include <cstddef>
