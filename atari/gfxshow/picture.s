@@ -7,7 +7,7 @@
 header: .res HEADER_SIZE
 row_size: .res 2                ; bytes of a row in the file
 stride: .res 2                  ; bytes of a line in memory
-picture_height = header+6
+picture_height = header+HEIGHT_OFFSET
 narrow: .res 1                  ; not 0 when narrower than the screen
 margin_bytes: .res 1            ; a narrow picture: where its rows start
 shift_pixels: .res 1            ; ... and how many pixels further right
@@ -16,30 +16,30 @@ buffer: .res 2                  ; where it goes
 free:   .res 2                  ; bytes there are from `buffer`
 
         .rodata
-magic:  .byte "GFX"
+magic:  .byte GFX_MAGIC
 
         .code
 
 ; Checks the header: C set when it is not a GFX picture of mode 15. Else
 ; works out the rows' sizes, the lines' places and the bytes needed.
 .proc check_header
-        ldx #2
+        ldx #.strlen(GFX_MAGIC) - 1
 compare:
         lda header,x
         cmp magic,x
         jne not_gfx
         dex
         bpl compare
-        lda header+3
+        lda header+MODE_OFFSET
         cmp #GFX_MODE
         jne not_gfx
 
         ; (width + 3) / 4, with the carry of the add as the 17th bit
         clc
-        lda header+4
+        lda header+WIDTH_OFFSET
         adc #PIXELS_PER_BYTE - 1
         sta row_size
-        lda header+5
+        lda header+WIDTH_OFFSET+1
         adc #0
         ror a
         ror row_size
@@ -55,16 +55,16 @@ compare:
         sta stride
         lda row_size+1
         sta stride+1
-        lda header+5
+        lda header+WIDTH_OFFSET+1
         bne sizes               ; 256 pixels or more
-        lda header+4
+        lda header+WIDTH_OFFSET
         cmp #SCREEN_WIDTH
         bcs sizes
         ; narrower: the first pixel at (160 - width) / 2, in 40-byte lines
         dec narrow
         lda #SCREEN_WIDTH
         sec
-        sbc header+4
+        sbc header+WIDTH_OFFSET
         lsr a
         tax
         and #PIXELS_PER_BYTE - 1

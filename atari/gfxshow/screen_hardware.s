@@ -36,13 +36,13 @@ save:   lda COLOR0,x
         sta saved_colours,x
         dex
         bpl save
-        lda header+8
+        lda header+COLOUR_OFFSET
         sta COLOR4
-        lda header+9
+        lda header+COLOUR_OFFSET+1
         sta COLOR0
-        lda header+10
+        lda header+COLOUR_OFFSET+2
         sta COLOR1
-        lda header+11
+        lda header+COLOUR_OFFSET+3
         sta COLOR2
         lda display_list
         sta SDLSTL

@@ -1,22 +1,12 @@
 ; The transfer: the file's bytes through the cable, four groups a byte, the
 ; least significant pair first, and one end marker after the last byte.
 ;
-; One group on the wire (the receiver's side in brackets):
-;
-;     step  sender (here)                          receiver (the PC)
-;     0     waits until D4 is high                 [polls the phase]
-;     1     the group on PAPER OUT and ACK, the phase lines low (0x00)
-;     2     SELECT high: phase 0x10 (both phase    [sees the phase on 1 + 10
-;           lines at once for the end marker, 0x18) reads, then six reads of
-;                                                   the data lines that agree]
-;     3     holds the lines                        [pulls D4 low]
-;     4     on D4 low: SELECT low and ERROR high   [waits for phase 0x08]
-;           in one write: phase 0x08
-;     5     holds phase 0x08                       [raises D4]
-;     6     on D4 high: the group is done, the next begins at step 1
-;
-; Phase 0x18 is never shown but as the end marker: from 0x08 a data group
-; goes through 0x00 (ERROR falls with the data write) before SELECT rises.
+; Each group goes through the handshake drawn as a table, steps 0 to 7, in
+; the PC's src/lptrecv/receive_protocol.h; the step numbers here are that
+; table's. Step 0 is waited for once, before the first group
+; (wait_for_the_pc): every group ends at step 7 with D4 high, so the next
+; one begins at step 1. The end marker leaves out step 1; its group lines
+; are low.
 ;
 ; There is no time limit. The waits for D4 are tight loops of 11 cycles a
 ; read (X counts the reads since D4 last fell), so the sender answers the PC
@@ -147,7 +137,7 @@ next_block:
         jsr source_close
 
 end_marker:
-        lda #SELECT_LINE | ERROR_LINE
+        lda #END_PHASE          ; from step 2 on, group lines low
         jsr present
         bcs stopped
         jsr release_port
@@ -265,16 +255,16 @@ stopped:
 ; C set when the user stopped.
 .proc send_group
         and #GROUP_LINES
-        put_lines               ; the data lines first, with phase 0x00
-        ora #SELECT_LINE
+        put_lines               ; step 1: the group lines first, with phase 0x00
+        ora #DATA_PHASE
         ; falls through to present
 .endproc
 
 ; Shows the phase and the lines in A (phase 0x10 or 0x18) and goes through
-; the handshake. X counts the reads of D4 since it last fell.
+; the handshake, steps 2 to 7. X counts the reads of D4 since it last fell.
 .proc present
-        put_lines
-wait_low:
+        put_lines               ; step 2
+wait_low:                       ; step 3, until D4 falls (step 4)
         read_d4
         beq answer
         dex
@@ -283,9 +273,9 @@ wait_low:
         bcc wait_low
         rts
 answer: tax                     ; A = 0: the count starts again
-        lda #ERROR_LINE
-        put_lines               ; phase 0x08
-wait_high:
+        lda #ANSWER_PHASE
+        put_lines               ; step 5: phase 0x08
+wait_high:                      ; step 6, until D4 rises
         read_d4
         bne done
         dex
@@ -293,7 +283,7 @@ wait_high:
         jsr waiting
         bcc wait_high
         rts
-done:   clc
+done:   clc                     ; step 7
         rts
 .endproc
 

@@ -2,24 +2,13 @@
 ; where the samples lie and how many there are, how long they last. Nothing
 ; here touches the OS or the chips.
 ;
-;     SMP                               DIG
-;     0   3   "DIG"                     0   3   "DIG"
-;     3   13  name                      3   16  name
-;     16  2   length word               19  2   length word
-;     18  1   rate byte                 21  1   rate byte
-;     19  n   sample bytes, never 0     22  n   sample bytes, any value
-;     19+n 1  end byte 0                    (up to the file's end)
-;
-; A byte holds two 4-bit samples: in SMP the first is the high nibble, in
-; DIG the low one. They play at the rate byte x 124 samples a second. The
+; The layouts are the ones drawn in src/formats/sample_file.h (their
+; offsets are in smpplay.inc). SMP's samples end at the first byte 0, DIG's
+; at the file's end. They play at the rate byte x 124 samples a second. The
 ; length word counts the recording's bytes before packing, modulo 65536,
 ; so it says nothing sure about the file and is not read.
 
         .include "smpplay.inc"
-
-SMP_HEADER_SIZE = 19
-DIG_HEADER_SIZE = 22
-RATE_UNIT       = 124           ; Hz per step of the rate byte
 
         .zeropage
 scan:   .res 2
@@ -40,7 +29,7 @@ letters_left:   .res 1
         .rodata
 header_size:    .byte SMP_HEADER_SIZE, DIG_HEADER_SIZE
 extensions:     .byte "SMP", "DIG"      ; in FORMAT_ order
-mark:           .byte "DIG"
+mark:           .byte SAMPLE_MAGIC
 
         .code
 
@@ -127,7 +116,7 @@ long_enough:
         sta scan
         lda load_address+1
         sta scan+1
-        ldy #2
+        ldy #.strlen(SAMPLE_MAGIC) - 1
 compare_mark:
         lda (scan),y
         cmp mark,y

@@ -16,8 +16,12 @@ void build_gfx_header(std::uint16_t width, std::uint16_t height, std::uint8_t* o
 }
 
 bool decode_gfx_header(const std::uint8_t* bytes, GfxHeader& header) {
-    if (bytes[0] != 'G' || bytes[1] != 'F' || bytes[2] != 'X' ||
-        bytes[kGfxModeOffset] != kGfxMode) {
+    for (std::size_t i = 0; i < kGfxMagicSize; ++i) {
+        if (bytes[i] != kGfxMagic[i]) {
+            return false;
+        }
+    }
+    if (bytes[kGfxModeOffset] != kGfxMode) {
         return false;
     }
     header.width = suite::read_le16(bytes, kGfxWidthOffset);

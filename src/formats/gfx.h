@@ -16,6 +16,10 @@
 // Within a byte the leftmost pixel takes bits 7-6, then 5-4, 3-2 and 1-0.
 // A row whose width is not a multiple of 4 ends in a group filled with
 // value 0.
+//
+// This is the layout's one table: the README and the ATARI's GFXSHOW
+// (atari/gfxshow/gfxshow.inc) point here, and a test holds GFXSHOW's
+// constants to the ones below (tests/atari/constants/).
 #pragma once
 
 #include <cstddef>
@@ -26,6 +30,8 @@ namespace formats {
 // GFX values 0 to 3, each with its colour register.
 inline constexpr int kGfxColours = 4;
 
+inline constexpr std::size_t kGfxMagicSize = 3;
+inline constexpr std::uint8_t kGfxMagic[kGfxMagicSize] = {'G', 'F', 'X'};
 inline constexpr std::size_t kGfxHeaderSize = 17;
 inline constexpr std::size_t kGfxModeOffset = 3;
 inline constexpr std::size_t kGfxWidthOffset = 4;

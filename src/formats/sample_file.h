@@ -1,17 +1,26 @@
 // The two packed sample formats of the ATARI's player: SMP and DIG.
 //
-//     SMP (SNDPACK)                     DIG (SNDNYBL)
+//     SMP (sndpack)                     DIG (sndnybl)
 //     0   3   "DIG"                     0   3   "DIG"
 //     3   13  name field                3   16  name field
 //     16  2   length word (LE)          19  2   length word (LE)
 //     18  1   rate byte                 21  1   rate byte
-//     19  n   sample bytes, never 0     22  n   sample bytes
-//     19+n 1  end byte 0
+//     19  n   sample bytes, never 0     22  n   sample bytes, 0 allowed,
+//     19+n 1  end byte 0                        up to the file's end
+//
+// The name field is the WAV's name as typed, less its last four characters,
+// filled with zero bytes. The length word is the WAV's data size modulo
+// 65536, the rate byte its sample rate / 124 modulo 256: the ATARI plays
+// rate byte x 124 samples a second.
 //
 // Two samples of 8 bits make one sample byte: only their top four bits
 // survive. Each format has its own rules for that, as fields of its own: the
-// order of the nibbles, what becomes of a packed 0, and whether an end byte
-// follows.
+// order of the nibbles (SMP's first sample is the high nibble, DIG's the low
+// one), what becomes of a packed 0, and whether an end byte follows.
+//
+// These are the layouts' one table: the README and the ATARI's SMPPLAY
+// (atari/smpplay/smpplay.inc) point here, and a test holds SMPPLAY's
+// constants to the ones below (tests/atari/constants/).
 #pragma once
 
 #include <cstddef>

@@ -11,7 +11,9 @@
 //
 //     data bit 4   0x10   D4 (6)                 acknowledge, low while it lasts
 //
-// Status bits 0 to 2 and 7 are never looked at.
+// Status bits 0 to 2 and 7 are never looked at. A test holds the ATARI
+// sender's lines and phases (atari/lptsend/lptsend.inc) to the constants
+// below (tests/atari/constants/).
 #pragma once
 
 #include <cstdint>

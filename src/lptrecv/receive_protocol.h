@@ -1,23 +1,35 @@
 // The receive protocol of the cable from the ATARI.
 //
 // Every byte travels as four 2-bit groups, the least significant pair first,
-// and one special group, the end marker, closes the transfer. One group on
-// the wire (the receiver's side in brackets):
+// and one special group, the end marker, closes the transfer. The table below
+// is the handshake of both ends: the README's section on the cable and the
+// ATARI's sender (atari/lptsend/transfer.s) point here, and the sender names
+// its steps by these numbers. One group on the wire, the lines as the PC
+// names them (port.h), the receiver's side in brackets:
 //
 //     step  sender                               receiver
 //     0     waits until D4 is high               [polls the phase and the keyboard]
 //     1     puts the group on PAPER OUT and ACK
-//     2     phase 0x10 (0x18 for the end marker) [sees the phase on 1 + 10 reads]
+//           with the phase lines low: phase 0x00
+//           (the end marker leaves this step out)
+//     2     raises SELECT: phase 0x10 (the end   [sees the phase on 1 + 10 reads]
+//           marker: 0x18, SELECT and ERROR high
+//           in one write, any group lines)
 //     3     holds lines and phase                [reads until six reads agree]
 //     4                                          [pulls D4 low]
-//     5     on D4 low: phase 0x08                [waits for phase 0x08]
+//     5     on D4 low: SELECT low and ERROR      [waits for phase 0x08]
+//           high in one write: phase 0x08
 //     6     holds phase 0x08                     [raises D4]
-//     7     on D4 high: the group is done
+//     7     on D4 high: the group is done, and
+//           the next one begins at step 1
 //
 // A phase counts when ten more reads after the first add up to ten times
-// its value (the sum, not each read, is tested). There is no time limit;
-// ESC while polling for a group, or while waiting for the sender's answer,
-// gives up. The data register stays 0xFF except for D4 during step 4 to 6.
+// its value (the sum, not each read, is tested). Phase 0x18 is only ever the
+// end marker's: from 0x08 (step 6) a data group goes through 0x00 (step 1,
+// ERROR falls as the group goes on the lines) before SELECT rises (step 2).
+// There is no time limit; ESC while polling for a group, or while waiting
+// for the sender's answer, gives up. The data register stays 0xFF except for
+// D4 during steps 4 to 6.
 #pragma once
 
 #include <cstdint>
