@@ -95,6 +95,23 @@ inline WindowText to_atari_window(const std::uint8_t* in, std::uint8_t* out) {
     return detail::replace_line_ends<2>(in, carriage_returns, detail::kAtariLineEnd, out);
 }
 
+// True when every LF of the window is a lone LF of Linux text whose partner
+// lies inside the window: no CR at all, and no LF as the last byte.
+constexpr bool every_lf_alone(std::uint64_t carriage_returns, std::uint64_t line_feeds) {
+    return carriage_returns == 0 && line_feeds >> (kWindow - 1) == 0;
+}
+
+// Linux text to ATARI text: a window whose LFs (no more than
+// kMostEndsAtOnce) are all alone becomes its text with each LF replaced by
+// 155, whatever the bytes around the window.
+inline WindowText to_atari_window_of_lone_lfs(const std::uint8_t* in, std::uint8_t* out) {
+    const std::uint64_t line_feeds = LineFeeds::marks_of<kWindow>(in);
+    if (!every_lf_alone(CarriageReturns::marks_of<kWindow>(in), line_feeds)) {
+        return WindowText{false, 0, 0, 0};
+    }
+    return detail::replace_line_ends<1>(in, line_feeds, detail::kAtariLineEnd, out);
+}
+
 // ATARI text to PC text: a window of no more than kMostEndsAtOnce 155s
 // becomes its text with each 155 replaced by CR LF.
 inline WindowText to_pc_window(const std::uint8_t* in, std::uint8_t* out) {

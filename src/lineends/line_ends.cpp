@@ -54,15 +54,26 @@ std::size_t AtariLineEnds::convert(const std::uint8_t* in, std::size_t size, std
     return written;
 }
 
-// A window taken by the fast path (see line_end_windows.h): after its last
-// pair the next byte is read as a first byte again.
+// A window taken by the fast path (see line_end_windows.h). After its last
+// pair the next byte is read as a first byte again; after the last lone LF
+// of Linux text, the byte that followed it was its partner, so the next is
+// read as if that byte were a first byte (the tail's count then says which).
 bool AtariLineEnds::take_window(const std::uint8_t* in, std::uint8_t* out, std::size_t& written) {
-    const WindowText window = windows::to_atari_window(in, out + written);
+    WindowText window = WindowText{false, 0, 0, 0};
+    Expect after_last_end = Expect::first;
+    if (lone_lf_ends_line_) {
+        window = windows::to_atari_window_of_lone_lfs(in, out + written);
+        after_last_end = Expect::partner;
+    }
+    if (!window.taken) {
+        window = windows::to_atari_window(in, out + written);
+        after_last_end = Expect::first;
+    }
     if (!window.taken) {
         return false;
     }
     if (window.line_ends > 0) {
-        expect_ = Expect::first;
+        expect_ = after_last_end;
         change_count_ += window.line_ends;
     }
     read_ordinary_bytes(window.tail);
