@@ -155,3 +155,22 @@ function(suite_dos_test name)
     add_dependencies(${name} suite_dos ${ARG_PROGRAMS})
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30 PROPERTIES LABELS dos TIMEOUT 120)
 endfunction()
+
+# suite_win_test(<name> SOURCES <files...> [LIBRARIES <libs...>] [PROGRAMS <targets...>])
+# A host test that runs the Windows programs of build/win/ under wine (see
+# tests/win/support/wine.h); PROGRAMS are host programs it also runs, to
+# compare. Its cases carry the label "win", as the DOS tests carry "dos",
+# and share the one wineserver of the fixture "wine" (tests/win/). Without
+# the Windows build or wine it is not built.
+function(suite_win_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES;PROGRAMS" ${ARGN})
+    if(NOT SUITE_WIN_TESTS)
+        return()
+    endif()
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} suite_wine_harness GTest::gtest_main)
+    target_compile_options(${name} PRIVATE ${SUITE_WARNINGS} $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
+    add_dependencies(${name} suite_win ${ARG_PROGRAMS})
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30
+                         PROPERTIES LABELS win TIMEOUT 120 FIXTURES_REQUIRED wine)
+endfunction()
