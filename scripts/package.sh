@@ -97,7 +97,7 @@ echo "package: $programs Windows programs of the zip run under wine"
 # The same commit built again elsewhere makes the same bytes.
 again=build-again
 cmake -S . -B $again -G Ninja -DCMAKE_BUILD_TYPE=Release -DSUITE_TESTS=OFF >/dev/null
-cmake --build $again >$again.log 2>&1 || { cat $again.log >&2; exit 1; }
+cmake --build $again >$again/build.log 2>&1 || { cat $again/build.log >&2; exit 1; }
 make_packages $again
 for made in "$deb" "$zip"; do
     if ! cmp "$made" "$again/$(basename "$made")"; then
