@@ -177,10 +177,12 @@ volatile LONG run_state = kRunning;
 volatile LONG pending_signal = 0;
 SignalEnding signal_ending = nullptr;
 
-// The numbers the events are ended by, those of the C library's signals.
-constexpr int kInterrupt = 2;  // SIGINT: Ctrl-C
-constexpr int kBreak = 21;     // SIGBREAK: Ctrl-Break
-constexpr int kHangUp = 1;     // the console is closed, the user logs off
+// The numbers the events are ended by: those of the C library's SIGINT and
+// SIGBREAK, and SIGHUP's for the console's closing (all end the process
+// alike, see end_as_signal()).
+constexpr int kInterrupt = 2;  // Ctrl-C
+constexpr int kBreak = 21;     // Ctrl-Break
+constexpr int kHangUp = 1;     // the console is closed, the user logs off, the system shuts down
 
 [[noreturn]] void end_now(int number) {
     InterlockedExchange(&run_state, kEnding);
