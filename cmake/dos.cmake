@@ -71,7 +71,13 @@ if(NOT SUITE_MFORMAT OR NOT SUITE_MCOPY)
                         "(or configure with -DSUITE_DOS=OFF)")
 endif()
 
+include(${PROJECT_SOURCE_DIR}/cmake/source_date.cmake)
+
 function(suite_dos_floppy image)
+    # Every time on the floppy is that of the commit being built, so that
+    # the same commit makes the same image.
+    set(date_file ${CMAKE_BINARY_DIR}/source-date-epoch)
+    suite_source_date_file(${date_file})
     get_property(targets GLOBAL PROPERTY SUITE_DOS_PROGRAM_TARGETS)
     get_property(files GLOBAL PROPERTY SUITE_DOS_PROGRAM_FILES)
     set(programs "")
@@ -87,8 +93,9 @@ function(suite_dos_floppy image)
         COMMAND ${CMAKE_COMMAND} -DIMAGE=${image} -DREADME=${readme}
                 -DTEXT=${CMAKE_BINARY_DIR}/README.TXT -DPROGRAMS=${program_list}
                 -DICONV=${SUITE_ICONV} -DMFORMAT=${SUITE_MFORMAT} -DMCOPY=${SUITE_MCOPY}
-                -P ${script}
-        DEPENDS ${targets} ${programs} ${readme} ${script}
+                -DDATE_FILE=${date_file} -P ${script}
+        DEPENDS ${targets} ${programs} ${readme} ${script} ${date_file}
+                ${PROJECT_SOURCE_DIR}/cmake/source_date.cmake
         COMMENT "Making the DOS floppy ${image}"
         VERBATIM)
     add_custom_target(dos_floppy ALL DEPENDS ${image})

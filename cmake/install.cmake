@@ -8,10 +8,27 @@
 #   share/atari-pc-suite/atari/   the ATARI programs (build/atari/*.XEX)
 #   share/doc/atari-pc-suite/     README.md, copyright, changelog.gz
 #
+# and the zip for Windows (`cpack -G ZIP`), atari-pc-suite-VERSION-win64.zip,
+# which holds one folder of that name:
+#
+#   *.exe                         the Windows programs (build/win/)
+#   dos/                          the DOS programs and dos-floppy.img
+#   atari/                        the ATARI programs
+#   README.txt, LICENSE.txt       README.md and LICENSE with CR LF line ends
+#
+# The zip's files are the install's component "windows", which a plain
+# install leaves out.
+#
 # Every list comes from the programs the build declares (suite_program,
 # suite_atari_program), so a new program is installed, packaged and put on
 # the floppy without an edit here; only its manual page has to be written
 # (tests/install fails without it).
+#
+# Every date inside the packages is the time of the commit being built
+# (cmake/source_date.cmake): the changelog's, and the times of the files in
+# the archives, which CPack takes from SOURCE_DATE_EPOCH
+# (cmake/cpack_options.cmake.in sets it). So two builds of one commit make
+# the same .deb and .zip, byte for byte (scripts/package.sh checks it).
 
 include(GNUInstallDirs)
 
@@ -19,7 +36,14 @@ set(SUITE_PACKAGE_NAME atari-pc-suite)
 set(SUITE_DATA_DIR ${CMAKE_INSTALL_DATAROOTDIR}/${SUITE_PACKAGE_NAME})
 set(SUITE_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/${SUITE_PACKAGE_NAME})
 
-suite_programs(SUITE_HOST_PROGRAMS SUITE_DOS_PROGRAMS)
+include(${PROJECT_SOURCE_DIR}/cmake/source_date.cmake)
+
+suite_programs(SUITE_HOST_PROGRAMS SUITE_DOS_PROGRAMS SUITE_WIN_PROGRAMS)
+set(SUITE_PACKAGE_MAINTAINER "ATARI PC suite maintainers <maintainers@atari-pc-suite.invalid>"
+    CACHE STRING "The packages' maintainer, as Name <address>")
+set(SUITE_PACKAGE_TEXTS ${CMAKE_BINARY_DIR}/package)
+set(SUITE_SOURCE_DATE_FILE ${SUITE_PACKAGE_TEXTS}/source-date-epoch)
+suite_source_date_file(${SUITE_SOURCE_DATE_FILE})
 
 install(TARGETS ${SUITE_HOST_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
@@ -44,14 +68,30 @@ foreach(program ${SUITE_HOST_PROGRAMS})
         VERBATIM)
     list(APPEND manual_pages ${page}.gz)
 endforeach()
-set(changelog ${CMAKE_BINARY_DIR}/package/changelog)
+set(package_texts ${PROJECT_SOURCE_DIR}/cmake/package_texts.cmake)
+set(changelog ${SUITE_PACKAGE_TEXTS}/changelog)
 add_custom_command(
     OUTPUT ${changelog}.gz
-    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/packaging/changelog ${changelog}
+    COMMAND ${CMAKE_COMMAND} -DKIND=changelog -DTEMPLATE=${PROJECT_SOURCE_DIR}/packaging/changelog.in
+            -DDATE_FILE=${SUITE_SOURCE_DATE_FILE} -DVERSION=${PROJECT_VERSION}
+            "-DMAINTAINER=${SUITE_PACKAGE_MAINTAINER}" -DOUTPUT=${changelog} -P ${package_texts}
     COMMAND ${SUITE_GZIP} -9nf ${changelog}
-    DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog
+    DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog.in ${SUITE_SOURCE_DATE_FILE} ${package_texts}
     VERBATIM)
-add_custom_target(suite_documents ALL DEPENDS ${manual_pages} ${changelog}.gz)
+# README and licence for Windows.
+set(windows_texts "")
+foreach(text README.md LICENSE)
+    get_filename_component(stem ${text} NAME_WE)
+    set(output ${SUITE_PACKAGE_TEXTS}/${stem}.txt)
+    add_custom_command(
+        OUTPUT ${output}
+        COMMAND ${CMAKE_COMMAND} -DKIND=crlf -DINPUT=${PROJECT_SOURCE_DIR}/${text}
+                -DOUTPUT=${output} -P ${package_texts}
+        DEPENDS ${PROJECT_SOURCE_DIR}/${text} ${package_texts}
+        VERBATIM)
+    list(APPEND windows_texts ${output})
+endforeach()
+add_custom_target(suite_documents ALL DEPENDS ${manual_pages} ${changelog}.gz ${windows_texts})
 install(FILES ${manual_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES README.md packaging/copyright ${changelog}.gz DESTINATION ${SUITE_DOC_DIR})
 
@@ -67,6 +107,23 @@ endif()
 get_property(atari_files GLOBAL PROPERTY SUITE_ATARI_PROGRAM_FILES)
 if(atari_files)
     install(FILES ${atari_files} DESTINATION ${SUITE_DATA_DIR}/atari)
+endif()
+
+# The zip for Windows.
+if(SUITE_WIN)
+    set(windows_files "")
+    foreach(program ${SUITE_WIN_PROGRAMS})
+        list(APPEND windows_files ${SUITE_WIN_OUTPUT_DIR}/${program}.exe)
+    endforeach()
+    install(PROGRAMS ${windows_files} DESTINATION . COMPONENT windows EXCLUDE_FROM_ALL)
+    install(FILES ${windows_texts} DESTINATION . COMPONENT windows EXCLUDE_FROM_ALL)
+    if(SUITE_DOS)
+        install(FILES ${dos_files} ${SUITE_DOS_FLOPPY} DESTINATION dos
+                COMPONENT windows EXCLUDE_FROM_ALL)
+    endif()
+    if(atari_files)
+        install(FILES ${atari_files} DESTINATION atari COMPONENT windows EXCLUDE_FROM_ALL)
+    endif()
 endif()
 
 # The Debian package.
@@ -85,11 +142,15 @@ set(CPACK_PACKAGE_DESCRIPTION
     "port. The same programs for MS-DOS, a floppy image of them and the\n"
     "Atari's own programs are in /usr/share/atari-pc-suite.")
 string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
-set(SUITE_PACKAGE_MAINTAINER "ATARI PC suite maintainers <maintainers@atari-pc-suite.invalid>"
-    CACHE STRING "The Debian package's maintainer, as Name <address>")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${SUITE_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# What differs between the generators (the zip's name, its files), and the
+# time of the commit for every date in the archives.
+set(SUITE_WIN_PACKAGE_NAME ${SUITE_PACKAGE_NAME}-${PROJECT_VERSION}-win64)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/cpack_options.cmake.in
+               ${SUITE_PACKAGE_TEXTS}/cpack_options.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${SUITE_PACKAGE_TEXTS}/cpack_options.cmake)
 include(CPack)

@@ -6,11 +6,20 @@ sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 
 packages=""
-need() {  # need <command-or-file> <package>
+lean_packages=""
+missing() {  # missing <command-or-file>
     case "$1" in
-        /*) [ -e "$1" ] || packages="$packages $2" ;;
-        *) command -v "$1" >/dev/null 2>&1 || packages="$packages $2" ;;
+        /*) [ ! -e "$1" ] ;;
+        *) ! command -v "$1" >/dev/null 2>&1 ;;
     esac
+}
+need() {  # need <command-or-file> <package>
+    if missing "$1"; then packages="$packages $2"; fi
+}
+# The same for a package whose recommendations the suite does without (wine
+# would bring a desktop's worth of them).
+need_lean() {  # need_lean <command-or-file> <package>
+    if missing "$1"; then lean_packages="$lean_packages $2"; fi
 }
 need cmake cmake
 need ninja ninja-build
@@ -32,6 +41,11 @@ need ca65 cc65
 need xa xa65
 need /usr/include/zlib.h zlib1g-dev
 need atari800 atari800
+# The Windows programs (MinGW-w64, linked statically) and wine, which runs
+# them in the tests; wine's 64-bit loader is in wine64.
+need_lean x86_64-w64-mingw32-g++ g++-mingw-w64-x86-64
+need_lean wine wine
+need_lean /usr/lib/wine/wine64 wine64
 # The DOS floppy, the manual pages and the Debian package.
 need mformat mtools
 need man man-db
@@ -66,8 +80,8 @@ Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 SOURCES
 }
 
-if [ -n "$packages" ]; then
-    echo "installing:$packages"
+if [ -n "$packages$lean_packages" ]; then
+    echo "installing:$packages$lean_packages"
     $sudo apt-get update -qq
     case " $packages " in
         *" atari800 "*)
@@ -77,5 +91,11 @@ if [ -n "$packages" ]; then
             fi
             ;;
     esac
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq $packages >/dev/null
+    if [ -n "$packages" ]; then
+        DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq $packages >/dev/null
+    fi
+    if [ -n "$lean_packages" ]; then
+        DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
+            $lean_packages >/dev/null
+    fi
 fi

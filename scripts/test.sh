@@ -2,21 +2,23 @@
 # Checks the format of the sources, builds everything and runs every test:
 # the normal build, then the sanitizer build (address, undefined). Both
 # include the DOS programs and their runs in DOSBox (the tests labelled
-# "dos": ctest -L dos) and the ATARI programs in atari800 (labelled
-# "atari"). Then the Debian package of the normal build is made and checked
-# (scripts/package.sh).
+# "dos": ctest -L dos), the Windows programs and their runs under wine
+# (labelled "win") and the ATARI programs in atari800 (labelled "atari").
+# Then the Debian package and the Windows zip of the normal build are made
+# and checked (scripts/package.sh).
 set -eu
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 jobs=$(nproc)
 
 # run_tests <build folder>: the tests of the host programs, then those that
-# drive an emulator through a virtual display. On a loaded machine an
-# emulator now and then loses its display or answers late, so a failed
-# emulator test is run once more; a real fault fails both times.
+# drive an emulator through a virtual display or run the Windows programs
+# under wine. On a loaded machine an emulator now and then loses its display
+# or answers late, and wine may start slowly, so a failed one of those is
+# run once more; a real fault fails both times.
 run_tests() {
-    ctest --test-dir "$1" --output-on-failure -j "$jobs" -LE 'dos|atari'
-    ctest --test-dir "$1" --output-on-failure -j "$jobs" -L 'dos|atari' --repeat until-pass:2
+    ctest --test-dir "$1" --output-on-failure -j "$jobs" -LE 'dos|atari|win'
+    ctest --test-dir "$1" --output-on-failure -j "$jobs" -L 'dos|atari|win' --repeat until-pass:2
 }
 
 # The house format (.clang-format) of every C++ file, before anything is built.

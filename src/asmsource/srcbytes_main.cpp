@@ -3,5 +3,5 @@
 #include "programs.h"
 
 int main(int argc, char** argv) {
-    return suite::run_plain_program(argc, argv, asmsource::srcbytes::run);
+    return suite::run_plain_program(argc, argv, "srcbytes", asmsource::srcbytes::run);
 }

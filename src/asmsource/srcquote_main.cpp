@@ -3,5 +3,5 @@
 #include "programs.h"
 
 int main(int argc, char** argv) {
-    return suite::run_plain_program(argc, argv, asmsource::srcquote::run);
+    return suite::run_plain_program(argc, argv, "srcquote", asmsource::srcquote::run);
 }

@@ -1,8 +1,8 @@
 // The exit codes of a run that ends on a path the program handles itself.
 //
-// On the host (and any later PC target) they follow the habit of the
-// system's own tools, so that `picquad a.bmp a.gfx && gfx2bmp a.gfx a.bmp`
-// and a Makefile stop at a failure. DOS keeps 0 on every such path, as the
+// On the host and Windows (and any later PC target) they follow the habit
+// of the system's own tools, so that `picquad a.bmp a.gfx && gfx2bmp a.gfx
+// a.bmp` and a Makefile stop at a failure. DOS keeps 0 on every such path, as the
 // batch files written for these programs expect. A failure the program does
 // not handle ends it with the DOS error number instead (see failure.h).
 #pragma once

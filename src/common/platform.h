@@ -1,8 +1,8 @@
 // The seam between the portable code and the machine it runs on.
 //
 // Each target provides these functions in its backend folder (host/ for
-// Linux, dos/ for DOS). Every file function returns kOk or the DOS
-// error number of the failure; none of them ends the program.
+// Linux, dos/ for DOS, win/ for Windows). Every file function returns kOk
+// or the DOS error number of the failure; none of them ends the program.
 #pragma once
 
 #include <cstddef>
@@ -53,7 +53,8 @@ DosError create_beside(const char* name, char* beside, Handle& handle);
 DosError replace(const char* beside, const char* name);
 
 // How a program ends on a signal (SIGINT, SIGTERM, SIGHUP on the host;
-// Ctrl-C and Ctrl-Break on DOS): the failure layer's end_by_signal().
+// Ctrl-C and Ctrl-Break on DOS; Ctrl-C, Ctrl-Break and the console's
+// closing on Windows): the failure layer's end_by_signal().
 using SignalEnding = void (*)(int number);
 
 // Prepares the process before a program's first step:
@@ -70,7 +71,9 @@ void begin_run(SignalEnding ending);
 // that came since ends the program here.
 void at_transfer_boundary();
 
-// Ends the process as signal `number` ends it (exit status 128 + number).
+// Ends the process as signal `number` ends it (exit status 128 + number on
+// the host; on Windows STATUS_CONTROL_C_EXIT, as the system ends a program
+// on Ctrl-C).
 [[noreturn]] void end_as_signal(int number);
 
 // Plain standard output. Once it has gone, what is written to it is dropped.
@@ -80,9 +83,11 @@ void write_standard_output(const char* text, std::size_t length);
 // the system whole.
 void write_error_line(const char* text);
 // True when standard output is a terminal that would act on control bytes in
-// a shown word (on the host; DOS shows every byte as it is).
+// a shown word (a terminal on the host, a console on Windows; DOS shows
+// every byte as it is).
 bool standard_output_is_terminal();
-// The line end of plain standard output: LF on the host, CR LF on DOS.
+// The line end of plain standard output: LF on the host, CR LF on DOS and
+// Windows.
 const char* standard_line_end();
 
 // The command-line words of this run.

@@ -1,5 +1,5 @@
 // Sizes that depend on the target, side by side. The build says which target
-// it is for (SUITE_TARGET_DOS is 1 in the DOS build, 0 in the host's), so the
+// it is for (SUITE_TARGET_DOS is 1 in the DOS build, 0 in the others), so the
 // portable code sees one header and constants it can size arrays with.
 #pragma once
 

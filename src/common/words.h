@@ -2,7 +2,9 @@
 //
 // The words of a command line are separated by blanks or control characters
 // (any byte up to 32); there is no quoting, and each word is used exactly as
-// typed. On the host the words are the arguments as the shell passed them.
+// typed. On the host the words are the arguments as the shell passed them;
+// on Windows the command line as every Windows program splits it
+// (CommandLineToArgvW), each word in UTF-8.
 #pragma once
 
 #include <cstddef>

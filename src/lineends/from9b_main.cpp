@@ -2,4 +2,6 @@
 #include "program.h"
 #include "programs.h"
 
-int main(int argc, char** argv) { return suite::run_program(argc, argv, lineends::from9b::run); }
+int main(int argc, char** argv) {
+    return suite::run_program(argc, argv, "from9b", lineends::from9b::run);
+}

@@ -2,4 +2,6 @@
 #include "program.h"
 #include "programs.h"
 
-int main(int argc, char** argv) { return suite::run_program(argc, argv, lineends::to9b::run); }
+int main(int argc, char** argv) {
+    return suite::run_program(argc, argv, "to9b", lineends::to9b::run);
+}

@@ -2,4 +2,4 @@
 #include "program.h"
 #include "programs.h"
 
-int main(int argc, char** argv) { return suite::run_program(argc, argv, lptrecv::run); }
+int main(int argc, char** argv) { return suite::run_program(argc, argv, "lptrecv", lptrecv::run); }

@@ -2,4 +2,6 @@
 #include "program.h"
 #include "programs.h"
 
-int main(int argc, char** argv) { return suite::run_program(argc, argv, picture::picquad::run); }
+int main(int argc, char** argv) {
+    return suite::run_program(argc, argv, "picquad", picture::picquad::run);
+}

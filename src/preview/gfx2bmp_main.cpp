@@ -2,4 +2,6 @@
 #include "program.h"
 #include "programs.h"
 
-int main(int argc, char** argv) { return suite::run_program(argc, argv, preview::gfx2bmp::run); }
+int main(int argc, char** argv) {
+    return suite::run_program(argc, argv, "gfx2bmp", preview::gfx2bmp::run);
+}

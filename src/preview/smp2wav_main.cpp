@@ -2,4 +2,6 @@
 #include "program.h"
 #include "programs.h"
 
-int main(int argc, char** argv) { return suite::run_program(argc, argv, preview::smp2wav::run); }
+int main(int argc, char** argv) {
+    return suite::run_program(argc, argv, "smp2wav", preview::smp2wav::run);
+}

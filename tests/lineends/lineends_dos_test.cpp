@@ -158,12 +158,16 @@ TEST(LineEndsOnDos, ScreensAndFailures) {
     capture.capture_output = true;
 
     // The cursor on the last row: every line end scrolls the screen and fills
-    // the new row in the colour of the moment.
+    // the new row in the colour of the moment. One word is the usage screen,
+    // --version too (only Linux and Windows take it).
     struct Usage {
         const char* program;
         const char* tail;
         int step = 0;
-    } usages[] = {{"TO9B.EXE", ""}, {"FROM9B.EXE", "IN.TXT"}, {"TO9B.EXE", "A B C"}};
+    } usages[] = {{"TO9B.EXE", ""},
+                  {"FROM9B.EXE", "IN.TXT"},
+                  {"TO9B.EXE", "A B C"},
+                  {"FROM9B.EXE", "--version"}};
     for (Usage& usage : usages) {
         dos.clear_screen(kGreyOnBlue, 24);
         usage.step = dos.run(usage.program, usage.tail);

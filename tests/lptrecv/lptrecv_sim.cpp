@@ -58,4 +58,4 @@ int run(const suite::Words& words, suite::Console& console) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return suite::run_program(argc, argv, run); }
+int main(int argc, char** argv) { return suite::run_program(argc, argv, "lptrecv_sim", run); }

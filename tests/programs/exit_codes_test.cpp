@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,24 @@ TEST(ExitCodes, OfEveryConverterForUsageMissingInputUncreatableOutputAndRefusal)
             EXPECT_NE(result.output.find(run.outcome.shown), std::string::npos) << result.output;
         }
     }
+}
+
+// The one word --version, and only it, names the program, the suite's
+// version and its licence, and ends with 0; no file is touched.
+TEST(ExitCodes, VersionOfEveryProgramIsOneLineAndZero) {
+    std::istringstream list(SUITE_PROGRAM_LIST);
+    for (std::string program; std::getline(list, program, ',');) {
+        SCOPED_TRACE(program);
+        TempDir dir;
+        const auto result = run_process(program_path(program), {"--version"}, dir.path());
+        EXPECT_EQ(result.exit_code, 0);
+        EXPECT_EQ(result.output, program + " (ATARI PC suite) " SUITE_VERSION ", MIT licence\n");
+        EXPECT_TRUE(suite::test::names_in(dir.path()).empty());
+    }
+    TempDir dir;
+    const auto two_words = run_process(program_path("to9b"), {"--version", "x"}, dir.path());
+    EXPECT_EQ(two_words.exit_code, 1);
+    EXPECT_EQ(two_words.output, "\nFile --version not found\n\n");
 }
 
 }  // namespace
