@@ -90,13 +90,13 @@ NameRule atari_name(const char* part, AtariName& name) {
 const char* rule_text(NameRule rule) {
     switch (rule) {
         case NameRule::characters:
-            return "DOS takes only the letters A to Z, digits and one dot";
+            return "only letters, digits and one dot";
         case NameRule::first_letter:
-            return "a name starts with a letter";
+            return "the first must be a letter";
         case NameRule::name_length:
-            return "a name has at most 8 letters and digits";
+            return "at most 8 characters before the dot";
         case NameRule::extension_length:
-            return "an extension has at most 3 letters and digits";
+            return "at most 3 characters after the dot";
         case NameRule::kept:
             break;
     }

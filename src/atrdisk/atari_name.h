@@ -24,7 +24,7 @@ struct AtariName {
 enum class NameRule {
     kept,
     characters,        // only letters, digits and one dot
-    first_letter,      // the name starts with a letter
+    first_letter,      // the first must be a letter
     name_length,       // at most 8 characters before the dot
     extension_length,  // at most 3 after it
 };
@@ -36,7 +36,7 @@ NameRule atari_name(const char* word, AtariName& name);
 // on DOS also '\' or a drive's ':').
 NameRule atari_name_of_path(const char* path, AtariName& name);
 
-// The rule, as the sentence that ends a refusal ("a name starts with a letter").
+// The rule, as the words that end a refusal ("the first must be a letter").
 const char* rule_text(NameRule rule);
 
 // True when `stored` (kStoredNameLength bytes) is a name DOS takes.

@@ -192,7 +192,7 @@ bool take_names(const Request& request, AtariName* names, Console& console) {
             Refusal(console)
                 .text("Name ")
                 .word(word)
-                .text(" cannot be an ATARI name: ")
+                .text(" is no ATARI name: ")
                 .text(rule_text(rule))
                 .text(".");
             return false;
@@ -225,11 +225,11 @@ void show_image_fault(Console& console, const char* image, const LoadedImage& lo
             refusal.text(" is no whole number of sectors of 128 or 256 bytes.");
             break;
         case ImageFault::layout:
-            refusal.text(" is a disk of ")
+            refusal.text(" has ")
                 .number(loaded.geometry.sector_count)
                 .text(" sectors of ")
                 .number(loaded.geometry.sector_size)
-                .text(" bytes: DOS 2 has 720 of 128 or 256, or 1040 of 128.");
+                .text(" bytes: not a disk of DOS 2.");
             break;
         case ImageFault::shorter:
             refusal.text(" is shorter than its header says.");
@@ -274,16 +274,12 @@ void show_finding(Console& console, const char* image, const FileSystem& files,
                 .word(image)
                 .text(" starts at sector ")
                 .number(check.sector);
-            refusal.text(", which holds no files.");
+            refusal.text(", outside the files.");
             break;
         case Finding::chain_outside:
-            refusal.text("The chain of ")
-                .name(name)
-                .text(" on ")
-                .word(image)
-                .text(" leads from sector ");
-            refusal.number(check.value).text(" to sector ").number(check.sector);
-            refusal.text(", which holds no files.");
+            refusal.text("The chain of ").name(name).text(" on ").word(image);
+            refusal.text(" leaves the files: sector ").number(check.value).text(" leads to ");
+            refusal.number(check.sector).text(".");
             break;
         case Finding::chain_loop:
             refusal.text("The chain of ")
