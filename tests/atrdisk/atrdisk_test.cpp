@@ -226,6 +226,11 @@ TEST(AtrdiskWrites, ImagesAsDosWritesThem) {
     EXPECT_EQ(disk.files[1].flags, 0x03);
     EXPECT_EQ(disk.files[1].sectors.back(), 721u + 750 - 706 - 1);
     EXPECT_EQ(disk.free_sectors, 1010u - 751);
+    // Its sectors free again in both VTOCs, and in the second VTOC's copy.
+    ASSERT_EQ(atrdisk({"delete", "ed.atr", "large.bin"}, dir.path()).exit_code, 0);
+    disk = read_disk(read_file(dir / "ed.atr"));
+    expect_files(disk, {{"SMALL.BIN", "small"}});
+    EXPECT_EQ(disk.free_sectors, 1009u);
 
     // A double-density disk takes files as well, 253 bytes a sector.
     write_file(dir / "dd.atr", DiskBuilder(Density::doubled).file(0, "OLD", "old", {4}).image());
