@@ -441,7 +441,8 @@ bool add_files(const Request& request, const AtariName* names, FileSystem& files
             refusal.text(": its directory holds 64 files.");
         } else {
             refusal.text(": it needs ").text(added.more ? "more than " : "").number(added.sectors);
-            refusal.text(" sectors, ").number(added.free).text(" are free.");
+            refusal.text(added.sectors == 1 ? " sector, " : " sectors, ").number(added.free);
+            refusal.text(added.free == 1 ? " is free." : " are free.");
         }
         return false;
     }

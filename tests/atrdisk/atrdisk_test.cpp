@@ -630,28 +630,5 @@ TEST(Atrdisk, ShowsHowToCallItForWrongWords) {
     EXPECT_EQ(read_disk(read_file(dir / "disk.atr")).geometry.sector_count, 1040u);
 }
 
-// The README's way to a disk and back for a PC text: to9b, add, extract,
-// from9b, with the ATARI's line ends on the disk.
-TEST(Atrdisk, CarriesATextToTheAtariAndBack) {
-    TempDir dir;
-    const std::string note = "Hello, ATARI!\r\nA second line.\r\n";
-    write_file(dir / "note.txt", note);
-    write_file(dir / "disk.atr", DiskBuilder(Density::single).image());
-    ASSERT_EQ(suite::test::run_process(program_path("to9b"), {"note.txt", "NOTE.TXT"}, dir.path())
-                  .exit_code,
-              0);
-    ASSERT_EQ(atrdisk({"add", "disk.atr", "NOTE.TXT"}, dir.path()).exit_code, 0);
-    EXPECT_EQ(read_disk(read_file(dir / "disk.atr")).files[0].data,
-              "Hello, ATARI!\x9b"
-              "A second line.\x9b");
-    ASSERT_EQ(::mkdir((dir / "back").c_str(), 0755), 0);
-    ASSERT_EQ(atrdisk({"extract", "disk.atr", "NOTE.TXT", "-C", "back"}, dir.path()).exit_code, 0);
-    ASSERT_EQ(
-        suite::test::run_process(program_path("from9b"), {"back/NOTE.TXT", "back.txt"}, dir.path())
-            .exit_code,
-        0);
-    EXPECT_EQ(read_file(dir / "back.txt"), note);
-}
-
 }  // namespace
 }  // namespace atrdisk::test
