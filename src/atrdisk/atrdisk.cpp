@@ -139,6 +139,10 @@ public:
         console_.text(text);
         return *this;
     }
+    Refusal& text(const char* text, std::size_t length) {
+        console_.text(text, length);
+        return *this;
+    }
     Refusal& word(const char* word) {
         console_.write_word(word);
         return *this;
@@ -242,107 +246,66 @@ void show_image_fault(Console& console, const char* image, const LoadedImage& lo
     }
 }
 
+// What each finding says, in the order of Finding: %I the image's name, %N
+// the file's, %E the number of its entry, %S the sector, %V and %O the
+// values the check found.
+constexpr const char* kFindingTexts[] = {
+    "",
+    "File %I holds no DOS 2 disk: its VTOC starts with %V, not 2.",
+    "Entry %E of the directory of %I has flags DOS does not write: %V.",
+    "Entry %E of the directory of %I has a name DOS does not take.",
+    "Entries %V and %E of the directory of %I are both %N.",
+    "%N on %I starts at sector %S, outside the files.",
+    "The chain of %N on %I leaves the files: sector %V leads to %S.",
+    "The chain of %N on %I comes back to sector %S: it loops.",
+    "Sector %S of %N on %I carries file number %V, not %E.",
+    "Sector %S of %N on %I says it holds %V bytes, more than it has.",
+    "The directory of %I gives %N %V sectors; its chain has %O.",
+    "The VTOC of %I marks sector %S of %N free.",
+    "The VTOC of %I marks sector %S in use, but no file holds it.",
+    "The VTOC of %I marks sector %S free, which DOS keeps for itself.",
+    "The VTOC of %I counts %V free sectors; its bitmap has %O.",
+    "The second VTOC of %I counts %V free sectors; its bitmap has %O.",
+    "The second VTOC of %I disagrees with the first on sector %S.",
+};
+static_assert(sizeof kFindingTexts / sizeof kFindingTexts[0] ==
+              static_cast<std::size_t>(Finding::copy_differs) + 1);
+
 // What a check found, in one line.
 void show_finding(Console& console, const char* image, const FileSystem& files,
                   const Check& check) {
-    const AtariName& name = files.entry(check.entry).name;
     Refusal refusal(console);
-    switch (check.finding) {
-        case Finding::not_dos2:
-            refusal.text("File ").word(image).text(" holds no DOS 2 disk: its VTOC starts with ");
-            refusal.number(check.value).text(", not 2.");
-            break;
-        case Finding::unknown_flags:
-            refusal.text("Entry ").number(check.entry).text(" of the directory of ").word(image);
-            refusal.text(" has flags DOS does not write: ").number(check.value).text(".");
-            break;
-        case Finding::bad_name:
-            refusal.text("Entry ").number(check.entry).text(" of the directory of ").word(image);
-            refusal.text(" has a name DOS does not take.");
-            break;
-        case Finding::same_name:
-            refusal.text("Entries ").number(check.value).text(" and ").number(check.entry);
-            refusal.text(" of the directory of ")
-                .word(image)
-                .text(" are both ")
-                .name(name)
-                .text(".");
-            break;
-        case Finding::first_outside:
-            refusal.name(name)
-                .text(" on ")
-                .word(image)
-                .text(" starts at sector ")
-                .number(check.sector);
-            refusal.text(", outside the files.");
-            break;
-        case Finding::chain_outside:
-            refusal.text("The chain of ").name(name).text(" on ").word(image);
-            refusal.text(" leaves the files: sector ").number(check.value).text(" leads to ");
-            refusal.number(check.sector).text(".");
-            break;
-        case Finding::chain_loop:
-            refusal.text("The chain of ")
-                .name(name)
-                .text(" on ")
-                .word(image)
-                .text(" comes back to sector ");
-            refusal.number(check.sector).text(": it loops.");
-            break;
-        case Finding::other_number:
-            refusal.text("Sector ")
-                .number(check.sector)
-                .text(" of ")
-                .name(name)
-                .text(" on ")
-                .word(image);
-            refusal.text(" carries file number ").number(check.value).text(", not ");
-            refusal.number(check.entry).text(".");
-            break;
-        case Finding::count_too_large:
-            refusal.text("Sector ")
-                .number(check.sector)
-                .text(" of ")
-                .name(name)
-                .text(" on ")
-                .word(image);
-            refusal.text(" says it holds ").number(check.value).text(" bytes, more than it has.");
-            break;
-        case Finding::sector_count:
-            refusal.text("The directory of ").word(image).text(" gives ").name(name).text(" ");
-            refusal.number(check.value)
-                .text(" sectors; its chain has ")
-                .number(check.other)
-                .text(".");
-            break;
-        case Finding::file_sector_free:
-            refusal.text("The VTOC of ").word(image).text(" marks sector ").number(check.sector);
-            refusal.text(" of ").name(name).text(" free.");
-            break;
-        case Finding::lost_sector:
-            refusal.text("The VTOC of ").word(image).text(" marks sector ").number(check.sector);
-            refusal.text(" in use, but no file holds it.");
-            break;
-        case Finding::kept_sector_free:
-            refusal.text("The VTOC of ").word(image).text(" marks sector ").number(check.sector);
-            refusal.text(" free, which DOS keeps for itself.");
-            break;
-        case Finding::free_count:
-            refusal.text("The VTOC of ").word(image).text(" counts ").number(check.value);
-            refusal.text(" free sectors; its bitmap has ").number(check.other).text(".");
-            break;
-        case Finding::high_free_count:
-            refusal.text("The second VTOC of ").word(image).text(" counts ").number(check.value);
-            refusal.text(" free sectors; its bitmap has ").number(check.other).text(".");
-            break;
-        case Finding::copy_differs:
-            refusal.text("The second VTOC of ")
-                .word(image)
-                .text(" disagrees with the first on sector ");
-            refusal.number(check.sector).text(".");
-            break;
-        case Finding::none:
-            break;
+    for (const char* at = kFindingTexts[static_cast<std::size_t>(check.finding)]; *at != 0;) {
+        if (*at != '%') {
+            std::size_t length = 0;
+            while (at[length] != 0 && at[length] != '%') {
+                ++length;
+            }
+            refusal.text(at, length);
+            at += length;
+            continue;
+        }
+        switch (at[1]) {
+            case 'I':
+                refusal.word(image);
+                break;
+            case 'N':
+                refusal.name(files.entry(check.entry).name);
+                break;
+            case 'E':
+                refusal.number(check.entry);
+                break;
+            case 'S':
+                refusal.number(check.sector);
+                break;
+            case 'V':
+                refusal.number(check.value);
+                break;
+            default:
+                refusal.number(check.other);
+                break;
+        }
+        at += 2;
     }
 }
 
