@@ -15,13 +15,11 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-bool is_separator(char c) { return c == '/' || (suite::kTargetIsDos && (c == '\\' || c == ':')); }
-
 // The last part of a path.
 const char* last_part(const char* path) {
     const char* part = path;
     for (const char* at = path; *at != 0; ++at) {
-        if (is_separator(*at)) {
+        if (is_path_separator(*at)) {
             part = at + 1;
         }
     }
@@ -47,6 +45,12 @@ bool is_stored_part(const std::uint8_t* part, std::size_t width, bool first_part
 }
 
 }  // namespace
+
+bool is_path_separator(char c) {
+    return c == '/' || (suite::kTargetIsDos && (c == '\\' || c == ':'));
+}
+
+char path_separator() { return suite::kTargetIsDos ? '\\' : '/'; }
 
 NameRule atari_name_of_path(const char* path, AtariName& name) {
     return atari_name(last_part(path), name);

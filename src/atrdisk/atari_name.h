@@ -29,6 +29,11 @@ enum class NameRule {
     extension_length,  // at most 3 after it
 };
 
+// The PC's paths: '/' parts them, and on DOS also '\\' and a drive's ':';
+// a path joined from parts takes the target's own separator.
+bool is_path_separator(char c);
+char path_separator();
+
 // The ATARI name `word` spells, in upper case ("note.txt" is NOTE.TXT).
 // Returns the rule the name breaks, or NameRule::kept.
 NameRule atari_name(const char* word, AtariName& name);

@@ -598,11 +598,8 @@ bool extracted_path(const char* directory, const AtariName& name,
             }
             path[length] = directory[length];
         }
-        const char last = length > 0 ? path[length - 1] : '/';
-        const bool ends_in_separator =
-            last == '/' || (suite::kTargetIsDos && (last == '\\' || last == ':'));
-        if (!ends_in_separator) {
-            path[length++] = suite::kTargetIsDos ? '\\' : '/';
+        if (length > 0 && !is_path_separator(path[length - 1])) {
+            path[length++] = path_separator();
         }
     }
     for (const char* at = shown; *at != 0; ++at) {
