@@ -72,11 +72,13 @@ TEST(AtrdiskReads, TheDirectoryAndEveryFileOfEachLayout) {
     const std::string back = noise(400, 7);
     struct Case {
         const char* what;
+        const std::string& layout;
         std::string image;
         std::string listing;  // after the head
         std::vector<File> files;
     } cases[] = {
         {"single density",
+         kSingle,
          DiskBuilder(Density::single)
              .file(0, "NOTE.TXT", note, sectors_from(4, 4))
              .file(1, "GAME.XEX", game, {357, 358, 359, 369, 370, 371, 372, 373})
@@ -101,6 +103,7 @@ TEST(AtrdiskReads, TheDirectoryAndEveryFileOfEachLayout) {
           {"BACK.DAT", back},
           {"APPEND.TXT", "first part\x9b" + std::string(125, 'x') + "end\x9b"}}},
         {"enhanced density, with files above sector 719 as DOS 2.5 marks them",
+         kEnhanced,
          DiskBuilder(Density::enhanced)
              .file(0, "LOW.BIN", noise(250), {4, 5})
              .file(1, "HIGH.BIN", noise(300, 9), {719, 721, 1023}, 0x03)
@@ -112,6 +115,7 @@ TEST(AtrdiskReads, TheDirectoryAndEveryFileOfEachLayout) {
          "1004 FREE SECTORS\n",
          {{"LOW.BIN", noise(250)}, {"HIGH.BIN", noise(300, 9)}, {"LOCKHI", "locked"}}},
         {"double density, 253 bytes a sector",
+         kDouble,
          DiskBuilder(Density::doubled)
              .file(0, "BIG.DAT", noise(600, 5), {4, 5, 6})
              .deleted(1, "GONE", "gone", {7})
@@ -128,10 +132,7 @@ TEST(AtrdiskReads, TheDirectoryAndEveryFileOfEachLayout) {
         write_file(dir / "in.atr", c.image);
         const ProcessResult listed = atrdisk({"list", "in.atr"}, dir.path());
         EXPECT_EQ(listed.exit_code, 0);
-        const std::string head = listing_head(c.what[0] == 's'   ? kSingle
-                                              : c.what[0] == 'e' ? kEnhanced
-                                                                 : kDouble);
-        EXPECT_EQ(listed.output, head + c.listing + "\n");
+        EXPECT_EQ(listed.output, listing_head(c.layout) + c.listing + "\n");
 
         ASSERT_EQ(::mkdir((dir / "out").c_str(), 0755), 0);
         const ProcessResult extracted = atrdisk({"extract", "in.atr", "-C", "out"}, dir.path());
@@ -149,8 +150,8 @@ TEST(AtrdiskReads, TheDirectoryAndEveryFileOfEachLayout) {
 }
 
 // The sectors DOS gives a file of `size` bytes.
-unsigned sectors_for(std::size_t size, unsigned data_size = 125) {
-    return size == 0 ? 1 : static_cast<unsigned>((size + data_size - 1) / data_size);
+unsigned sectors_for(std::size_t size) {
+    return size == 0 ? 1 : static_cast<unsigned>((size + 124) / 125);
 }
 
 void expect_files(const DiskContents& disk, const std::vector<File>& files) {
@@ -175,12 +176,12 @@ TEST(AtrdiskWrites, ImagesAsDosWritesThem) {
         {"BIG.XEX", noise(5000)},
         {"NOTE.TXT", atari_text(12)},
     };
+    // Names as a PC has them: lower case, in a folder.
     std::vector<std::string> words = {"create", "disk.atr"};
+    ASSERT_EQ(::mkdir((dir / "pc").c_str(), 0755), 0);
     for (const File& file : first) {
-        // Names as a PC has them: lower case, in a folder.
         std::string pc_name = file.name;
         std::transform(pc_name.begin(), pc_name.end(), pc_name.begin(), ::tolower);
-        ::mkdir((dir / "pc").c_str(), 0755);
         write_file(dir / ("pc/" + pc_name), file.data);
         words.push_back("pc/" + pc_name);
     }
