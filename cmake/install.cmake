@@ -137,10 +137,11 @@ set(CPACK_PACKAGE_DESCRIPTION
     "Small programs that carry sound, pictures, text and data between a PC and\n"
     "an Atari 8-bit computer: WAV recordings become packed 4-bit samples (SMP,\n"
     "DIG), 256-colour BMP pictures become four-colour GFX pictures, text line\n"
-    "ends and binary files become the Atari's or assembler source, and\n"
-    "lptrecv receives what the Atari sends through a cable into the parallel\n"
-    "port. The same programs for MS-DOS, a floppy image of them and the\n"
-    "Atari's own programs are in /usr/share/atari-pc-suite.")
+    "ends and binary files become the Atari's or assembler source, lptrecv\n"
+    "receives what the Atari sends through a cable into the parallel port,\n"
+    "and atrdisk puts files onto ATR disk images of DOS 2.0S and DOS 2.5 and\n"
+    "takes them off again. The same programs for MS-DOS, a floppy image of\n"
+    "them and the Atari's own programs are in /usr/share/atari-pc-suite.")
 string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${SUITE_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)

@@ -6,8 +6,15 @@ scripts/build.sh
 rm -rf demo && mkdir demo
 BIN="$PWD/build/bin"
 export BIN
+run_part() {
+    echo "== $(dirname "$1")"
+    (cd demo && sh "../$1")
+}
 for part in examples/*/demo.sh; do
-    echo "== $(dirname "$part")"
-    (cd demo && sh "../$part")
+    case "$part" in
+    examples/atrdisk/*) ;;  # the disk image takes what the others made: last
+    *) run_part "$part" ;;
+    esac
 done
+run_part examples/atrdisk/demo.sh
 echo "== the converted files are in demo/"

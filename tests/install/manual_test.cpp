@@ -86,10 +86,12 @@ TEST_P(Manual, HasTheScreensTheExitCodesAndTheFailureLinesCodes) {
           "0004 write", "0008 delete", "0009 memory"}) {
         EXPECT_NE(text.find(code), std::string::npos) << code;
     }
-    // A converter's own codes on Linux, and the 0 of the DOS program.
+    // A converter's own codes on Linux (atrdisk's success is a command, not
+    // a conversion), and the 0 of the DOS program.
     if (GetParam() != "lptrecv") {
-        for (const char* code :
-             {"0 a conversion.", "2 the usage screen.", ".EXE on DOS ends with 0 "}) {
+        const char* success =
+            GetParam() == "atrdisk" ? "0 a command done in full." : "0 a conversion.";
+        for (const char* code : {success, "2 the usage screen.", ".EXE on DOS ends with 0 "}) {
             EXPECT_NE(text.find(code), std::string::npos) << code;
         }
     }

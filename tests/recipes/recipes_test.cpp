@@ -1,6 +1,6 @@
-// The README's recipes for inputs that suit the converters, run as the README
-// gives them: each code block that follows a "<!-- recipe: NAME -->" line in
-// README.md, in a folder holding the input it starts from, with Debian's
+// The README's recipes for inputs that suit the converters, and its way of a
+// text to a disk image and back, run as the README gives them: each code block that follows a "<!--
+// recipe: NAME -->" line in README.md, in a folder holding the input it starts from, with Debian's
 // tools and the suite's programs on the PATH. What each makes is then
 // checked byte by byte and handed to the converter it is for.
 #include <gtest/gtest.h>
@@ -266,5 +266,21 @@ TEST_P(PictureRecipe, MakesAnUncompressed8BitBmpOfTheFourColoursThatPicquadKeeps
 }
 
 INSTANTIATE_TEST_SUITE_P(Readme, PictureRecipe, ::testing::Values("pillow", "imagemagick"));
+
+// A PC text onto a disk image with the ATARI's line ends, and back.
+TEST(DiskRecipe, CarriesATextToTheDiskAndBack) {
+    TempDir directory;
+    const std::string note = "Hello, ATARI!\r\nA second line.\r\n";
+    write_file(directory / "note.txt", note);
+    ProcessResult run = run_recipe("disk", directory.path());
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_NE(run.output.find("\n  NOTE     TXT 001\n706 FREE SECTORS\n"), std::string::npos)
+        << run.output;
+    // The disk holds the ATARI's text, which comes back as it went.
+    EXPECT_EQ(read_file(directory / "back/NOTE.TXT"),
+              "Hello, ATARI!\x9b"
+              "A second line.\x9b");
+    EXPECT_EQ(read_file(directory / "note-back.txt"), note);
+}
 
 }  // namespace

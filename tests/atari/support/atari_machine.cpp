@@ -194,6 +194,10 @@ std::vector<std::string> AtariMachine::command_line(const std::string& program_p
         }
         arguments.push_back(root_ / "pokey.txt");
     }
+    if (!options_.disk.empty()) {
+        arguments.push_back("-nopatch");
+        arguments.push_back(options_.disk);
+    }
     arguments.push_back("-run");
     arguments.push_back(program_path);
     return arguments;

@@ -98,6 +98,10 @@ public:
         bool turbo = false;
         // The longest the emulator may run at all.
         std::chrono::seconds limit = std::chrono::seconds(120);
+        // An ATR disk image in drive 1 (D1:); none when empty. The OS's own
+        // SIO routine then talks to the emulated drive over the serial bus
+        // (the emulator's fast stand-in for SIO is off).
+        std::string disk = {};
     };
 
     AtariMachine();

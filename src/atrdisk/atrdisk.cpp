@@ -1,0 +1,743 @@
+// ATRDISK: files between the PC and ATR images of the ATARI's disks in the
+// layout of DOS 2.0S and DOS 2.5 (see dos2.h), one command a run.
+#include <cstddef>
+#include <cstdint>
+
+#include "atari_name.h"
+#include "console.h"
+#include "decimal.h"
+#include "disk.h"
+#include "exit_codes.h"
+#include "failure.h"
+#include "file.h"
+#include "file_system.h"
+#include "image_file.h"
+#include "messages.h"
+#include "platform.h"
+#include "programs.h"
+#include "words.h"
+
+namespace atrdisk {
+
+namespace {
+
+using namespace suite::colour;
+using formats::Dos2Layout;
+using suite::Console;
+
+constexpr int kMostNames = suite::Words::kMaxWords;
+
+enum class Command { create, add, list, extract, remove };
+
+// What the command line asks for.
+struct Request {
+    Command command = Command::list;
+    bool enhanced = false;
+    const char* image = nullptr;
+    const char* directory = nullptr;  // extract's -C
+    const char* names[kMostNames] = {};
+    int name_count = 0;
+};
+
+// `word` is `lower` in any case: DOS users type commands in upper case.
+bool is_word(const char* word, const char* lower) {
+    for (; *lower != 0; ++word, ++lower) {
+        const char c = *word >= 'A' && *word <= 'Z' ? static_cast<char>(*word - 'A' + 'a') : *word;
+        if (c != *lower) {
+            return false;
+        }
+    }
+    return *word == 0;
+}
+
+bool parse_command(const char* word, Command& command) {
+    static const struct {
+        const char* word;
+        Command command;
+    } kCommands[] = {{"create", Command::create},
+                     {"add", Command::add},
+                     {"list", Command::list},
+                     {"extract", Command::extract},
+                     {"delete", Command::remove}};
+    for (const auto& known : kCommands) {
+        if (is_word(word, known.word)) {
+            command = known.command;
+            return true;
+        }
+    }
+    return false;
+}
+
+// False for words that make no request: the usage screen.
+bool parse_request(const suite::Words& words, Request& request) {
+    if (words.count() < 2 || words.count() > kMostNames ||
+        !parse_command(words[0], request.command)) {
+        return false;
+    }
+    for (int i = 1; i < words.count(); ++i) {
+        const char* word = words[i];
+        if (request.command == Command::create && is_word(word, "--enhanced") &&
+            !request.enhanced) {
+            request.enhanced = true;
+        } else if (request.command == Command::extract && is_word(word, "-c") &&
+                   request.directory == nullptr && i + 1 < words.count()) {
+            request.directory = words[++i];
+        } else if (word[0] == '-') {
+            return false;
+        } else if (request.image == nullptr) {
+            request.image = word;
+        } else {
+            request.names[request.name_count++] = word;
+        }
+    }
+    if (request.image == nullptr) {
+        return false;
+    }
+    switch (request.command) {
+        case Command::add:
+        case Command::remove:
+            return request.name_count > 0;
+        case Command::list:
+            return request.name_count == 0;
+        case Command::create:
+        case Command::extract:
+            break;
+    }
+    return true;
+}
+
+void show_usage(Console& console) {
+    console.set_foreground(kLightRed);
+    console.line("ATRDISK v1.0");
+    console.line("Files on ATR disk images of DOS 2.0S and DOS 2.5");
+    console.end_line();
+    console.set_foreground(kYellow);
+    console.line("Use:  ATRDISK create [--enhanced] image.atr [file ...]");
+    console.line("      ATRDISK add image.atr file ...");
+    console.line("      ATRDISK list image.atr");
+    console.line("      ATRDISK extract image.atr [name ...] [-C dir]");
+    console.line("      ATRDISK delete image.atr name ...");
+    console.end_line();
+    console.restore_starting_colour();
+    console.end_line();
+}
+
+// A refusal: one line in light red, then an empty line in the starting
+// colour once the message ends.
+class Refusal {
+public:
+    explicit Refusal(Console& console) : console_(console) { console.set_foreground(kLightRed); }
+    ~Refusal() {
+        console_.end_line();
+        console_.restore_starting_colour();
+        console_.end_line();
+    }
+    Refusal(const Refusal&) = delete;
+    Refusal& operator=(const Refusal&) = delete;
+
+    Refusal& text(const char* text) {
+        console_.text(text);
+        return *this;
+    }
+    Refusal& text(const char* text, std::size_t length) {
+        console_.text(text, length);
+        return *this;
+    }
+    Refusal& word(const char* word) {
+        console_.write_word(word);
+        return *this;
+    }
+    Refusal& number(unsigned value) {
+        console_.number(value);
+        return *this;
+    }
+    Refusal& name(const AtariName& name) {
+        char shown[kPcNameSize];
+        pc_name(name, shown);
+        console_.text(shown);
+        return *this;
+    }
+
+private:
+    Console& console_;
+};
+
+// `value` with at least three digits, as DOS shows its counts of sectors.
+void show_count(Console& console, unsigned value) {
+    char digits[suite::kDecimalDigitsMax];
+    const std::size_t length = suite::format_decimal(std::uint64_t{value}, digits);
+    for (std::size_t i = length; i < 3; ++i) {
+        console.text("0");
+    }
+    console.text(digits, length);
+}
+
+void show_free_sectors(Console& console, unsigned free) {
+    show_count(console, free);
+    console.line(" FREE SECTORS");
+}
+
+// The end of a report: the starting colour and an empty line.
+void end_report(Console& console) {
+    console.restore_starting_colour();
+    console.end_line();
+}
+
+// The ATARI names of the request's names (for create and add, of the files
+// their paths name); false, with the refusal shown, when one cannot be an
+// ATARI name or two are one.
+bool take_names(const Request& request, AtariName* names, Console& console) {
+    const bool paths = request.command == Command::create || request.command == Command::add;
+    for (int i = 0; i < request.name_count; ++i) {
+        const char* word = request.names[i];
+        const NameRule rule =
+            paths ? atari_name_of_path(word, names[i]) : atari_name(word, names[i]);
+        if (rule != NameRule::kept) {
+            Refusal(console)
+                .text("Name ")
+                .word(word)
+                .text(" is no ATARI name: ")
+                .text(rule_text(rule))
+                .text(".");
+            return false;
+        }
+        for (int earlier = 0; earlier < i; ++earlier) {
+            if (same_name(names[earlier], names[i])) {
+                Refusal(console)
+                    .text("Names ")
+                    .word(request.names[earlier])
+                    .text(" and ")
+                    .word(word)
+                    .text(" are one ATARI name, ")
+                    .name(names[i])
+                    .text(".");
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void show_image_fault(Console& console, const char* image, const LoadedImage& loaded) {
+    Refusal refusal(console);
+    refusal.text("File ").word(image);
+    switch (loaded.fault) {
+        case ImageFault::not_atr:
+            refusal.text(" is not an ATR disk image.");
+            break;
+        case ImageFault::geometry:
+            refusal.text(" is no whole number of sectors of 128 or 256 bytes.");
+            break;
+        case ImageFault::layout:
+            refusal.text(" has ")
+                .number(loaded.geometry.sector_count)
+                .text(" sectors of ")
+                .number(loaded.geometry.sector_size)
+                .text(" bytes: not a disk of DOS 2.");
+            break;
+        case ImageFault::shorter:
+            refusal.text(" is shorter than its header says.");
+            break;
+        case ImageFault::longer:
+            refusal.text(" is longer than its header says.");
+            break;
+        case ImageFault::none:
+            break;
+    }
+}
+
+// What each finding says, in the order of Finding: %I the image's name, %N
+// the file's, %E the number of its entry, %S the sector, %V and %O the
+// values the check found.
+constexpr const char* kFindingTexts[] = {
+    "",
+    "File %I holds no DOS 2 disk: its VTOC starts with %V, not 2.",
+    "Entry %E of the directory of %I has flags DOS does not write: %V.",
+    "Entry %E of the directory of %I has a name DOS does not take.",
+    "Entries %V and %E of the directory of %I are both %N.",
+    "%N on %I starts at sector %S, outside the files.",
+    "The chain of %N on %I leaves the files: sector %V leads to %S.",
+    "The chain of %N on %I comes back to sector %S: it loops.",
+    "Sector %S of %N on %I carries file number %V, not %E.",
+    "Sector %S of %N on %I says it holds %V bytes, more than it has.",
+    "The directory of %I gives %N %V sectors; its chain has %O.",
+    "The VTOC of %I marks sector %S of %N free.",
+    "The VTOC of %I marks sector %S in use, but no file holds it.",
+    "The VTOC of %I marks sector %S free, which DOS keeps for itself.",
+    "The VTOC of %I counts %V free sectors; its bitmap has %O.",
+    "The second VTOC of %I counts %V free sectors; its bitmap has %O.",
+    "The second VTOC of %I disagrees with the first on sector %S.",
+};
+static_assert(sizeof kFindingTexts / sizeof kFindingTexts[0] ==
+              static_cast<std::size_t>(Finding::copy_differs) + 1);
+
+// What a check found, in one line.
+void show_finding(Console& console, const char* image, const FileSystem& files,
+                  const Check& check) {
+    Refusal refusal(console);
+    for (const char* at = kFindingTexts[static_cast<std::size_t>(check.finding)]; *at != 0;) {
+        if (*at != '%') {
+            std::size_t length = 0;
+            while (at[length] != 0 && at[length] != '%') {
+                ++length;
+            }
+            refusal.text(at, length);
+            at += length;
+            continue;
+        }
+        switch (at[1]) {
+            case 'I':
+                refusal.word(image);
+                break;
+            case 'N':
+                refusal.name(files.entry(check.entry).name);
+                break;
+            case 'E':
+                refusal.number(check.entry);
+                break;
+            case 'S':
+                refusal.number(check.sector);
+                break;
+            case 'V':
+                refusal.number(check.value);
+                break;
+            default:
+                refusal.number(check.other);
+                break;
+        }
+        at += 2;
+    }
+}
+
+// Reads the image `image` into `disk`; false, with the refusal shown, when
+// it cannot be opened or is no disk image.
+bool read_image(const char* image, Disk& disk, const Dos2Layout*& layout, Console& console) {
+    suite::File input;
+    if (!suite::open_or_report(input, image, console)) {
+        return false;
+    }
+    const LoadedImage loaded = load_image(input, disk);
+    input.close();
+    if (loaded.fault != ImageFault::none) {
+        show_image_fault(console, image, loaded);
+        return false;
+    }
+    layout = loaded.layout;
+    return true;
+}
+
+// Reads the file system of an image that was read; false, with the
+// refusal shown, when it has a fault, or (with `agreeing`) when its VTOC or
+// directory disagrees with its files: nothing is written to such a disk.
+bool read_files(const char* image, FileSystem& files, bool agreeing, Console& console) {
+    if (const Check fault = files.read(); fault.found()) {
+        show_finding(console, image, files, fault);
+        return false;
+    }
+    if (!agreeing) {
+        return true;
+    }
+    if (const Check disagreement = files.compare_vtoc(); disagreement.found()) {
+        show_finding(console, image, files, disagreement);
+        Refusal(console).text("ATRDISK writes to no disk whose VTOC disagrees with its files.");
+        return false;
+    }
+    return true;
+}
+
+// Writes the image beside the file `image` and gives it that name once
+// whole; false, with the message shown, when it cannot be created.
+bool write_image(const Disk& disk, const char* image, Console& console) {
+    suite::File output;
+    if (!suite::create_replacing_or_report(output, image, console)) {
+        return false;
+    }
+    save_image(disk, output);
+    output.put_in_place();
+    return true;
+}
+
+class FileSource final : public ByteSource {
+public:
+    explicit FileSource(suite::File& file) : file_(file) {}
+    std::size_t read(std::uint8_t* out, std::size_t size) override {
+        return file_.read_up_to(out, size);
+    }
+
+private:
+    suite::File& file_;
+};
+
+class FileSink final : public ByteSink {
+public:
+    explicit FileSink(suite::File& file) : file_(file) {}
+    void write(const std::uint8_t* bytes, std::size_t size) override {
+        file_.write(bytes, size);
+        written_ += size;
+    }
+    std::uint64_t written() const { return written_; }
+
+private:
+    suite::File& file_;
+    std::uint64_t written_ = 0;
+};
+
+// Adds the request's files under `names`, their sectors into `sectors`;
+// false, with the refusal shown, when one cannot be opened or finds no room.
+bool add_files(const Request& request, const AtariName* names, FileSystem& files, unsigned* sectors,
+               Console& console) {
+    for (int i = 0; i < request.name_count; ++i) {
+        suite::File input;
+        if (!suite::open_or_report(input, request.names[i], console)) {
+            return false;
+        }
+        FileSource source(input);
+        const AddResult added = files.add(names[i], source);
+        input.close();
+        if (added.outcome == AddResult::Outcome::added) {
+            sectors[i] = added.sectors;
+            continue;
+        }
+        Refusal refusal(console);
+        refusal.text("No room on ").word(request.image).text(" for ").name(names[i]);
+        if (added.outcome == AddResult::Outcome::directory_full) {
+            refusal.text(": its directory holds 64 files.");
+        } else {
+            refusal.text(": it needs ").text(added.more ? "more than " : "").number(added.sectors);
+            refusal.text(added.sectors == 1 ? " sector, " : " sectors, ").number(added.free);
+            refusal.text(added.free == 1 ? " is free." : " are free.");
+        }
+        return false;
+    }
+    return true;
+}
+
+void show_added(const Request& request, const AtariName* names, const unsigned* sectors,
+                const FileSystem& files, Console& console) {
+    console.set_foreground(kWhite);
+    for (int i = 0; i < request.name_count; ++i) {
+        char shown[kPcNameSize];
+        pc_name(names[i], shown);
+        console.text("Added     : ");
+        console.text(shown);
+        console.text(", ");
+        console.number(sectors[i]);
+        console.line(sectors[i] == 1 ? " sector" : " sectors");
+    }
+    show_free_sectors(console, files.free_sectors());
+    end_report(console);
+}
+
+int create_image(const Request& request, Console& console) {
+    AtariName names[kMostNames];
+    if (!take_names(request, names, console)) {
+        return suite::kExitFailure;
+    }
+    // An image is never made in the place of another file.
+    if (suite::platform::entry_exists(request.image)) {
+        Refusal(console)
+            .text("File ")
+            .word(request.image)
+            .text(" exists: ATRDISK creates a new image only.");
+        return suite::kExitFailure;
+    }
+    const Dos2Layout& layout =
+        request.enhanced ? formats::kEnhancedDensity : formats::kSingleDensity;
+    Disk disk;
+    if (!disk.allocate(formats::AtrGeometry{layout.sector_size, layout.sector_count})) {
+        suite::fail(suite::kOutOfMemory, suite::Operation::memory);
+    }
+    FileSystem files(disk, layout);
+    files.format();
+    unsigned sectors[kMostNames];
+    if (!add_files(request, names, files, sectors, console)) {
+        return suite::kExitFailure;
+    }
+    files.write_vtoc();
+    if (!write_image(disk, request.image, console)) {
+        return suite::kExitFailure;
+    }
+    show_added(request, names, sectors, files, console);
+    return suite::kExitSuccess;
+}
+
+int add_to_image(const Request& request, Console& console) {
+    AtariName names[kMostNames];
+    Disk disk;
+    const Dos2Layout* layout = nullptr;
+    if (!take_names(request, names, console) || !read_image(request.image, disk, layout, console)) {
+        return suite::kExitFailure;
+    }
+    FileSystem files(disk, *layout);
+    if (!read_files(request.image, files, true, console)) {
+        return suite::kExitFailure;
+    }
+    for (int i = 0; i < request.name_count; ++i) {
+        unsigned number = 0;
+        if (files.find(names[i], number)) {
+            Refusal(console)
+                .text("Disk ")
+                .word(request.image)
+                .text(" holds ")
+                .name(names[i])
+                .text(" already.");
+            return suite::kExitFailure;
+        }
+    }
+    unsigned sectors[kMostNames];
+    if (!add_files(request, names, files, sectors, console)) {
+        return suite::kExitFailure;
+    }
+    files.write_vtoc();
+    if (!write_image(disk, request.image, console)) {
+        return suite::kExitFailure;
+    }
+    show_added(request, names, sectors, files, console);
+    return suite::kExitSuccess;
+}
+
+const char* layout_text(const Dos2Layout& layout) {
+    if (layout.second_vtoc) {
+        return "DOS 2.5, enhanced density: 1040 sectors of 128 bytes";
+    }
+    return layout.sector_size == formats::kDoubleSectorSize
+               ? "DOS 2, double density: 720 sectors of 256 bytes"
+               : "DOS 2.0S, single density: 720 sectors of 128 bytes";
+}
+
+// The directory as DOS shows it: "*" for a locked file, the name and the
+// extension filled with blanks, the count of sectors.
+void show_directory(const char* image, const Dos2Layout& layout, const FileSystem& files,
+                    Console& console) {
+    console.set_foreground(kWhite);
+    console.text("Disk      : ");
+    console.write_word(image);
+    console.end_line();
+    console.text("Layout    : ");
+    console.line(layout_text(layout));
+    console.end_line();
+    for (unsigned number = 0; number < files.entry_count(); ++number) {
+        if (!files.is_file(number)) {
+            continue;
+        }
+        const Entry& entry = files.entry(number);
+        console.text(entry.locked() ? "* " : "  ");
+        console.text(entry.name.stored, formats::kNameLength);
+        console.text(" ");
+        console.text(entry.name.stored + formats::kNameLength, formats::kExtensionLength);
+        console.text(" ");
+        show_count(console, entry.sectors);
+        console.end_line();
+    }
+    show_free_sectors(console, files.free_sectors());
+}
+
+int list_image(const Request& request, Console& console) {
+    Disk disk;
+    const Dos2Layout* layout = nullptr;
+    if (!read_image(request.image, disk, layout, console)) {
+        return suite::kExitFailure;
+    }
+    FileSystem files(disk, *layout);
+    if (!read_files(request.image, files, false, console)) {
+        return suite::kExitFailure;
+    }
+    show_directory(request.image, *layout, files, console);
+    if (const Check disagreement = files.compare_vtoc(); disagreement.found()) {
+        show_finding(console, request.image, files, disagreement);
+        return suite::kExitFailure;
+    }
+    end_report(console);
+    return suite::kExitSuccess;
+}
+
+// The numbers of the files the request names, or of every file when it
+// names none; false, with the refusal shown, when one is not on the disk.
+bool named_files(const Request& request, const FileSystem& files, unsigned* numbers, int& count,
+                 Console& console) {
+    AtariName names[kMostNames];
+    if (!take_names(request, names, console)) {
+        return false;
+    }
+    count = 0;
+    if (request.name_count == 0) {
+        for (unsigned number = 0; number < files.entry_count(); ++number) {
+            if (files.is_file(number)) {
+                numbers[count++] = number;
+            }
+        }
+        return true;
+    }
+    for (int i = 0; i < request.name_count; ++i) {
+        if (!files.find(names[i], numbers[count++])) {
+            Refusal(console)
+                .text("Disk ")
+                .word(request.image)
+                .text(" holds no file ")
+                .name(names[i])
+                .text(".");
+            return false;
+        }
+    }
+    return true;
+}
+
+// The PC's path of an extracted file: its name in the directory `directory`
+// (the current one when null). False when it does not fit, or the name is
+// not one of the letters, digits and dot an ATARI name has, so that no name
+// from a disk can lead elsewhere.
+bool extracted_path(const char* directory, const AtariName& name,
+                    char (&path)[suite::kFileNameCapacity]) {
+    char shown[kPcNameSize];
+    pc_name(name, shown);
+    std::size_t length = 0;
+    if (directory != nullptr) {
+        for (; directory[length] != 0; ++length) {
+            if (length + 1 >= sizeof path) {
+                return false;
+            }
+            path[length] = directory[length];
+        }
+        if (length > 0 && !is_path_separator(path[length - 1])) {
+            path[length++] = path_separator();
+        }
+    }
+    for (const char* at = shown; *at != 0; ++at) {
+        const char c = *at;
+        const bool kept = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.';
+        if (!kept || length + 1 >= sizeof path) {
+            return false;
+        }
+        path[length++] = c;
+    }
+    path[length] = 0;
+    return true;
+}
+
+int extract_files(const Request& request, Console& console) {
+    Disk disk;
+    const Dos2Layout* layout = nullptr;
+    if (!read_image(request.image, disk, layout, console)) {
+        return suite::kExitFailure;
+    }
+    FileSystem files(disk, *layout);
+    unsigned
+        numbers[formats::kDirectoryEntries > kMostNames ? formats::kDirectoryEntries : kMostNames];
+    int count = 0;
+    if (!read_files(request.image, files, false, console) ||
+        !named_files(request, files, numbers, count, console)) {
+        return suite::kExitFailure;
+    }
+    // Nothing is written while any of the files would take the place of one
+    // on the PC.
+    char path[suite::kFileNameCapacity];
+    for (int i = 0; i < count; ++i) {
+        if (!extracted_path(request.directory, files.entry(numbers[i]).name, path)) {
+            suite::show_file_error(console, "Error by creating file : ",
+                                   request.directory != nullptr ? request.directory : "");
+            return suite::kExitFailure;
+        }
+        if (suite::platform::entry_exists(path)) {
+            Refusal(console).text("File ").word(path).text(" exists: ATRDISK overwrites no file.");
+            return suite::kExitFailure;
+        }
+    }
+    console.set_foreground(kWhite);
+    for (int i = 0; i < count; ++i) {
+        const Entry& entry = files.entry(numbers[i]);
+        extracted_path(request.directory, entry.name, path);
+        suite::File output;
+        const suite::DosError created = output.create_new(path);
+        if (created == suite::kFileExists) {
+            Refusal(console).text("File ").word(path).text(" exists: ATRDISK overwrites no file.");
+            return suite::kExitFailure;
+        }
+        if (created != suite::kOk) {
+            suite::show_file_error(console, "Error by creating file : ", path);
+            return suite::kExitFailure;
+        }
+        FileSink sink(output);
+        files.extract(numbers[i], sink);
+        output.close();
+        char shown[kPcNameSize];
+        pc_name(entry.name, shown);
+        console.text("Extracted : ");
+        console.text(shown);
+        console.text(", ");
+        console.number(static_cast<std::int64_t>(sink.written()));
+        console.line(sink.written() == 1 ? " byte" : " bytes");
+    }
+    end_report(console);
+    return suite::kExitSuccess;
+}
+
+int delete_files(const Request& request, Console& console) {
+    Disk disk;
+    const Dos2Layout* layout = nullptr;
+    if (!read_image(request.image, disk, layout, console)) {
+        return suite::kExitFailure;
+    }
+    FileSystem files(disk, *layout);
+    unsigned numbers[kMostNames];
+    int count = 0;
+    if (!read_files(request.image, files, true, console) ||
+        !named_files(request, files, numbers, count, console)) {
+        return suite::kExitFailure;
+    }
+    for (int i = 0; i < count; ++i) {
+        if (files.entry(numbers[i]).locked()) {
+            Refusal(console)
+                .name(files.entry(numbers[i]).name)
+                .text(" on ")
+                .word(request.image)
+                .text(" is locked: DOS deletes no locked file.");
+            return suite::kExitFailure;
+        }
+    }
+    for (int i = 0; i < count; ++i) {
+        files.remove(numbers[i]);
+    }
+    files.write_vtoc();
+    if (!write_image(disk, request.image, console)) {
+        return suite::kExitFailure;
+    }
+    console.set_foreground(kWhite);
+    for (int i = 0; i < count; ++i) {
+        const Entry& entry = files.entry(numbers[i]);
+        char shown[kPcNameSize];
+        pc_name(entry.name, shown);
+        console.text("Deleted   : ");
+        console.text(shown);
+        console.text(", ");
+        console.number(entry.sectors);
+        console.line(entry.sectors == 1 ? " sector" : " sectors");
+    }
+    show_free_sectors(console, files.free_sectors());
+    end_report(console);
+    return suite::kExitSuccess;
+}
+
+}  // namespace
+
+int run(const suite::Words& words, Console& console) {
+    Request request;
+    if (!parse_request(words, request)) {
+        show_usage(console);
+        return suite::kExitUsage;
+    }
+    switch (request.command) {
+        case Command::create:
+            return create_image(request, console);
+        case Command::add:
+            return add_to_image(request, console);
+        case Command::list:
+            return list_image(request, console);
+        case Command::extract:
+            return extract_files(request, console);
+        case Command::remove:
+            return delete_files(request, console);
+    }
+    return suite::kExitUsage;
+}
+
+}  // namespace atrdisk

@@ -1,0 +1,114 @@
+// Images atrdisk wrote, in drive 1 of atari800 with its built-in OS and no
+// DOS: DISKREAD (tests/atari/programs/diskread.s) reads the VTOC, the
+// directory and every file's chain through the OS's disk handler, sector by
+// sector through SIO, and writes what it read to H:. So the ATARI, not only
+// the tests' reader, finds each file's bytes where the layout puts them.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "atari_machine.h"
+#include "noise.h"
+#include "process.h"
+#include "temp_dir.h"
+
+namespace atrdisk::test {
+namespace {
+
+using suite::test::AtariMachine;
+using suite::test::noise;
+using suite::test::program_path;
+using suite::test::read_file;
+using suite::test::TempDir;
+using suite::test::write_file;
+
+constexpr unsigned kSectorSize = 128;
+constexpr std::size_t kHeader = 16;
+
+std::string sector_of(const std::string& image, unsigned sector) {
+    return image.substr(kHeader + (sector - 1) * kSectorSize, kSectorSize);
+}
+
+struct PcFile {
+    std::string name;  // as the PC names it; on the disk in upper case
+    std::string data;
+};
+
+void run_atrdisk(const std::vector<std::string>& words, const std::string& directory) {
+    const auto run = suite::test::run_process(program_path("atrdisk"), words, directory);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+}
+
+TEST(AtrdiskOnTheAtari, TheOsReadsTheFilesAtrdiskWrote) {
+    std::string text;
+    for (int line = 0; line < 40; ++line) {
+        text += "LINE " + std::to_string(line) + " OF A TEXT\x9b";
+    }
+    struct Case {
+        const char* what;
+        bool enhanced;
+        std::vector<PcFile> files;  // on the disk in this order
+    } cases[] = {
+        {"single density: a deleted file's entry and sectors taken again",
+         false,
+         {{"note.txt", text},
+          {"empty", ""},
+          {"game.xex", noise(3000)},
+          {"last.bin", noise(125, 3)}}},
+        {"DOS 2.5's enhanced density: a file above sector 719",
+         true,
+         {{"small.txt", "SMALL\x9b"}, {"large.bin", noise(720 * 125, 5)}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        for (const PcFile& file : c.files) {
+            write_file(dir / file.name, file.data);
+        }
+        if (c.enhanced) {
+            run_atrdisk({"create", "--enhanced", "disk.atr", "small.txt", "large.bin"}, dir.path());
+        } else {
+            // The game goes where a deleted file was.
+            write_file(dir / "old.dat", noise(900, 7));
+            run_atrdisk({"create", "disk.atr", "note.txt", "empty", "old.dat"}, dir.path());
+            run_atrdisk({"delete", "disk.atr", "OLD.DAT"}, dir.path());
+            run_atrdisk({"add", "disk.atr", "game.xex", "last.bin"}, dir.path());
+        }
+        const std::string image = read_file(dir / "disk.atr");
+
+        // What the ATARI should read: the VTOC (and DOS 2.5's second one)
+        // and the directory as atrdisk wrote them, then each entry and the
+        // bytes of the file it names.
+        const std::string directory = sector_of(image, 361);
+        std::string expected = sector_of(image, 360);
+        if (c.enhanced) {
+            expected += sector_of(image, 1024);
+        }
+        expected += directory;
+        for (std::size_t i = 0; i < c.files.size(); ++i) {
+            expected += directory.substr(i * 16, 16) + c.files[i].data;
+        }
+
+        // The OS's SIO takes some 70 ms a sector at the ATARI's speed; the
+        // emulator runs as fast as it can, and the screen is read only once
+        // the whole file has come, since each look stops the ATARI.
+        AtariMachine atari(AtariMachine::Options{.turbo = true, .disk = dir / "disk.atr"});
+        atari.start("DISKREAD.XEX");
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+        while ((!atari.has_file("DISK.OUT") || atari.file("DISK.OUT").size() < expected.size()) &&
+               std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        ASSERT_TRUE(atari.wait_for_text("DISK READ")) << atari.log();
+        const std::string read = atari.file("DISK.OUT");
+        EXPECT_EQ(read.size(), expected.size());
+        EXPECT_TRUE(read == expected) << "the ATARI read other bytes";
+        EXPECT_EQ(read_file(dir / "disk.atr"), image);
+    }
+}
+
+}  // namespace
+}  // namespace atrdisk::test
