@@ -82,7 +82,8 @@ set(CPACK_PACKAGE_DESCRIPTION
     "DIG), 256-colour BMP pictures become four-colour GFX pictures, text line\n"
     "ends and binary files become the Atari's or assembler source, and\n"
     "lptrecv receives what the Atari sends through a cable into the parallel\n"
-    "port. The same programs for MS-DOS, a floppy image of them and the\n"
+    "port; pictures and sounds become files the Atari runs by itself. The\n"
+    "same programs for MS-DOS, a floppy image of them and the\n"
     "Atari's own programs are in /usr/share/atari-pc-suite.")
 string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(SUITE_PACKAGE_MAINTAINER "ATARI PC suite maintainers <maintainers@atari-pc-suite.invalid>"

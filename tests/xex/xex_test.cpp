@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,82 @@ TEST(Makers, WriteTheCodeAndWhatItFindsOrRefuseLeavingTheOlderFile) {
         }
         EXPECT_EQ(segments.back().first, kRunad);
         EXPECT_EQ(segments.back().bytes, address_bytes(code.run_address));
+    }
+}
+
+std::string with_thousands(int number) {
+    std::string digits = std::to_string(number);
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) {
+        digits.insert(static_cast<std::size_t>(at), ",");
+    }
+    return digits;
+}
+
+std::string hex(int address) {
+    char text[8];
+    std::snprintf(text, sizeof text, "$%04X", address);
+    return text;
+}
+
+// A text file as one line, each run of blanks and line ends one blank.
+std::string as_one_line(const std::string& path) {
+    std::string text;
+    for (char c : read_file(path)) {
+        const bool blank = c == ' ' || c == '\n';
+        if (!blank || (!text.empty() && text.back() != ' ')) {
+            text += blank ? ' ' : c;
+        }
+    }
+    return text;
+}
+
+// Seconds to the hundredth, cut, as the ATARI shows them.
+std::string seconds(int samples, int rate) {
+    const int hundredths = samples * 100 / rate;
+    char text[16];
+    std::snprintf(text, sizeof text, "%d.%02d s", hundredths / 100, hundredths % 100);
+    return text;
+}
+
+// The README's memory and limits are those of the link, and so are the
+// manual pages' figures.
+TEST(Makers, TheReadmeGivesTheMemoryAndTheLimitsOfTheLink) {
+    const std::string readme = as_one_line(SUITE_README);
+    const int picture_end = viewer().label("program_end");
+    const int picture_top = viewer().label("picture_top_64k");
+    const int samples_at = player().label("sample_memory");
+    const int samples = 2 * (sample_room() - 22);
+    const std::vector<std::string> said = {
+        hex(0x2E00) + "-" + hex(picture_end - 1) + " | the code and its variables",
+        hex(picture_end) + "-" + hex(picture_top - 1) +
+            " | the picture: " + with_thousands(picture_room()) + " bytes",
+        hex(picture_top) + "-" + hex(picture_top + 10 * 40 - 1) + " | the spare lines",
+        hex(picture_top + 10 * 40) + "-$BBFF | the display list",
+        hex(0x2E00) + "-" + hex(samples_at - 1) + " | the code, its variables and the level tables",
+        hex(samples_at) + "-$BC1F | the sample file: " + with_thousands(sample_room()) + " bytes",
+        "a picture of up to " + with_thousands(picture_room()) + " bytes, for example 160 x " +
+            std::to_string(picture_room() / 40) + ", 320 x " + std::to_string(picture_room() / 80) +
+            " or " + std::to_string(4 * (picture_room() / 192)) + " x 192 pixels",
+        "a sound of up to " + with_thousands(sample_room()) +
+            " bytes with its header: " + with_thousands(samples) + " samples of DIG, " +
+            with_thousands(2 * (sample_room() - 19)) + " of SMP, " + seconds(samples, 7936) +
+            " at 7,936 Hz (" + seconds(samples, 31620) + " at the highest rate",
+    };
+    for (const std::string& words : said) {
+        EXPECT_NE(readme.find(words), std::string::npos) << words;
+    }
+    const struct {
+        const char* program;
+        int room;
+    } pages[] = {
+        {"gfx2xex", picture_room()}, {"smp2xex", sample_room()}, {"dig2xex", sample_room()}};
+    for (const auto& page : pages) {
+        const std::string text = as_one_line(std::string(SUITE_MAN_DIR "/") + page.program + ".1");
+        EXPECT_NE(text.find(" " + with_thousands(page.room) + " bytes"), std::string::npos)
+            << page.program;
+        EXPECT_NE(text.find("bytes needed, " + std::to_string(page.room) + " free."),
+                  std::string::npos)
+            << page.program;
     }
 }
 
