@@ -1,6 +1,6 @@
-; The SMP and DIG files as SMPPLAY reads them: where the samples lie and
-; how many there are, how long they last. Nothing here touches the OS or
-; the chips.
+; The SMP and DIG files as SMPPLAY reads them: which format a name gives,
+; where the samples lie and how many there are, how long they last. Nothing
+; here touches the OS or the chips.
 ;
 ;     SMP                               DIG
 ;     0   3   "DIG"                     0   3   "DIG"
@@ -34,12 +34,68 @@ play_count:     .res 2          ; how many sample bytes to play
 play_cut:       .res 1          ; non-zero: the samples go on past them
 rate_byte:      .res 1
 rate_hz:        .res 2
+extension_at:   .res 1
+letters_left:   .res 1
 
         .rodata
 header_size:    .byte SMP_HEADER_SIZE, DIG_HEADER_SIZE
+extensions:     .byte "SMP", "DIG"      ; in FORMAT_ order
 mark:           .byte "DIG"
 
         .code
+
+; The format that file_name's extension names, in either letter case:
+; FORMAT_SMP, FORMAT_DIG or FORMAT_OTHER in A.
+.proc format_of_name
+        ldx #$FF                ; the last point, none yet
+        ldy #0
+scan_name:
+        lda file_name,y
+        cmp #ATEOL
+        beq ended
+        cmp #'.'
+        bne next
+        tya
+        tax
+next:   iny
+        bne scan_name
+ended:  inx                     ; the extension's first character
+        beq other               ; no point
+        stx extension_at
+        tya
+        sec
+        sbc extension_at
+        cmp #3
+        bne other
+
+        ldy #0                  ; the extension tried, x 3
+try:    ldx extension_at
+        lda #3
+        sta letters_left
+letter: lda file_name,x
+        and #$DF                ; upper case
+        cmp extensions,y
+        bne mismatch
+        inx
+        iny
+        dec letters_left
+        bne letter
+        tya                     ; matched: 3 for SMP, 6 for DIG
+        cmp #3
+        beq smp
+        lda #FORMAT_DIG
+        rts
+smp:    lda #FORMAT_SMP
+        rts
+mismatch:
+        iny
+        dec letters_left
+        bne mismatch
+        cpy #6
+        bne try
+other:  lda #FORMAT_OTHER
+        rts
+.endproc
 
 ; Finds the samples of the file at load_address (load_size bytes, load_more
 ; set when it was cut) in sample_format. Sets play_start, play_count,
