@@ -87,10 +87,11 @@ const char* read_sample_header(const SampleMaker& maker, suite::File& input,
 }
 
 // The sample bytes that play, behind the header: as many as `samples` holds
-// go into it, and the rest are only counted. Returns how many play.
-std::uint32_t read_samples(const SampleMaker& maker, suite::File& input, suite::Block& samples) {
+// go into it, and the rest are only counted (a DIG of any size, on a pipe
+// too). Returns how many play.
+std::uint64_t read_samples(const SampleMaker& maker, suite::File& input, suite::Block& samples) {
     static std::uint8_t chunk[kChunkSize];
-    std::uint32_t count = 0;
+    std::uint64_t count = 0;
     while (true) {
         const std::size_t got = input.read_some(chunk, sizeof chunk);
         if (got == 0) {
@@ -102,10 +103,11 @@ std::uint32_t read_samples(const SampleMaker& maker, suite::File& input, suite::
             }
         }
         if (count < samples.size()) {
-            const std::uint32_t room = samples.size() - count;
-            samples.write(count, chunk, playing < room ? playing : room);
+            const std::uint32_t at = static_cast<std::uint32_t>(count);
+            const std::uint32_t room = samples.size() - at;
+            samples.write(at, chunk, playing < room ? playing : room);
         }
-        count += static_cast<std::uint32_t>(playing);
+        count += playing;
         if (playing < got) {
             return count;  // the end byte
         }
@@ -137,8 +139,8 @@ int run_with(const SampleMaker& maker, const suite::Words& words, suite::Console
         static_cast<std::uint32_t>(formats::file_header_size(maker.format));
     suite::Block samples;
     samples.allocate(kFreeBytes - header_size);
-    const std::uint32_t sample_count = read_samples(maker, input, samples);
-    const std::uint32_t file_size = header_size + sample_count;
+    const std::uint64_t sample_count = read_samples(maker, input, samples);
+    const std::uint64_t file_size = header_size + sample_count;
     if (sample_count == 0) {
         suite::show_refusal(console, sample_name, kNoSamples);
         return suite::kExitFailure;
@@ -158,9 +160,9 @@ int run_with(const SampleMaker& maker, const suite::Words& words, suite::Console
     const std::uint8_t facts[kFactsSize] = {maker.format_code, static_cast<std::uint8_t>(file_size),
                                             static_cast<std::uint8_t>(file_size >> 8)};
     write_segment(output, code::kFactsAddress, facts, sizeof facts);
-    write_segment_header(output, code::kFileAddress, file_size);
+    write_segment_header(output, code::kFileAddress, static_cast<std::uint32_t>(file_size));
     output.write(header, header_size);
-    write_block(output, samples, sample_count);
+    write_block(output, samples, static_cast<std::uint32_t>(sample_count));
     write_end(output, kPlayer);
     output.put_in_place();
 

@@ -44,7 +44,7 @@ void write_end(suite::File& output, const AtariCode& code) {
     output.write(segment, sizeof segment);
 }
 
-void show_too_large(suite::Console& console, const char* name, std::uint32_t needed,
+void show_too_large(suite::Console& console, const char* name, std::uint64_t needed,
                     std::uint32_t free) {
     console.set_foreground(suite::colour::kLightRed);
     console.text("File ");

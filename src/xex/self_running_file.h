@@ -39,7 +39,7 @@ void write_end(suite::File& output, const AtariCode& code);
 // An input too large for the ATARI, refused in one line: "File NAME is too
 // large for the ATARI: N bytes needed, M free." in light red, then an empty
 // line in the starting colour.
-void show_too_large(suite::Console& console, const char* name, std::uint32_t needed,
+void show_too_large(suite::Console& console, const char* name, std::uint64_t needed,
                     std::uint32_t free);
 
 }  // namespace xex
