@@ -32,13 +32,15 @@ struct HostRun {
 };
 
 // The host program in a folder holding `input` as `input_name`, writing
-// `output_name`.
+// `output_name`, with `first_words` before the two names.
 HostRun run_on_host(const std::string& program, const std::string& input_name,
-                    const std::string& input, const std::string& output_name) {
+                    const std::string& input, const std::string& output_name,
+                    std::vector<std::string> first_words = {}) {
     TempDir dir;
     write_file(dir / input_name, input);
-    ProcessResult result =
-        run_process(program_path(program), {input_name, output_name}, dir.path());
+    first_words.push_back(input_name);
+    first_words.push_back(output_name);
+    ProcessResult result = run_process(program_path(program), first_words, dir.path());
     std::string output =
         file_exists(dir / output_name) ? read_file(dir / output_name) : std::string("(none)");
     return HostRun{result, output};
@@ -123,6 +125,64 @@ TEST(AsmSourceOnDos, ConvertsEveryInputLikeTheHost) {
     }
 }
 
+// Every byte value once (LF, CR and the quote among them), then quotes and
+// a caret inside a line, the four line ends, a line longer than SRCLINES'
+// fill, and a quote at the end with no line end after it.
+std::string every_byte_input() {
+    std::string bytes;
+    for (int value = 0; value < 256; ++value) {
+        bytes += static_cast<char>(value);
+    }
+    return bytes + "\r\nsay \"hi\" ^ \"\"\n\ra\rb\nc\r\n" + std::string(75, 'w') + "\"";
+}
+
+// Each dialect, and the default form by its name, from each program: the
+// same file, texts and exit code as the host program with the same words.
+TEST(AsmSourceOnDos, WritesEveryDialectLikeTheHost) {
+    const char* const kSyntaxNames[] = {"ca65", "mads", "xasm", "atasm", "xa", "db"};
+    const std::string input = every_byte_input();
+    DosMachine dos;
+    dos.put_file("IN.BIN", input);
+    DosMachine::RunOptions capture;
+    capture.capture_output = true;
+    capture.snapshot = false;
+    struct Case {
+        const Program& program;
+        std::string syntax_word;
+        int step;
+    };
+    std::vector<Case> cases;
+    for (const Program& program : kPrograms) {
+        for (const char* name : kSyntaxNames) {
+            const std::string word = std::string("--syntax=") + name;
+            const std::string tail = word + " in.bin OUT" + std::to_string(cases.size()) + ".ASM";
+            int step = 0;
+            if (program.shows_colour) {
+                dos.clear_screen(kGreyOnBlack);
+                step = dos.run(program.dos, tail);
+            } else {
+                step = dos.run(program.dos, tail, capture);
+            }
+            cases.push_back({program, word, step});
+        }
+    }
+    dos.start();
+
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& run = cases[i];
+        SCOPED_TRACE(std::string(run.program.dos) + " " + run.syntax_word);
+        HostRun host = run_on_host(run.program.host, "in.bin", input, "out.asm", {run.syntax_word});
+        ASSERT_EQ(host.result.exit_code, 0);
+        EXPECT_EQ(dos.exit_code(run.step), 0);
+        EXPECT_EQ(dos.file("OUT" + std::to_string(i) + ".ASM"), host.output_file);
+        if (run.program.shows_colour) {
+            EXPECT_EQ(screen_as_host_text(dos.screen(run.step)), host.result.output);
+        } else {
+            EXPECT_EQ(dos.output(run.step), with_crlf(host.result.output));
+        }
+    }
+}
+
 TEST(AsmSourceOnDos, ScreensAndFailures) {
     DosMachine dos;
     dos.put_file("IN.BIN", "Hi\"\r\nA\r\n");
@@ -148,9 +208,11 @@ TEST(AsmSourceOnDos, ScreensAndFailures) {
     DosMachine::RunOptions capture;
     capture.capture_output = true;
 
-    // Usage for 0, 1 and 3 words; SRCLINES' from the last row, so that every
+    // Usage for 0, 1 and 3 words, for an unknown dialect and for a dialect
+    // with three words after it; SRCLINES' from the last row, so that every
     // line end scrolls and fills the new row in the colour of the moment.
-    const char* const kWrongTails[] = {"", "IN.BIN", "A B C"};
+    const char* const kWrongTails[] = {"", "IN.BIN", "A B C", "--syntax=nosuch A B",
+                                       "--syntax=ca65 A B C"};
     std::vector<int> usage_steps;
     for (const Program& program : kPrograms) {
         for (const char* tail : kWrongTails) {
@@ -232,13 +294,17 @@ TEST(AsmSourceOnDos, ScreensAndFailures) {
                 continue;
             }
             ScreenSnapshot screen = dos.screen(step);
-            EXPECT_EQ(screen.runs(18), (Runs{{kLightRedOnBlue, "SRCLINES v1.0"}}));
-            EXPECT_EQ(screen.runs(19),
+            EXPECT_EQ(screen.runs(17), (Runs{{kLightRedOnBlue, "SRCLINES v1.0"}}));
+            EXPECT_EQ(screen.runs(18),
                       (Runs{{kLightRedOnBlue, "Convert *.ASM file into *.TAS file"}}));
-            EXPECT_EQ(screen.text(20), "");
-            EXPECT_EQ(screen.attribute(20, 0), kLightRedOnBlue);
-            EXPECT_EQ(screen.runs(21),
+            EXPECT_EQ(screen.text(19), "");
+            EXPECT_EQ(screen.attribute(19, 0), kLightRedOnBlue);
+            EXPECT_EQ(screen.runs(20),
                       (Runs{{kYellowOnBlue, "Use:  SRCLINES  file.asm file.tas"}}));
+            EXPECT_EQ(screen.runs(21), (Runs{{kYellowOnBlue,
+                                              "   or:  SRCLINES "
+                                              "--syntax=ca65|mads|xasm|atasm|xa|db <infile> "
+                                              "<outfile>"}}));
             // Two empty lines: the first still yellow, the second in the
             // starting colour.
             EXPECT_EQ(screen.attribute(22, 0), kYellowOnBlue);

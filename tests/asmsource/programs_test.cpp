@@ -41,25 +41,38 @@ void expect_failure_line(const std::string& output, int number, const std::strin
 TEST(Programs, UsageForAnyOtherNumberOfArgumentsTouchesNoFile) {
     const std::string quote_usage =
         "Binary file to ASM/TP ASM source converter by Quorrin.\n"
-        "   Usage: SRCQUOTE <infile> <outfile>\n";
+        "   Usage: SRCQUOTE <infile> <outfile>\n"
+        "   or:  SRCQUOTE --syntax=ca65|mads|xasm|atasm|xa|db <infile> <outfile>\n";
     const std::string bytes_usage =
         "Binary file to ASM/TP BASM source converter bye Zelmot.\n"
-        "   Usage: SRCBYTES <infile> <outfile>\n";
+        "   Usage: SRCBYTES <infile> <outfile>\n"
+        "   or:  SRCBYTES --syntax=ca65|mads|xasm|atasm|xa|db <infile> <outfile>\n";
     const std::string lines_usage =
         "SRCLINES v1.0\nConvert *.ASM file into *.TAS file\n\n"
-        "Use:  SRCLINES  file.asm file.tas\n\n\n";
+        "Use:  SRCLINES  file.asm file.tas\n"
+        "   or:  SRCLINES --syntax=ca65|mads|xasm|atasm|xa|db <infile> <outfile>\n\n\n";
     struct Case {
         const char* program;
         const std::string& usage;
     } cases[] = {{"srcquote", quote_usage}, {"srcbytes", bytes_usage}, {"srclines", lines_usage}};
+    // Three words are the usage screen unless the first names a dialect; a
+    // dialect takes exactly two file names after it.
+    const std::vector<std::string> kWrongWords[] = {
+        {},
+        {"in"},
+        {"in", "out", "more"},
+        {"--syntax=nosuch", "in", "out"},
+        {"--syntax=ca65", "in", "out", "more"},
+    };
     for (const Case& c : cases) {
-        for (const std::vector<std::string>& arguments :
-             {std::vector<std::string>{}, {"in"}, {"in", "out", "more"}}) {
+        for (const std::vector<std::string>& arguments : kWrongWords) {
+            SCOPED_TRACE(std::string(c.program) + " with " + std::to_string(arguments.size()) +
+                         " words" + (arguments.empty() ? "" : ", the first " + arguments[0]));
             TempDir dir;
             auto result = run_process(program_path(c.program), arguments, dir.path());
-            EXPECT_EQ(result.exit_code, 2) << c.program;
-            EXPECT_EQ(result.output, c.usage) << c.program;
-            EXPECT_TRUE(is_empty_directory(dir.path())) << c.program;
+            EXPECT_EQ(result.exit_code, 2);
+            EXPECT_EQ(result.output, c.usage);
+            EXPECT_TRUE(is_empty_directory(dir.path()));
         }
     }
 }
@@ -70,7 +83,8 @@ TEST(Programs, SrclinesShowsItsColoursOnATerminal) {
     EXPECT_EQ(result.exit_code, 2);
     EXPECT_EQ(result.output,
               "\x1b[0;91mSRCLINES v1.0\r\nConvert *.ASM file into *.TAS file\r\n\r\n"
-              "\x1b[0;93mUse:  SRCLINES  file.asm file.tas\r\n\r\n"
+              "\x1b[0;93mUse:  SRCLINES  file.asm file.tas\r\n"
+              "   or:  SRCLINES --syntax=ca65|mads|xasm|atasm|xa|db <infile> <outfile>\r\n\r\n"
               "\x1b[0m\r\n");
 }
 
@@ -136,6 +150,47 @@ TEST(Programs, SrclinesConvertsEveryLineAcrossBlockBoundaries) {
         EXPECT_EQ(result.exit_code, 0) << size;
         EXPECT_EQ(result.output, "Convert: O.K.\n\n");
         EXPECT_EQ(read_file(dir / "out.tas"), test::reference_lines(input)) << size;
+    }
+}
+
+// --syntax=db names the default form: the same file and the same texts as
+// the two file names alone.
+TEST(Programs, SyntaxDbWritesWhatTheTwoNamesAloneWrite) {
+    const std::string input = test::mixed_bytes(2049, 17);
+    for (const char* program : {"srcquote", "srcbytes", "srclines"}) {
+        SCOPED_TRACE(program);
+        TempDir dir;
+        write_file(dir / "in.bin", input);
+        auto plain = run_process(program_path(program), {"in.bin", "plain.asm"}, dir.path());
+        auto db =
+            run_process(program_path(program), {"--syntax=db", "in.bin", "db.asm"}, dir.path());
+        ASSERT_EQ(plain.exit_code, 0);
+        EXPECT_EQ(db.exit_code, 0);
+        EXPECT_EQ(db.output, plain.output);
+        EXPECT_EQ(read_file(dir / "db.asm"), read_file(dir / "plain.asm"));
+    }
+}
+
+// Two words are the two file names, whatever the first looks like: the
+// default form of a file called --syntax=ca65.
+TEST(Programs, TwoWordsAreTheFileNamesEvenWhenTheFirstNamesADialect) {
+    const std::string name = "--syntax=ca65";
+    const std::string input = "Hi\"\r\nA";
+    const struct {
+        const char* program;
+        std::string text;
+    } cases[] = {
+        {"srcquote", kQuoteHeader + name + kHeaderEnd + "\r\n" + test::reference_quoted(input)},
+        {"srcbytes", kBytesHeader + name + kHeaderEnd + test::reference_numbers(input)},
+        {"srclines", test::reference_lines(input)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        TempDir dir;
+        write_file(dir / name, input);
+        auto result = run_process(program_path(c.program), {name, "out"}, dir.path());
+        EXPECT_EQ(result.exit_code, 0);
+        EXPECT_EQ(read_file(dir / "out"), c.text);
     }
 }
 
