@@ -14,8 +14,9 @@ if(SUITE_CA65 AND SUITE_LD65 AND SUITE_AR65)
     set(SUITE_ATARI ON)
 else()
     set(SUITE_ATARI OFF)
-    message(WARNING "cc65 (ca65, ld65, ar65) not found: the ATARI programs are not built "
-                    "(scripts/setup.sh installs it)")
+    message(WARNING "cc65 (ca65, ld65, ar65) not found: the ATARI programs are not built, nor "
+                    "the makers of self-running files, gfx2xex, smp2xex and dig2xex, that carry "
+                    "their code (scripts/setup.sh installs it)")
 endif()
 
 set(SUITE_ATARI_SOURCE_DIR ${PROJECT_SOURCE_DIR}/atari)
