@@ -14,8 +14,9 @@ if(SUITE_CA65 AND SUITE_LD65 AND SUITE_AR65)
     set(SUITE_ATARI ON)
 else()
     set(SUITE_ATARI OFF)
-    message(WARNING "cc65 (ca65, ld65, ar65) not found: the ATARI programs are not built "
-                    "(scripts/setup.sh installs it)")
+    message(WARNING "cc65 (ca65, ld65, ar65) not found: the ATARI programs are not built, nor "
+                    "the makers of self-running files, gfx2xex, smp2xex and dig2xex, that carry "
+                    "their code (scripts/setup.sh installs it)")
 endif()
 
 set(SUITE_ATARI_SOURCE_DIR ${PROJECT_SOURCE_DIR}/atari)
@@ -119,12 +120,15 @@ function(suite_atari_program)
         OUTPUT ${program}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${ARG_OUTPUT_DIR}
         COMMAND ${SUITE_LD65} -C ${SUITE_ATARI_LINKER_CONFIG}
-                -m ${SUITE_ATARI_OBJECT_DIR}/${ARG_NAME}.map -o ${program} ${objects} ${libraries}
+                -m ${SUITE_ATARI_OBJECT_DIR}/${ARG_NAME}.map
+                -Ln ${SUITE_ATARI_OBJECT_DIR}/${ARG_NAME}.labels -o ${program} ${objects} ${libraries}
+        BYPRODUCTS ${SUITE_ATARI_OBJECT_DIR}/${ARG_NAME}.labels
         DEPENDS ${objects} ${libraries} ${SUITE_ATARI_LINKER_CONFIG}
         COMMENT "Linking ATARI program ${ARG_NAME}.XEX"
         VERBATIM)
     add_custom_target(atari_${target_name} ALL DEPENDS ${program})
     add_dependencies(atari_${target_name} ${library_targets})
+    set_property(TARGET atari_${target_name} PROPERTY SUITE_ATARI_PROGRAM ${program})
 endfunction()
 
 # suite_sim65_program(NAME <NAME> SOURCES <files...> [LIBRARIES <libraries...>]
@@ -182,4 +186,37 @@ function(suite_atari_test name)
         add_dependencies(${name} ${ARG_PROGRAMS})
     endif()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30 PROPERTIES LABELS atari TIMEOUT 180)
+endfunction()
+
+# suite_atari_code_header(NAME <NAME> NAMESPACE <namespace> SYMBOLS <kName=label...>)
+# The code of the ATARI program <NAME> (linked by suite_atari_program in the
+# same folder) as a C++ header, for a PC program that writes the code into
+# its own files: SUITE_ATARI_CODE_DIR/<name in lower case>.h, with the
+# code's bytes and load address, its run address and, for each kName=label,
+# the label's address from the link (cmake/atari_code_header.cmake). The
+# target atari_code_<name in lower case> makes it; a PC program that
+# includes the header depends on that target, and so is built only where
+# cc65 is (the DOS build gets the folder from the host's).
+set(SUITE_ATARI_CODE_DIR ${CMAKE_BINARY_DIR}/atari-code)
+function(suite_atari_code_header)
+    cmake_parse_arguments(ARG "" "NAME;NAMESPACE" "SYMBOLS" ${ARGN})
+    if(NOT SUITE_ATARI)
+        return()
+    endif()
+    string(TOLOWER ${ARG_NAME} name)
+    get_property(program TARGET atari_${name} PROPERTY SUITE_ATARI_PROGRAM)
+    set(labels ${SUITE_ATARI_OBJECT_DIR}/${ARG_NAME}.labels)
+    set(header ${SUITE_ATARI_CODE_DIR}/${name}.h)
+    set(script ${PROJECT_SOURCE_DIR}/cmake/atari_code_header.cmake)
+    string(REPLACE ";" "," symbols "${ARG_SYMBOLS}")
+    add_custom_command(
+        OUTPUT ${header}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${SUITE_ATARI_CODE_DIR}
+        COMMAND ${CMAKE_COMMAND} -DXEX=${program} -DLABELS=${labels} -DHEADER=${header}
+                -DNAMESPACE=${ARG_NAMESPACE} -DSYMBOLS=${symbols} -P ${script}
+        DEPENDS ${program} ${script}
+        COMMENT "Writing the code of ${ARG_NAME}.XEX as atari-code/${name}.h"
+        VERBATIM)
+    add_custom_target(atari_code_${name} DEPENDS ${header})
+    add_dependencies(atari_code_${name} atari_${name})
 endfunction()

@@ -139,9 +139,10 @@ set(CPACK_PACKAGE_DESCRIPTION
     "DIG), 256-colour BMP pictures become four-colour GFX pictures, text line\n"
     "ends and binary files become the Atari's or assembler source, lptrecv\n"
     "receives what the Atari sends through a cable into the parallel port,\n"
-    "and atrdisk puts files onto ATR disk images of DOS 2.0S and DOS 2.5 and\n"
-    "takes them off again. The same programs for MS-DOS, a floppy image of\n"
-    "them and the Atari's own programs are in /usr/share/atari-pc-suite.")
+    "pictures and sounds become files the Atari runs by itself, and atrdisk\n"
+    "puts files onto ATR disk images of DOS 2.0S and DOS 2.5 and takes them\n"
+    "off again. The same programs for MS-DOS, a floppy image of them and the\n"
+    "Atari's own programs are in /usr/share/atari-pc-suite.")
 string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${SUITE_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)

@@ -1,4 +1,5 @@
-; The editor (E:) and files through CIO, the OS's one way to every device.
+; Files through CIO, the OS's one way to every device, and the file names
+; asked for in the editor (E:).
 ;
 ; Every file routine returns the CIO status in Y, with C set when it is an
 ; error (128 or more).
@@ -7,55 +8,14 @@
 
         .zeropage
 count:  .res 2
-number: .res 4
-text_pointer: .res 2
 
         .code
-
-; Prints the text at A (low), X (high) up to its ending 0 on the screen;
-; ATEOL in it starts a new line.
-.proc print
-        ldy #0
-        ; falls through to print_up_to
-.endproc
-
-; Prints the text at A/X up to the byte in Y, which is left out.
-.proc print_up_to
-        sty text_end
-        sta text_pointer
-        stx text_pointer+1
-        sta ICBAL+EDITOR_IOCB
-        stx ICBAH+EDITOR_IOCB
-        ldy #0
-length: lda (text_pointer),y
-        cmp text_end
-        beq found
-        iny
-        bne length
-found:  tya
-        beq done                ; a length of 0 would mean one byte in A
-        sta ICBLL+EDITOR_IOCB
-        lda #0
-        sta ICBLH+EDITOR_IOCB
-        lda #PUTCHR
-        sta ICCOM+EDITOR_IOCB
-        ldx #EDITOR_IOCB
-        jsr CIOV
-done:   rts
-.endproc
 
 .proc print_file_name
         lda #<file_name
         ldx #>file_name
         ldy #ATEOL
         jmp print_up_to
-.endproc
-
-.proc print_decimal
-        jsr decimal_digits
-        lda #<digits
-        ldx #>digits
-        jmp print
 .endproc
 
 ; Prints the prompt at A/X and reads a line into file_name; C set when the
@@ -162,4 +122,3 @@ some:   ldy #FILE_IOCB
 
         .bss
 prompt: .res 2
-text_end: .res 1

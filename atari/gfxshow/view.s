@@ -27,6 +27,11 @@ MODE_LINE       = DL_LMS | DL_MAP160x1x4
 ; passed over.
 SPARE_LINES     = 10
 
+; Where the spare lines start on a 64 KB ATARI with BASIC off: the first
+; byte the picture may not take there, and so the end of what a
+; self-running file may load.
+        .export picture_top_64k = ((MEMTOP_64K + 1) & $FC00) - DISPLAY_LIST_SIZE - SPARE_LINES * SCREEN_BYTES
+
         .zeropage
 list_pointer: .res 2
 source: .res 2

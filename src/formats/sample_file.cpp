@@ -27,4 +27,20 @@ std::size_t build_file_header(const SampleFile& format, const WavHeader& wav, co
     return file_header_size(format);
 }
 
+SampleVerdict check_sample_header(const SampleFile& format, const std::uint8_t* header,
+                                  std::size_t got) {
+    if (got < kMagicSize) {
+        return SampleVerdict::not_sample_file;
+    }
+    for (std::size_t i = 0; i < kMagicSize; ++i) {
+        if (header[i] != kMagic[i]) {
+            return SampleVerdict::not_sample_file;
+        }
+    }
+    if (got < file_header_size(format)) {
+        return SampleVerdict::too_short;
+    }
+    return header[rate_byte_offset(format)] == 0 ? SampleVerdict::rate_zero : SampleVerdict::ok;
+}
+
 }  // namespace formats

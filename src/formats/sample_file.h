@@ -97,6 +97,18 @@ constexpr std::int32_t played_rate(std::int32_t sample_rate) {
     return rate_byte(sample_rate) * static_cast<std::int32_t>(kRateDivisor);
 }
 
+// What the start of a sample file says of it, for the programs that read one.
+enum class SampleVerdict {
+    ok,
+    not_sample_file,  // too short for the magic, or not "DIG"
+    too_short,        // ends inside its header
+    rate_zero,        // nothing would play
+};
+
+// What the first `got` bytes of a file (up to its header's size) say.
+SampleVerdict check_sample_header(const SampleFile& format, const std::uint8_t* header,
+                                  std::size_t got);
+
 // The file header (magic, name field, length word, rate byte) for a WAV
 // named `wav_name` as typed; returns its length (19 or 22).
 std::size_t build_file_header(const SampleFile& format, const WavHeader& wav, const char* wav_name,

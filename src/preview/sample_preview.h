@@ -20,17 +20,6 @@
 
 namespace preview {
 
-enum class SampleVerdict {
-    ok,
-    not_sample_file,  // too short for the magic, or not "DIG"
-    too_short,        // ends inside its header
-    rate_zero,        // nothing would play
-};
-
-// What the first `got` bytes of a file (up to its header's size) say.
-SampleVerdict check_sample_header(const formats::SampleFile& format, const std::uint8_t* header,
-                                  std::size_t got);
-
 // The samples a second that the rate byte gives.
 constexpr std::uint32_t playing_rate(std::uint8_t rate_byte) {
     return std::uint32_t{rate_byte} * formats::kRateDivisor;

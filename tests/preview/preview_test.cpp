@@ -19,6 +19,7 @@ namespace preview {
 namespace {
 
 using namespace suite::test::attributes;
+using formats::SampleVerdict;
 using suite::test::file_exists;
 using suite::test::read_file;
 using suite::test::TempDir;

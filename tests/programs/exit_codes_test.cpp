@@ -67,7 +67,7 @@ const std::string kText = "A plain text, and not a file of any of the converters
 TEST(ExitCodes, OfEveryConverterForUsageMissingInputUncreatableOutputAndRefusal) {
     const std::string wav = example("sound/chirp.wav");
     const std::string bmp = example("picture/sunset.bmp");
-    const Converter converters[] = {
+    std::vector<Converter> converters = {
         {"sndpack", wav, usage("Use:  SNDPACK  file.wav file.smp"), kNotOpened, kNotCreated, {}},
         {"sndnybl", wav, usage("Use:  SNDNYBL  file.wav file.dig"), kNotOpened, kNotCreated, {}},
         {"to9b",
@@ -110,6 +110,18 @@ TEST(ExitCodes, OfEveryConverterForUsageMissingInputUncreatableOutputAndRefusal)
         {"dig2wav", made_by("sndnybl", wav), usage("Use:  DIG2WAV  file.dig file.wav"), kNotOpened,
          kNotCreated, Refusal{kText, {1, "File in is not a DIG file.\n"}}},
     };
+    if (suite::test::kXexMakersBuilt) {
+        converters.insert(
+            converters.end(),
+            {
+                {"gfx2xex", made_by("picquad", bmp), usage("Use:  GFX2XEX  file.gfx file.xex"),
+                 kNotOpened, kNotCreated, Refusal{kText, {1, "File in is not a GFX file.\n"}}},
+                {"smp2xex", made_by("sndpack", wav), usage("Use:  SMP2XEX  file.smp file.xex"),
+                 kNotOpened, kNotCreated, Refusal{kText, {1, "File in is not an SMP file.\n"}}},
+                {"dig2xex", made_by("sndnybl", wav), usage("Use:  DIG2XEX  file.dig file.xex"),
+                 kNotOpened, kNotCreated, Refusal{kText, {1, "File in is not a DIG file.\n"}}},
+            });
+    }
     for (const Converter& c : converters) {
         struct Run {
             const char* what;

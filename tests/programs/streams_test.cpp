@@ -48,7 +48,7 @@ struct Conversion {
 };
 
 std::vector<Conversion> conversions() {
-    return {
+    std::vector<Conversion> all = {
         {"sndpack", example("sound/chirp.wav")},
         {"sndnybl", example("sound/chirp.wav")},
         {"to9b", example("lineends/listing.asm")},
@@ -64,6 +64,14 @@ std::vector<Conversion> conversions() {
         {"smp2wav", made_by("sndpack", example("sound/chirp.wav"))},
         {"dig2wav", made_by("sndnybl", example("sound/chirp.wav"))},
     };
+    if (suite::test::kXexMakersBuilt) {
+        all.insert(all.end(), {
+                                  {"gfx2xex", made_by("picquad", example("picture/sunset.bmp"))},
+                                  {"smp2xex", made_by("sndpack", example("sound/chirp.wav"))},
+                                  {"dig2xex", made_by("sndnybl", example("sound/chirp.wav"))},
+                              });
+    }
+    return all;
 }
 
 // The same name in both runs, since some outputs carry the input's name.

@@ -208,10 +208,16 @@ void AtariMachine::start(const std::string& program) {
         throw std::logic_error("the ATARI is running already");
     }
     std::string program_path;
-    for (const std::string& folder : {atari_program_dir(), atari_program_dir() + "/test"}) {
-        if (file_exists(folder + "/" + program)) {
-            program_path = folder + "/" + program;
-            break;
+    if (program.find('/') != std::string::npos) {
+        if (file_exists(program)) {
+            program_path = program;
+        }
+    } else {
+        for (const std::string& folder : {atari_program_dir(), atari_program_dir() + "/test"}) {
+            if (file_exists(folder + "/" + program)) {
+                program_path = folder + "/" + program;
+                break;
+            }
         }
     }
     if (program_path.empty()) {

@@ -117,8 +117,9 @@ public:
     bool has_file(const std::string& name) const;
 
     // Boots the ATARI with `program` (a file name in build/atari/ or its
-    // test/ folder) run straight after the boot. Returns once the emulator's
-    // window is up; the program may still be loading.
+    // test/ folder, or the path of a file a test made) run straight after
+    // the boot. Returns once the emulator's window is up; the program may
+    // still be loading.
     void start(const std::string& program);
 
     // Types `text` on the ATARI's keyboard: letters, digits, punctuation,

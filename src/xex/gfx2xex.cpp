@@ -1,0 +1,138 @@
+// GFX2XEX: a GFX picture becomes a self-running file that shows it. The code
+// is GFXRUN, GFXSHOW's display behind a main of its own (atari/gfxshow/): it
+// finds the picture's header in GFXSHOW's `header` and its rows, one after the
+// other as the GFX file holds them, at the end of the program, where GFXSHOW
+// would load them. The rows take the memory GFXSHOW gives a picture: 40
+// bytes a row for one narrower than the screen (160 pixels), else its own
+// rows; they must fit between the end of the program and the spare lines
+// below the display list, as GFXSHOW places them under MEMTOP on a 64 KB
+// ATARI with BASIC off.
+#include <cstdint>
+
+#include "block.h"
+#include "console.h"
+#include "exit_codes.h"
+#include "file.h"
+#include "gfx.h"
+#include "gfxrun.h"
+#include "messages.h"
+#include "programs.h"
+#include "self_running_file.h"
+#include "words.h"
+
+namespace xex {
+
+namespace {
+
+using namespace suite::colour;
+namespace code = atari_code::gfxrun;
+
+constexpr AtariCode kViewer{code::kCodeAddress, code::kCode, sizeof code::kCode, code::kRunAddress};
+// The room for the picture's lines on a 64 KB ATARI.
+constexpr std::uint32_t kFreeBytes = code::kRowsTop - code::kRowsAddress;
+
+// GFXSHOW's screen: a line of 160 pixels in 40 bytes.
+constexpr std::uint16_t kScreenWidth = 160;
+constexpr std::uint32_t kScreenBytes = 40;
+
+constexpr std::uint32_t kChunkSize = 512;
+
+constexpr char kNotGfx[] = " is not a GFX file.";
+constexpr char kTooShort[] = " is too short.";
+
+// The bytes the picture takes in the ATARI's memory, as GFXSHOW lays it out.
+std::uint32_t memory_needed(const formats::GfxHeader& gfx) {
+    const std::uint32_t line =
+        gfx.width < kScreenWidth ? kScreenBytes : formats::gfx_row_size(gfx.width);
+    return line * gfx.height;
+}
+
+// The header, raw into `bytes` and read into `gfx`; the ending of the
+// refusal when the file is not a GFX picture or ends inside its header.
+const char* read_header(suite::File& input, std::uint8_t (&bytes)[formats::kGfxHeaderSize],
+                        formats::GfxHeader& gfx) {
+    const std::size_t got = input.read_up_to(bytes, sizeof bytes);
+    if (got <= formats::kGfxModeOffset || !formats::decode_gfx_header(bytes, gfx)) {
+        return kNotGfx;
+    }
+    return got < sizeof bytes ? kTooShort : nullptr;
+}
+
+// Every row into `rows`; false when the file ends before the last.
+bool read_rows(suite::File& input, suite::Block& rows) {
+    static std::uint8_t chunk[kChunkSize];
+    for (std::uint32_t done = 0; done < rows.size();) {
+        const std::uint32_t size =
+            rows.size() - done < kChunkSize ? rows.size() - done : kChunkSize;
+        if (input.read_up_to(chunk, size) != size) {
+            return false;
+        }
+        rows.write(done, chunk, size);
+        done += size;
+    }
+    return true;
+}
+
+}  // namespace
+
+int gfx2xex::run(const suite::Words& words, suite::Console& console) {
+    if (words.count() != 2) {
+        suite::show_usage(console, "GFX2XEX v1.0",
+                          "Convert *.GFX file into self-running *.XEX file",
+                          "Use:  GFX2XEX  file.gfx file.xex");
+        return suite::kExitUsage;
+    }
+    const char* gfx_name = words[0];
+    const char* xex_name = words[1];
+
+    suite::File input;
+    if (!suite::open_or_report(input, gfx_name, console)) {
+        return suite::kExitFailure;
+    }
+    std::uint8_t header[formats::kGfxHeaderSize] = {};
+    formats::GfxHeader gfx{};
+    const char* refusal = read_header(input, header, gfx);
+    if (refusal == nullptr && memory_needed(gfx) > kFreeBytes) {
+        show_too_large(console, gfx_name, memory_needed(gfx), kFreeBytes);
+        return suite::kExitFailure;
+    }
+    // A picture that fits is held whole before the output is created, so a
+    // refused file leaves none (and an older file of that name as it was).
+    suite::Block rows;
+    if (refusal == nullptr) {
+        rows.allocate(formats::gfx_row_size(gfx.width) * gfx.height);
+        if (!read_rows(input, rows)) {
+            refusal = kTooShort;
+        }
+    }
+    if (refusal != nullptr) {
+        suite::show_refusal(console, gfx_name, refusal);
+        return suite::kExitFailure;
+    }
+
+    // The file is written beside an older file of its name and takes its
+    // place only when whole.
+    suite::File output;
+    if (!suite::create_replacing_or_report(output, xex_name, console)) {
+        return suite::kExitFailure;
+    }
+    write_start(output, kViewer);
+    write_segment(output, code::kHeaderAddress, header, sizeof header);
+    // A picture of no pixels has no rows to load.
+    if (rows.size() != 0) {
+        write_segment_header(output, code::kRowsAddress, rows.size());
+        write_block(output, rows, rows.size());
+    }
+    write_end(output, kViewer);
+    output.put_in_place();
+
+    rows.release();
+    console.set_foreground(kWhite);
+    console.line("OK!");
+    input.close();
+    console.restore_starting_colour();
+    console.end_line();
+    return suite::kExitSuccess;
+}
+
+}  // namespace xex
