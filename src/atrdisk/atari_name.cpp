@@ -1,5 +1,6 @@
 #include "atari_name.h"
 
+#include "platform.h"
 #include "platform_config.h"
 
 namespace atrdisk {
@@ -46,11 +47,9 @@ bool is_stored_part(const std::uint8_t* part, std::size_t width, bool first_part
 
 }  // namespace
 
-bool is_path_separator(char c) {
-    return c == '/' || (suite::kTargetIsDos && (c == '\\' || c == ':'));
-}
+bool is_path_separator(char c) { return suite::platform::is_path_separator(c); }
 
-char path_separator() { return suite::kTargetIsDos ? '\\' : '/'; }
+char path_separator() { return suite::platform::path_separator(); }
 
 NameRule atari_name_of_path(const char* path, AtariName& name) {
     return atari_name(last_part(path), name);

@@ -86,6 +86,12 @@ void write_error_line(const char* text);
 // a shown word (a terminal on the host, a console on Windows; DOS shows
 // every byte as it is).
 bool standard_output_is_terminal();
+// True when `c` ends a folder in a path ('/' on Linux; also '\\' and the
+// drive's ':' on DOS and Windows); the one a program puts between a folder
+// and a name it adds.
+bool is_path_separator(char c);
+char path_separator();
+
 // The line end of plain standard output: LF on the host, CR LF on DOS and
 // Windows.
 const char* standard_line_end();

@@ -373,6 +373,10 @@ void write_error_line(const char* text) {
 
 bool standard_output_is_terminal() { return false; }
 
+bool is_path_separator(char c) { return c == '/' || c == '\\' || c == ':'; }
+
+char path_separator() { return '\\'; }
+
 const char* standard_line_end() { return "\r\n"; }
 
 void command_line_words(int, char**, Words& words) {

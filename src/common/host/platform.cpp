@@ -383,6 +383,10 @@ void write_error_line(const char* text) {
 
 bool standard_output_is_terminal() { return ::isatty(STDOUT_FILENO) == 1; }
 
+bool is_path_separator(char c) { return c == '/'; }
+
+char path_separator() { return '/'; }
+
 const char* standard_line_end() { return "\n"; }
 
 void command_line_words(int argc, char** argv, Words& words) {

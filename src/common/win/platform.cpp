@@ -494,6 +494,10 @@ void write_error_line(const char* text) {
 
 bool standard_output_is_terminal() { return windows::is_console(GetStdHandle(STD_OUTPUT_HANDLE)); }
 
+bool is_path_separator(char c) { return c == '/' || c == '\\' || c == ':'; }
+
+char path_separator() { return '\\'; }
+
 const char* standard_line_end() { return "\r\n"; }
 
 // The words as Windows programs split the command line (CommandLineToArgvW),
