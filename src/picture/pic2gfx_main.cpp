@@ -1,0 +1,5 @@
+// PIC2GFX: a PNG, JPEG or BMP picture becomes a four-colour GFX picture.
+#include "program.h"
+#include "programs.h"
+
+int main(int argc, char** argv) { return suite::run_program(argc, argv, picture::pic2gfx::run); }
