@@ -9,17 +9,26 @@ namespace picture {
 
 namespace {
 
-constexpr int kMostSamples = 1024;
+// 768 samples, in the DOS program's segment.
+constexpr int kMostSamples = 768;
 // Blends of 1/8 to 7/8 of one colour.
 constexpr int kBlendSteps = 8;
 // What a blend's grain costs: this many sixteenths of t(1 - t) times the
-// squared distance of its two colours, for a blend of t of the one.
-constexpr std::int64_t kGrainSixteenths = 6;
+// squared distance of its two colours, for a blend of t of the one. Error
+// diffusion spreads its grain finer than a fixed pattern does (measured by
+// bench/picture_quality.sh).
+constexpr std::int64_t kDiffusionGrainSixteenths = 1;
+constexpr std::int64_t kPatternGrainSixteenths = 3;
 constexpr int kMostRounds = 8;
 
+// Kept in 16 bits a part, for the DOS program's segment: every colour of
+// the picture lies within OKLab's -1 to 1.
 struct Sample {
-    Lab lab;
+    std::int16_t l;
+    std::int16_t a;
+    std::int16_t b;
     std::uint32_t weight;
+    Lab lab() const { return Lab{l, a, b}; }
 };
 
 // A colour the screen can give a sample: one of the chosen, or a blend.
@@ -32,8 +41,8 @@ constexpr int kMostPoints =
 
 struct Candidate {
     std::uint8_t value;
-    LinearRgb linear;
     Lab lab;
+    LinearRgb linear() const { return linear_of_atari(value); }
 };
 constexpr int kMostCandidates = formats::kAtariColourCount / 2;
 
@@ -65,9 +74,8 @@ void list_candidates() {
             seen = same_rgb(formats::kAtariColours[candidates[k].value], colour);
         }
         if (!seen) {
-            const LinearRgb linear = linear_of(colour);
             candidates[candidate_count++] =
-                Candidate{static_cast<std::uint8_t>(value), linear, lab_of_linear(linear)};
+                Candidate{static_cast<std::uint8_t>(value), lab_of_linear(linear_of(colour))};
         }
     }
 }
@@ -117,27 +125,38 @@ bool gather_samples(const suite::Block& fitted, std::uint32_t pixel_count, int b
                 value_at<std::uint32_t>(sums, box * 4 + 1 + static_cast<std::uint32_t>(channel));
             mean[channel] = static_cast<std::uint8_t>((sum + count / 2) / count);
         }
+        const Lab lab = lab_of_linear(linear_of_srgb(mean[0], mean[1], mean[2]));
         samples[sample_count++] =
-            Sample{lab_of_linear(linear_of_srgb(mean[0], mean[1], mean[2])), count};
+            Sample{static_cast<std::int16_t>(lab.l), static_cast<std::int16_t>(lab.a),
+                   static_cast<std::int16_t>(lab.b), count};
     }
     return true;
 }
 
 int blend_steps(Dithering dithering) { return dithering == Dithering::none ? 1 : kBlendSteps; }
 
+std::int64_t grain_sixteenths(Dithering dithering) {
+    return dithering == Dithering::diffusion ? kDiffusionGrainSixteenths : kPatternGrainSixteenths;
+}
+
+// The grain's cost for the choice under way.
+std::int64_t blend_grain = 0;
+
 // The blends of `a` and `b` into `points`; returns how many.
 int add_blends(const Candidate& a, const Candidate& b, int steps, Point* points) {
     const std::int64_t spread = distance_squared(a.lab, b.lab);
+    const LinearRgb a_light = a.linear();
+    const LinearRgb b_light = b.linear();
     for (int step = 1; step < steps; ++step) {
         const std::int32_t of_b = step;
         const std::int32_t of_a = steps - step;
         const LinearRgb blend{
-            (a.linear.red * of_a + b.linear.red * of_b + steps / 2) / steps,
-            (a.linear.green * of_a + b.linear.green * of_b + steps / 2) / steps,
-            (a.linear.blue * of_a + b.linear.blue * of_b + steps / 2) / steps,
+            (a_light.red * of_a + b_light.red * of_b + steps / 2) / steps,
+            (a_light.green * of_a + b_light.green * of_b + steps / 2) / steps,
+            (a_light.blue * of_a + b_light.blue * of_b + steps / 2) / steps,
         };
         const std::int64_t grain =
-            kGrainSixteenths * of_a * of_b * spread / (16 * std::int64_t{steps} * steps);
+            blend_grain * of_a * of_b * spread / (16 * std::int64_t{steps} * steps);
         points[step - 1] = Point{lab_of_linear(blend), static_cast<std::int32_t>(grain)};
     }
     return steps - 1;
@@ -170,7 +189,7 @@ void cost_kept(const Candidate* const* kept, int count, int steps) {
     Point points[kMostPoints];
     const int point_count = points_of(kept, count, steps, points);
     for (int s = 0; s < sample_count; ++s) {
-        kept_cost[s] = cheapest(samples[s].lab, points, point_count, kNoCost);
+        kept_cost[s] = cheapest(samples[s].lab(), points, point_count, kNoCost);
     }
 }
 
@@ -186,7 +205,7 @@ std::int64_t cost_with(const Candidate* const* kept, int count, const Candidate&
     }
     std::int64_t total = 0;
     for (int s = 0; s < sample_count && total < limit; ++s) {
-        total += std::int64_t{cheapest(samples[s].lab, points, point_count, kept_cost[s])} *
+        total += std::int64_t{cheapest(samples[s].lab(), points, point_count, kept_cost[s])} *
                  samples[s].weight;
     }
     return total;
@@ -246,6 +265,7 @@ ChosenColours choose_colours(const suite::Block& fitted, std::uint32_t pixel_cou
         gather_samples(fitted, pixel_count, 3);
     }
     const int steps = blend_steps(dithering);
+    blend_grain = grain_sixteenths(dithering);
 
     const Candidate* chosen[kChosenCount] = {};
     std::int64_t cost = std::numeric_limits<std::int64_t>::max();
@@ -268,7 +288,7 @@ ChosenColours choose_colours(const suite::Block& fitted, std::uint32_t pixel_cou
     ChosenColours result{};
     for (int k = 0; k < kChosenCount; ++k) {
         result.value[k] = chosen[k]->value;
-        result.linear[k] = chosen[k]->linear;
+        result.linear[k] = chosen[k]->linear();
         result.lab[k] = chosen[k]->lab;
     }
     return result;

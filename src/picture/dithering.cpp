@@ -22,6 +22,7 @@ constexpr std::uint8_t kPattern[4][4] = {
 };
 // What a blend's grain costs in the pattern, as in colour_choice.cpp.
 constexpr std::int64_t kPatternGrainSixteenths = 6;
+constexpr std::int64_t kAimGrainSixteenths = 0;
 
 LinearRgb pixel_light(const suite::Block& fitted, std::uint32_t index) {
     std::uint8_t rgb[3];
@@ -61,10 +62,114 @@ void add_error(suite::Block& errors, std::uint32_t at, const std::int32_t (&erro
     }
 }
 
+// A colour the pattern can give: j sixteenths of `second`, the rest `first`.
+struct Blend {
+    Lab lab;
+    LinearRgb light;
+    std::int32_t grain;
+    std::uint8_t first;
+    std::uint8_t second;
+    std::uint8_t sixteenths;
+};
+constexpr int kMostBlends =
+    kChosenCount + kChosenCount * (kChosenCount - 1) / 2 * (kPatternSteps - 1);
+// Blends of three colours, in eighths of each, for error diffusion's aims.
+constexpr int kTripleSteps = 8;
+constexpr int kMostTriples = 4 * (kTripleSteps - 1) * (kTripleSteps - 2) / 2;
+
+int list_blends(const ChosenColours& colours, std::int64_t grain_sixteenths, Blend* blends) {
+    int count = 0;
+    for (int i = 0; i < kChosenCount; ++i) {
+        blends[count++] = Blend{colours.lab[i],
+                                colours.linear[i],
+                                0,
+                                static_cast<std::uint8_t>(i),
+                                static_cast<std::uint8_t>(i),
+                                0};
+        for (int j = 0; j < i; ++j) {
+            const std::int64_t spread = distance_squared(colours.lab[i], colours.lab[j]);
+            for (std::int32_t step = 1; step < kPatternSteps; ++step) {
+                const LinearRgb& a = colours.linear[j];
+                const LinearRgb& b = colours.linear[i];
+                const std::int32_t rest = kPatternSteps - step;
+                const LinearRgb light{(a.red * rest + b.red * step + 8) / kPatternSteps,
+                                      (a.green * rest + b.green * step + 8) / kPatternSteps,
+                                      (a.blue * rest + b.blue * step + 8) / kPatternSteps};
+                const std::int64_t grain =
+                    grain_sixteenths * rest * step * spread / (16 * kPatternSteps * kPatternSteps);
+                blends[count++] = Blend{lab_of_linear(light),
+                                        light,
+                                        static_cast<std::int32_t>(grain),
+                                        static_cast<std::uint8_t>(j),
+                                        static_cast<std::uint8_t>(i),
+                                        static_cast<std::uint8_t>(step)};
+            }
+        }
+    }
+    return count;
+}
+
+// The blends of the picture's colours, for one dithering at a time.
+Blend blend_room[kMostBlends + kMostTriples];
+
+// The blends of three of the colours with some of each, after `blends`.
+int list_triples(const ChosenColours& colours, std::int64_t grain_sixteenths, Blend* blends) {
+    int count = 0;
+    for (int i = 0; i < kChosenCount; ++i) {
+        for (int j = i + 1; j < kChosenCount; ++j) {
+            for (int k = j + 1; k < kChosenCount; ++k) {
+                for (std::int32_t of_i = 1; of_i < kTripleSteps - 1; ++of_i) {
+                    for (std::int32_t of_j = 1; of_i + of_j < kTripleSteps; ++of_j) {
+                        const std::int32_t of_k = kTripleSteps - of_i - of_j;
+                        const LinearRgb& a = colours.linear[i];
+                        const LinearRgb& b = colours.linear[j];
+                        const LinearRgb& c = colours.linear[k];
+                        const LinearRgb light{
+                            (a.red * of_i + b.red * of_j + c.red * of_k + 4) / kTripleSteps,
+                            (a.green * of_i + b.green * of_j + c.green * of_k + 4) / kTripleSteps,
+                            (a.blue * of_i + b.blue * of_j + c.blue * of_k + 4) / kTripleSteps};
+                        const Lab lab = lab_of_linear(light);
+                        // The grain: how far the three lie from their blend.
+                        const std::int64_t spread =
+                            std::int64_t{of_i} * distance_squared(colours.lab[i], lab) +
+                            std::int64_t{of_j} * distance_squared(colours.lab[j], lab) +
+                            std::int64_t{of_k} * distance_squared(colours.lab[k], lab);
+                        const std::int64_t grain = grain_sixteenths * spread / (16 * kTripleSteps);
+                        blends[count++] = Blend{lab,
+                                                light,
+                                                static_cast<std::int32_t>(grain),
+                                                static_cast<std::uint8_t>(i),
+                                                static_cast<std::uint8_t>(j),
+                                                0};
+                    }
+                }
+            }
+        }
+    }
+    return count;
+}
+
+// The blend nearest to `lab`, its grain counted.
+const Blend& best_blend(const Lab& lab, const Blend* blends, int count) {
+    const Blend* best = &blends[0];
+    std::int32_t best_cost = distance_squared(lab, best->lab);
+    for (int b = 1; b < count; ++b) {
+        const std::int32_t cost = distance_squared(lab, blends[b].lab) + blends[b].grain;
+        if (cost < best_cost) {
+            best = &blends[b];
+            best_cost = cost;
+        }
+    }
+    return *best;
+}
+
 void diffuse(const suite::Block& fitted, std::uint16_t width, std::uint16_t height,
              const ChosenColours& colours, suite::Block& indices) {
     // Two rows of errors, this one and the next, each with a pixel more at
     // both ends; pixel x of a row is at x + 1.
+    Blend* blends = blend_room;
+    int blend_count = list_blends(colours, kAimGrainSixteenths, blends);
+    blend_count += list_triples(colours, kAimGrainSixteenths, blends + blend_count);
     const std::uint32_t row_length = std::uint32_t{width} + 2;
     suite::Block errors;
     errors.allocate(2 * row_length * 3 * sizeof(std::int32_t));
@@ -82,7 +187,9 @@ void diffuse(const suite::Block& fitted, std::uint16_t width, std::uint16_t heig
         for (std::uint32_t step = 0; step < width; ++step) {
             const std::uint32_t x = leftwards ? width - 1 - step : step;
             const std::uint32_t at = x + 1;
-            const LinearRgb light = pixel_light(fitted, y * width + x);
+            const LinearRgb light =
+                best_blend(lab_of_linear(pixel_light(fitted, y * width + x)), blends, blend_count)
+                    .light;
             const LinearRgb wanted{
                 clamped(light.red + value_at<std::int32_t>(errors, (here + at) * 3) + ahead[0]),
                 clamped(light.green + value_at<std::int32_t>(errors, (here + at) * 3 + 1) +
@@ -115,60 +222,16 @@ void diffuse(const suite::Block& fitted, std::uint16_t width, std::uint16_t heig
     }
 }
 
-// A colour the pattern can give: j sixteenths of `second`, the rest `first`.
-struct Blend {
-    Lab lab;
-    std::int32_t grain;
-    std::uint8_t first;
-    std::uint8_t second;
-    std::uint8_t sixteenths;
-};
-constexpr int kMostBlends =
-    kChosenCount + kChosenCount * (kChosenCount - 1) / 2 * (kPatternSteps - 1);
-
-int list_blends(const ChosenColours& colours, Blend* blends) {
-    int count = 0;
-    for (int i = 0; i < kChosenCount; ++i) {
-        blends[count++] =
-            Blend{colours.lab[i], 0, static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i), 0};
-        for (int j = 0; j < i; ++j) {
-            const std::int64_t spread = distance_squared(colours.lab[i], colours.lab[j]);
-            for (std::int32_t step = 1; step < kPatternSteps; ++step) {
-                const LinearRgb& a = colours.linear[j];
-                const LinearRgb& b = colours.linear[i];
-                const std::int32_t rest = kPatternSteps - step;
-                const LinearRgb light{(a.red * rest + b.red * step + 8) / kPatternSteps,
-                                      (a.green * rest + b.green * step + 8) / kPatternSteps,
-                                      (a.blue * rest + b.blue * step + 8) / kPatternSteps};
-                const std::int64_t grain = kPatternGrainSixteenths * rest * step * spread /
-                                           (16 * kPatternSteps * kPatternSteps);
-                blends[count++] = Blend{lab_of_linear(light), static_cast<std::int32_t>(grain),
-                                        static_cast<std::uint8_t>(j), static_cast<std::uint8_t>(i),
-                                        static_cast<std::uint8_t>(step)};
-            }
-        }
-    }
-    return count;
-}
-
 void pattern(const suite::Block& fitted, std::uint16_t width, std::uint16_t height,
              const ChosenColours& colours, suite::Block& indices) {
-    Blend blends[kMostBlends];
-    const int blend_count = list_blends(colours, blends);
+    Blend* blends = blend_room;
+    const int blend_count = list_blends(colours, kPatternGrainSixteenths, blends);
     for (std::uint32_t y = 0; y < height; ++y) {
         for (std::uint32_t x = 0; x < width; ++x) {
-            const Lab lab = lab_of_linear(pixel_light(fitted, y * width + x));
-            const Blend* best = &blends[0];
-            std::int32_t best_cost = distance_squared(lab, best->lab);
-            for (int b = 1; b < blend_count; ++b) {
-                const std::int32_t cost = distance_squared(lab, blends[b].lab) + blends[b].grain;
-                if (cost < best_cost) {
-                    best = &blends[b];
-                    best_cost = cost;
-                }
-            }
-            const bool second = kPattern[y % 4][x % 4] < best->sixteenths;
-            indices.set(y * width + x, second ? best->second : best->first);
+            const Blend& best =
+                best_blend(lab_of_linear(pixel_light(fitted, y * width + x)), blends, blend_count);
+            const bool second = kPattern[y % 4][x % 4] < best.sixteenths;
+            indices.set(y * width + x, second ? best.second : best.first);
         }
     }
 }
