@@ -22,6 +22,8 @@ constexpr std::uint8_t kPattern[4][4] = {
 };
 // What a blend's grain costs in the pattern, as in colour_choice.cpp.
 constexpr std::int64_t kPatternGrainSixteenths = 6;
+// Error diffusion's aims are the nearest blends, grain or not: its grain is
+// fine (bench/picture_quality.sh measured it best so).
 constexpr std::int64_t kAimGrainSixteenths = 0;
 
 LinearRgb pixel_light(const suite::Block& fitted, std::uint32_t index) {

@@ -236,8 +236,7 @@ int pic2gfx::run(const suite::Words& words, suite::Console& console) {
     if (!read_call(words, call)) {
         suite::show_usage(console, "PIC2GFX v1.0",
                           "Convert a PNG, JPEG or BMP picture into a *.GFX file",
-                          "Use:  PIC2GFX  [--dither=diffusion|ordered|none] [--size=WxH] "
-                          "picture file.gfx");
+                          "Use:  PIC2GFX  [--dither=ordered|none] [--size=WxH] picture file.gfx");
         return suite::kExitUsage;
     }
     if (gfxshow_bytes(call) > kGfxshowFreeBytes) {
