@@ -359,8 +359,8 @@ std::vector<Refused> refused_files() {
     const std::size_t idat = png.find("IDAT");
     std::string bad_crc = png;
     // The chunk's checksum, behind its length, its name and its data.
-    const std::size_t idat_length = static_cast<std::uint8_t>(png[idat - 1]) |
-                                    static_cast<std::uint8_t>(png[idat - 2]) << 8;
+    const std::size_t idat_length =
+        static_cast<std::uint8_t>(png[idat - 1]) | static_cast<std::uint8_t>(png[idat - 2]) << 8;
     bad_crc[idat + 4 + idat_length] = static_cast<char>(bad_crc[idat + 4 + idat_length] ^ 0x55);
     std::string bad_jpeg_marker = jpeg;
     const std::size_t sof = jpeg.find("\xFF\xC0");
