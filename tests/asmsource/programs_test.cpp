@@ -70,7 +70,8 @@ TEST(Programs, SrclinesShowsItsColoursOnATerminal) {
     EXPECT_EQ(result.exit_code, 2);
     EXPECT_EQ(result.output,
               "\x1b[0;91mSRCLINES v1.0\r\nConvert *.ASM file into *.TAS file\r\n\r\n"
-              "\x1b[0;93mUse:  SRCLINES  file.asm file.tas\r\n\r\n"
+              "\x1b[0;93mUse:  SRCLINES  file.asm file.tas\r\n"
+              "   or:  SRCLINES --syntax=ca65|mads|xasm|atasm|xa|db <infile> <outfile>\r\n\r\n"
               "\x1b[0m\r\n");
 }
 
