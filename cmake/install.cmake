@@ -79,7 +79,8 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "PC tools for developing software for the 
 set(CPACK_PACKAGE_DESCRIPTION
     "Small programs that carry sound, pictures, text and data between a PC and\n"
     "an Atari 8-bit computer: WAV recordings become packed 4-bit samples (SMP,\n"
-    "DIG), 256-colour BMP pictures become four-colour GFX pictures, text line\n"
+    "DIG), 256-colour BMP pictures become four-colour GFX pictures, and\n"
+    "photographs (PNG, JPEG, BMP) GFX pictures in the Atari's own colours; text line\n"
     "ends and binary files become the Atari's or assembler source, and\n"
     "lptrecv receives what the Atari sends through a cable into the parallel\n"
     "port. The same programs for MS-DOS, a floppy image of them and the\n"

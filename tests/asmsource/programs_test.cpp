@@ -41,13 +41,16 @@ void expect_failure_line(const std::string& output, int number, const std::strin
 TEST(Programs, UsageForAnyOtherNumberOfArgumentsTouchesNoFile) {
     const std::string quote_usage =
         "Binary file to ASM/TP ASM source converter by Quorrin.\n"
-        "   Usage: SRCQUOTE <infile> <outfile>\n";
+        "   Usage: SRCQUOTE <infile> <outfile>\n"
+        "   or:  SRCQUOTE --syntax=ca65|mads|xasm|atasm|xa|db <infile> <outfile>\n";
     const std::string bytes_usage =
         "Binary file to ASM/TP BASM source converter bye Zelmot.\n"
-        "   Usage: SRCBYTES <infile> <outfile>\n";
+        "   Usage: SRCBYTES <infile> <outfile>\n"
+        "   or:  SRCBYTES --syntax=ca65|mads|xasm|atasm|xa|db <infile> <outfile>\n";
     const std::string lines_usage =
         "SRCLINES v1.0\nConvert *.ASM file into *.TAS file\n\n"
-        "Use:  SRCLINES  file.asm file.tas\n\n\n";
+        "Use:  SRCLINES  file.asm file.tas\n"
+        "   or:  SRCLINES --syntax=ca65|mads|xasm|atasm|xa|db <infile> <outfile>\n\n\n";
     struct Case {
         const char* program;
         const std::string& usage;

@@ -33,7 +33,9 @@ std::vector<TextRun> screen_of(const std::vector<std::string>& arguments, int ex
 TEST(SrclinesScreen, UsageForAnyOtherNumberOfArguments) {
     const std::vector<TextRun> usage = {
         {kLightRedOnBlue, "SRCLINES v1.0\nConvert *.ASM file into *.TAS file\n\n"},
-        {kYellowOnBlue, "Use:  SRCLINES  file.asm file.tas\n\n"},
+        {kYellowOnBlue,
+         "Use:  SRCLINES  file.asm file.tas\n"
+         "   or:  SRCLINES --syntax=ca65|mads|xasm|atasm|xa|db <infile> <outfile>\n\n"},
         {kStart, "\n"},
     };
     EXPECT_EQ(screen_of({}, 2), usage);
