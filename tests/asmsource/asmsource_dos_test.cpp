@@ -232,13 +232,17 @@ TEST(AsmSourceOnDos, ScreensAndFailures) {
                 continue;
             }
             ScreenSnapshot screen = dos.screen(step);
-            EXPECT_EQ(screen.runs(18), (Runs{{kLightRedOnBlue, "SRCLINES v1.0"}}));
-            EXPECT_EQ(screen.runs(19),
+            EXPECT_EQ(screen.runs(17), (Runs{{kLightRedOnBlue, "SRCLINES v1.0"}}));
+            EXPECT_EQ(screen.runs(18),
                       (Runs{{kLightRedOnBlue, "Convert *.ASM file into *.TAS file"}}));
-            EXPECT_EQ(screen.text(20), "");
-            EXPECT_EQ(screen.attribute(20, 0), kLightRedOnBlue);
-            EXPECT_EQ(screen.runs(21),
+            EXPECT_EQ(screen.text(19), "");
+            EXPECT_EQ(screen.attribute(19, 0), kLightRedOnBlue);
+            EXPECT_EQ(screen.runs(20),
                       (Runs{{kYellowOnBlue, "Use:  SRCLINES  file.asm file.tas"}}));
+            EXPECT_EQ(screen.runs(21),
+                      (Runs{{kYellowOnBlue,
+                             "   or:  SRCLINES "
+                             "--syntax=ca65|mads|xasm|atasm|xa|db <infile> <outfile>"}}));
             // Two empty lines: the first still yellow, the second in the
             // starting colour.
             EXPECT_EQ(screen.attribute(22, 0), kYellowOnBlue);
