@@ -136,8 +136,9 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "PC tools for developing software for the 
 set(CPACK_PACKAGE_DESCRIPTION
     "Small programs that carry sound, pictures, text and data between a PC and\n"
     "an Atari 8-bit computer: WAV recordings become packed 4-bit samples (SMP,\n"
-    "DIG), 256-colour BMP pictures become four-colour GFX pictures, text line\n"
-    "ends and binary files become the Atari's or assembler source, lptrecv\n"
+    "DIG), 256-colour BMP pictures become four-colour GFX pictures, and\n"
+    "photographs (PNG, JPEG, BMP) GFX pictures in the Atari's own colours; text\n"
+    "line ends and binary files become the Atari's or assembler source, lptrecv\n"
     "receives what the Atari sends through a cable into the parallel port,\n"
     "pictures and sounds become files the Atari runs by itself, and atrdisk\n"
     "puts files onto ATR disk images of DOS 2.0S and DOS 2.5 and takes them\n"

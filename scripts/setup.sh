@@ -40,6 +40,9 @@ need ca65 cc65
 # The assemblers that the source generators' dialects are tested with.
 need xa xa65
 need /usr/include/zlib.h zlib1g-dev
+# pic2gfx reads PNG and JPEG through Debian's libpng and libjpeg-turbo.
+need /usr/include/png.h libpng-dev
+need /usr/include/jpeglib.h libjpeg62-turbo-dev
 need atari800 atari800
 # The Windows programs (MinGW-w64, linked statically) and wine, which runs
 # them in the tests; wine's 64-bit loader is in wine64.

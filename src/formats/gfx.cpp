@@ -15,6 +15,14 @@ void build_gfx_header(std::uint16_t width, std::uint16_t height, std::uint8_t* o
     suite::write_le16(out, kGfxHeightOffset, height);
 }
 
+void build_gfx_header(std::uint16_t width, std::uint16_t height,
+                      const std::uint8_t (&colours)[kGfxColours], std::uint8_t* out) {
+    build_gfx_header(width, height, out);
+    for (int value = 0; value < kGfxColours; ++value) {
+        out[kGfxColourOffset + static_cast<std::size_t>(value)] = colours[value];
+    }
+}
+
 bool decode_gfx_header(const std::uint8_t* bytes, GfxHeader& header) {
     for (std::size_t i = 0; i < kGfxMagicSize; ++i) {
         if (bytes[i] != kGfxMagic[i]) {

@@ -41,6 +41,9 @@ inline constexpr std::uint8_t kGfxMode = 15;
 inline constexpr int kPixelsPerByte = 4;
 
 void build_gfx_header(std::uint16_t width, std::uint16_t height, std::uint8_t* out);
+// The same with the colour registers of GFX values 0 to 3 in `colours`.
+void build_gfx_header(std::uint16_t width, std::uint16_t height,
+                      const std::uint8_t (&colours)[kGfxColours], std::uint8_t* out);
 
 // What a GFX header says, read back.
 struct GfxHeader {

@@ -1,7 +1,5 @@
 #include "gfx_preview.h"
 
-#include "atari_colours.h"
-
 namespace preview {
 
 // The formats this program reads and writes.

@@ -13,10 +13,17 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "atari_colours.h"
 #include "bmp_header.h"
 #include "gfx.h"
 
 namespace preview {
+
+// The ATARI's colour table lives with the formats, which every program reads.
+using formats::kAtariColourCount;
+using formats::kAtariColours;
+using formats::Rgb;
+using formats::shown_colour;
 
 inline constexpr std::uint32_t kPixelWidth = 2;  // BMP pixels a GFX pixel
 

@@ -117,6 +117,10 @@ std::vector<PictureCase> gfxshow_pictures() {
     return {
         {"SUNSET.GFX", picquad_gfx(read_file(SUITE_EXAMPLES_DIR "/picture/sunset.bmp")), {}},
         {"BADGE.GFX", picquad_gfx(read_file(SUITE_EXAMPLES_DIR "/picture/badge.bmp")), {}},
+        // pic2gfx's colours of its own, and a picture as large as the screen.
+        {"PHOTO.GFX",
+         picture::test::pic2gfx_gfx(read_file(SUITE_EXAMPLES_DIR "/picture/sunset.bmp")),
+         {}},
         {"FULL.GFX", picquad_gfx(patterned_bmp(160, 192)), {{{"Down", "Right"}, 0, 0}}},
         {"DOT.GFX", picquad_gfx(patterned_bmp(4, 1)), {}},
         {"SMALL.GFX", picquad_gfx(patterned_bmp(6, 5)), {}},

@@ -14,6 +14,7 @@
 #include "atari_machine.h"
 #include "bmp_fixture.h"
 #include "gfxshow_pictures.h"
+#include "process.h"
 #include "temp_dir.h"
 
 namespace suite::test {
@@ -176,6 +177,16 @@ TEST(Gfxshow, LargestPictureFitsAndOneLargerIsRefused) {
         readme.find("160 x " + std::to_string(free / 40) + ", 320 x " + std::to_string(free / 80) +
                     " or " + std::to_string(4 * screen_high_row) + " x 192 pixels"),
         std::string::npos);
+
+    // pic2gfx allows the sizes that fit that figure, and no larger.
+    for (int rows : {free / 40, free / 40 + 1}) {
+        TempDir dir;
+        write_file(dir / "in.bmp", patterned_bmp(8, 8));
+        const ProcessResult made =
+            run_process(program_path("pic2gfx"),
+                        {"--size=160x" + std::to_string(rows), "in.bmp", "out.gfx"}, dir.path());
+        EXPECT_EQ(made.exit_code, rows == free / 40 ? 0 : 1) << made.output;
+    }
 
     const std::string screen_high = picquad_gfx(patterned_bmp(4 * screen_high_row, kScreenLines));
     Shape fitting{0, 0};

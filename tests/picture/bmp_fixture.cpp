@@ -82,6 +82,17 @@ std::string picquad_gfx(const std::string& bmp) {
     return read_file(dir / "out.gfx");
 }
 
+std::string pic2gfx_gfx(const std::string& picture) {
+    using namespace suite::test;
+    TempDir dir;
+    write_file(dir / "in.pic", picture);
+    ProcessResult result = run_process(program_path("pic2gfx"), {"in.pic", "out.gfx"}, dir.path());
+    if (result.exit_code != 0 || !file_exists(dir / "out.gfx")) {
+        throw std::runtime_error("pic2gfx failed: " + result.output);
+    }
+    return read_file(dir / "out.gfx");
+}
+
 int gfx_value(const std::string& gfx, int x, int y) {
     const std::size_t width =
         static_cast<std::uint8_t>(gfx.at(4)) + 256u * static_cast<std::uint8_t>(gfx.at(5));

@@ -50,6 +50,9 @@ std::string patterned_bmp(int width, int height);
 // The GFX file that the real picquad makes of `bmp`; throws when it fails.
 std::string picquad_gfx(const std::string& bmp);
 
+// The GFX file that the real pic2gfx makes of a picture; throws when it fails.
+std::string pic2gfx_gfx(const std::string& picture);
+
 // The GFX value (0 to 3) of pixel (x, y) of a GFX file.
 int gfx_value(const std::string& gfx, int x, int y);
 

@@ -51,7 +51,9 @@ TEST(Gfx2bmp, ShowsPicquadsPicturesAsTheAtariDoes) {
         const BmpPicture bmp = decode_preview_bmp(converted("gfx2bmp", gfx));
         ASSERT_EQ(bmp.width, 2 * size.width);
         ASSERT_EQ(bmp.height, size.height);
-        ASSERT_EQ(bmp.colours, std::vector<Rgb>(kAtariColours, kAtariColours + kAtariColourCount));
+        ASSERT_EQ(bmp.colours,
+                  std::vector<Rgb>(formats::kAtariColours,
+                                   formats::kAtariColours + formats::kAtariColourCount));
         int wrong = 0;
         for (int y = 0; y < bmp.height; ++y) {
             for (int x = 0; x < bmp.width; ++x) {

@@ -23,17 +23,17 @@
 namespace suite::test {
 namespace {
 
-using preview::kAtariColourCount;
-using preview::kAtariColours;
+using formats::kAtariColourCount;
+using formats::kAtariColours;
 using preview::test::BmpPicture;
 using preview::test::decode_preview_bmp;
 
-bool same(const preview::Rgb& stored, const PngColour& measured) {
+bool same(const formats::Rgb& stored, const PngColour& measured) {
     return stored.red == measured.red && stored.green == measured.green &&
            stored.blue == measured.blue;
 }
 
-// The measured palette in the form of src/preview/atari_colours.cpp.
+// The measured palette in the form of src/formats/atari_colours.cpp.
 std::string as_table(const std::vector<PngColour>& palette) {
     std::string table;
     char entry[32];
@@ -101,7 +101,7 @@ TEST(Gfx2bmp, EveryPreviewHasTheColoursGfxshowShowsPixelForPixel) {
                 ++compared;
                 const PngColour shown = screen.rgb(screen.colour(
                     AtariScreen::kPlayfieldLeft + x, AtariScreen::kPlayfieldTop + line));
-                const preview::Rgb previewed = preview.rgb_at(column, row);
+                const formats::Rgb previewed = preview.rgb_at(column, row);
                 if (!same(previewed, shown) && ++differing <= 3) {
                     ADD_FAILURE() << "preview pixel (" << column << ", " << row << ") is "
                                   << preview::test::describe(previewed) << ", the screen shows "

@@ -13,6 +13,8 @@
 
 namespace preview::test {
 
+using formats::Rgb;
+
 struct BmpPicture {
     int width = 0;
     int height = 0;
@@ -53,8 +55,8 @@ std::string describe(const Rgb& colour);
 
 }  // namespace preview::test
 
-namespace preview {
+namespace formats {
 inline bool operator==(const Rgb& a, const Rgb& b) {
     return a.red == b.red && a.green == b.green && a.blue == b.blue;
 }
-}  // namespace preview
+}  // namespace formats

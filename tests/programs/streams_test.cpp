@@ -57,6 +57,7 @@ std::vector<Conversion> conversions() {
         {"from9b", long_text('\x9b')},
         {"picquad", example("picture/sunset.bmp")},
         {"picquad", example("picture/badge.bmp")},
+        {"pic2gfx", example("picture/sunset.bmp")},
         {"srcquote", example("asmsource/charset.bin")},
         {"srcbytes", example("asmsource/charset.bin")},
         {"srclines", example("asmsource/title.asm")},

@@ -173,15 +173,16 @@ TEST(SoundRecipe, MakesACanonical8BitMonoWavAtARateTheAtariPlays) {
 
 // ---- Pictures ------------------------------------------------------------
 
-// The four colours the picture recipes choose, as red, green, blue.
-const std::set<std::uint32_t> kFourColours = {0x000000, 0x5C3200, 0x9A6A1C, 0xD8A850};
+// The four colours the picture recipes choose, as red, green, blue: those
+// the ATARI's colour table shows for picquad's registers 0, 18, 20 and 22.
+const std::set<std::uint32_t> kFourColours = {0x040404, 0x431300, 0x5B2C00, 0x77480B};
 
 // A 400 x 300 photo of four bands, each near one of the four colours, as a
 // JPEG (made from a 24-bit BMP by ImageMagick).
 void write_photo(const TempDir& directory) {
     constexpr int kWidth = 400;
     constexpr int kHeight = 300;
-    const std::uint32_t bands[] = {0x080404, 0x603000, 0x9C6C20, 0xE0B058};
+    const std::uint32_t bands[] = {0x040404, 0x431300, 0x5B2C00, 0x77480B};
     std::string pixels;
     for (int stored = 0; stored < kHeight; ++stored) {
         std::uint32_t colour = bands[(kHeight - 1 - stored) * 4 / kHeight];
@@ -203,13 +204,15 @@ void write_photo(const TempDir& directory) {
 // picture.bmp as the recipe leaves it: an uncompressed 8-bit BMP of the
 // photo squeezed to half its width within 320 x 192, in the four colours
 // and no other; then picquad gives each of them a GFX colour of its own.
-void check_picture(const TempDir& directory) {
+void check_picture(const TempDir& directory, int width = 128, int height = 192,
+                   const std::set<std::uint32_t>& expected = kFourColours) {
     std::string bmp = read_file(directory / "picture.bmp");
     ASSERT_GE(bmp.size(), formats::kBmpHeaderSize);
     formats::BmpLayout layout{};
     ASSERT_EQ(formats::decode_bmp_header(bytes_of(bmp), layout), formats::BmpVerdict::ok);
-    EXPECT_EQ(layout.width, 128);  // 400 x 300 fits 320 x 192 as 256 x 192, then half as wide
-    EXPECT_EQ(layout.height, 192);
+    // 400 x 300 fits 320 x 192 as 256 x 192, then half as wide.
+    EXPECT_EQ(layout.width, width);
+    EXPECT_EQ(layout.height, height);
     ASSERT_GE(bmp.size(), formats::bmp_end_of_picture(layout));
 
     auto colour_of = [&](std::uint8_t index) {
@@ -221,7 +224,7 @@ void check_picture(const TempDir& directory) {
     ASSERT_EQ(picquad.exit_code, 0);
     ASSERT_EQ(picquad.output, "OK!\n\n");
     std::string gfx = read_file(directory / "picture.gfx");
-    ASSERT_EQ(gfx.size(), 17u + layout.width / 4 * layout.height);
+    ASSERT_EQ(gfx.size(), 17u + (layout.width + 3u) / 4 * layout.height);
 
     std::set<std::uint32_t> colours;
     std::map<std::uint32_t, int> value_of_colour;
@@ -231,7 +234,9 @@ void check_picture(const TempDir& directory) {
         for (std::uint32_t x = 0; x < layout.width; ++x) {
             std::uint32_t colour = colour_of(
                 bytes_of(bmp)[layout.pixel_offset + stored * formats::bmp_row_stride(layout) + x]);
-            int value = bytes_of(gfx)[17 + row * layout.width / 4 + x / 4] >> (6 - 2 * (x % 4)) & 3;
+            int value =
+                bytes_of(gfx)[17 + row * ((layout.width + 3u) / 4) + x / 4] >> (6 - 2 * (x % 4)) &
+                3;
             colours.insert(colour);
             value_of_colour.emplace(colour, value);
             colour_of_value.emplace(value, colour);
@@ -239,7 +244,7 @@ void check_picture(const TempDir& directory) {
             ASSERT_EQ(colour_of_value[value], colour) << "one GFX colour, two colours";
         }
     }
-    EXPECT_EQ(colours, kFourColours);
+    EXPECT_EQ(colours, expected);
 }
 
 bool has_picture_tools(std::string& missing) {
@@ -263,6 +268,25 @@ TEST_P(PictureRecipe, MakesAnUncompressed8BitBmpOfTheFourColoursThatPicquadKeeps
     ProcessResult run = run_recipe(GetParam(), directory.path());
     ASSERT_EQ(run.exit_code, 0) << run.output;
     check_picture(directory);
+}
+
+// A small PNG whose left half is transparent: enlarged to the screen's
+// height (35 x 46 fits 320 x 192 as 146 x 192, then half as wide), the
+// transparent half black, and an 8-bit BMP that picquad takes.
+TEST_P(PictureRecipe, EnlargesASmallPictureAndFlattensItsTransparencyOntoBlack) {
+    std::string missing;
+    if (!has_picture_tools(missing)) {
+        GTEST_SKIP() << missing;
+    }
+    TempDir directory;
+    // ImageMagick draws it: the colour #5B2C00, its left half cleared.
+    ProcessResult png = run_in(directory.path(),
+                               "convert -size 35x46 xc:'#5b2c00' -alpha set -region 17x46+0+0 "
+                               "-alpha transparent photo.png && mv photo.png photo.jpg");
+    ASSERT_EQ(png.exit_code, 0) << png.output;
+    ProcessResult run = run_recipe(GetParam(), directory.path());
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    check_picture(directory, 73, 192, {0x040404, 0x431300, 0x5B2C00});
 }
 
 INSTANTIATE_TEST_SUITE_P(Readme, PictureRecipe, ::testing::Values("pillow", "imagemagick"));

@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-namespace preview {
+namespace formats {
 
 struct Rgb {
     std::uint8_t red;
@@ -32,4 +32,4 @@ constexpr std::uint8_t shown_colour(std::uint8_t register_value) {
     return static_cast<std::uint8_t>(register_value & 0xFE);
 }
 
-}  // namespace preview
+}  // namespace formats

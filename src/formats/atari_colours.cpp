@@ -1,6 +1,6 @@
 #include "atari_colours.h"
 
-namespace preview {
+namespace formats {
 
 // Red, green and blue of colour values $00, $01, $02, ... in order, one hue
 // in four lines; how they were measured is in atari_colours.h.
@@ -89,4 +89,4 @@ const Rgb kAtariColours[kAtariColourCount] = {
 };
 // clang-format on
 
-}  // namespace preview
+}  // namespace formats

@@ -1,0 +1,285 @@
+// PIC2GFX: a picture (PNG, JPEG or BMP) becomes a GFX picture for the ATARI
+// in four colours of the ATARI's own, fitted to the screen and dithered.
+#include <cstdint>
+
+#include "block.h"
+#include "colour_choice.h"
+#include "console.h"
+#include "dithering.h"
+#include "exit_codes.h"
+#include "file.h"
+#include "fitting.h"
+#include "gfx.h"
+#include "messages.h"
+#include "picture_input.h"
+#include "programs.h"
+#include "words.h"
+
+namespace picture {
+
+namespace {
+
+using namespace suite::colour;
+
+// The screen of graphics mode 15.
+constexpr std::uint16_t kScreenWidth = 160;
+constexpr std::uint16_t kScreenHeight = 192;
+// The memory GFXSHOW has for a picture on a 64 KB ATARI with BASIC off (its
+// own message says so for a larger one), and the least a row takes there.
+constexpr std::uint32_t kGfxshowFreeBytes = 32931;
+constexpr std::uint32_t kGfxshowLeastRow = 40;
+
+constexpr char kDitherWord[] = "--dither=";
+constexpr char kSizeWord[] = "--size=";
+
+struct Call {
+    const char* picture_name = nullptr;
+    const char* gfx_name = nullptr;
+    Dithering dithering = Dithering::diffusion;
+    std::uint16_t width = kScreenWidth;
+    std::uint16_t height = kScreenHeight;
+};
+
+// A whole number from 1 to 65535 up to `end`; 0 when it is none.
+std::uint32_t side_of(const char* digits, const char* end) {
+    if (digits == end) {
+        return 0;
+    }
+    std::uint32_t value = 0;
+    for (const char* at = digits; at != end; ++at) {
+        if (*at < '0' || *at > '9') {
+            return 0;
+        }
+        value = value * 10 + static_cast<std::uint32_t>(*at - '0');
+        if (value > 0xFFFF) {
+            return 0;
+        }
+    }
+    return value;
+}
+
+bool read_size(const char* text, Call& call) {
+    const char* times = text;
+    while (*times != 0 && *times != 'x') {
+        ++times;
+    }
+    if (*times == 0) {
+        return false;
+    }
+    const char* end = times + 1;
+    while (*end != 0) {
+        ++end;
+    }
+    const std::uint32_t width = side_of(text, times);
+    const std::uint32_t height = side_of(times + 1, end);
+    if (width == 0 || height == 0) {
+        return false;
+    }
+    call.width = static_cast<std::uint16_t>(width);
+    call.height = static_cast<std::uint16_t>(height);
+    return true;
+}
+
+bool read_dithering(const char* name, Call& call) {
+    if (suite::word_is(name, "diffusion")) {
+        call.dithering = Dithering::diffusion;
+    } else if (suite::word_is(name, "ordered")) {
+        call.dithering = Dithering::ordered;
+    } else if (suite::word_is(name, "none")) {
+        call.dithering = Dithering::none;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The options (each at most once), then the two names.
+bool read_call(const suite::Words& words, Call& call) {
+    bool dithering_given = false;
+    bool size_given = false;
+    int at = 0;
+    for (; at < words.count(); ++at) {
+        if (const char* name = suite::word_after(words[at], kDitherWord)) {
+            if (dithering_given || !read_dithering(name, call)) {
+                return false;
+            }
+            dithering_given = true;
+        } else if (const char* size = suite::word_after(words[at], kSizeWord)) {
+            if (size_given || !read_size(size, call)) {
+                return false;
+            }
+            size_given = true;
+        } else {
+            break;
+        }
+    }
+    if (words.count() - at != 2) {
+        return false;
+    }
+    call.picture_name = words[at];
+    call.gfx_name = words[at + 1];
+    return true;
+}
+
+std::uint32_t gfxshow_bytes(const Call& call) {
+    const std::uint32_t row = formats::gfx_row_size(call.width);
+    return (row < kGfxshowLeastRow ? kGfxshowLeastRow : row) * call.height;
+}
+
+void show_size_refusal(suite::Console& console, const Call& call) {
+    console.set_foreground(kLightRed);
+    console.text("A picture of ");
+    console.number(call.width);
+    console.text(" x ");
+    console.number(call.height);
+    console.text(" takes ");
+    console.number(gfxshow_bytes(call));
+    console.text(" bytes on the ATARI; GFXSHOW has ");
+    console.number(kGfxshowFreeBytes);
+    console.line(".");
+    console.restore_starting_colour();
+    console.end_line();
+}
+
+bool read_picture(suite::File& input, Fitter& fitter, Refusal& refusal) {
+    PictureFile file(input);
+    bool read = false;
+    switch (format_of(file)) {
+        case PictureFormat::png:
+            read = read_png(file, fitter, refusal);
+            break;
+        case PictureFormat::jpeg:
+            read = read_jpeg(file, fitter, refusal);
+            break;
+        case PictureFormat::bmp:
+            read = read_bmp(file, fitter, refusal);
+            break;
+        case PictureFormat::unknown:
+            refusal.say(" is not a PNG, JPEG or BMP picture.");
+            break;
+    }
+    return read && fitter.is_complete();
+}
+
+// The GFX value of each of the four colours: 0, the background, is the
+// colour most of the picture's edge shows (the margins and the screen's
+// border take it, so the picture runs into them), the darker of equals; the
+// other three follow in the order of their colour values.
+struct Order {
+    std::uint8_t value_of[kChosenCount];
+    std::uint8_t registers[formats::kGfxColours];
+};
+
+Order order_colours(const suite::Block& indices, const Placement& place,
+                    const ChosenColours& colours) {
+    std::uint32_t edge[kChosenCount] = {};
+    const std::uint32_t width = place.width;
+    const std::uint32_t height = place.height;
+    for (std::uint32_t y = 0; y < height; ++y) {
+        for (std::uint32_t x = 0; x < width; ++x) {
+            if (y == 0 || y + 1 == height || x == 0 || x + 1 == width) {
+                ++edge[indices.get(y * width + x)];
+            }
+        }
+    }
+    int background = 0;
+    for (int k = 1; k < kChosenCount; ++k) {
+        if (edge[k] > edge[background] ||
+            (edge[k] == edge[background] && colours.lab[k].l < colours.lab[background].l)) {
+            background = k;
+        }
+    }
+    Order order{};
+    order.value_of[background] = 0;
+    order.registers[0] = colours.value[background];
+    std::uint8_t next = 1;
+    for (int pass = 0; pass < 256 && next < kChosenCount; ++pass) {
+        for (int k = 0; k < kChosenCount; ++k) {
+            if (k != background && colours.value[k] == pass) {
+                order.value_of[k] = next;
+                order.registers[next++] = colours.value[k];
+            }
+        }
+    }
+    return order;
+}
+
+// The header, then every row from the top: the margins in value 0.
+void write_gfx(suite::File& output, const Placement& place, const Order& order,
+               const suite::Block& indices) {
+    std::uint8_t header[formats::kGfxHeaderSize];
+    formats::build_gfx_header(place.gfx_width, place.gfx_height, order.registers, header);
+    output.write(header, sizeof header);
+    const std::uint32_t row_size = formats::gfx_row_size(place.gfx_width);
+    for (std::uint32_t y = 0; y < place.gfx_height; ++y) {
+        std::uint8_t packed = 0;
+        for (std::uint32_t x = 0; x < row_size * formats::kPixelsPerByte; ++x) {
+            std::uint8_t value = 0;
+            if (y >= place.top && y < std::uint32_t{place.top} + place.height && x >= place.left &&
+                x < std::uint32_t{place.left} + place.width) {
+                const std::uint32_t index = (y - place.top) * place.width + (x - place.left);
+                value = order.value_of[indices.get(index)];
+            }
+            packed = static_cast<std::uint8_t>(packed << 2 | value);
+            if (x % formats::kPixelsPerByte == formats::kPixelsPerByte - 1) {
+                output.put(packed);
+                packed = 0;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+int pic2gfx::run(const suite::Words& words, suite::Console& console) {
+    Call call;
+    if (!read_call(words, call)) {
+        suite::show_usage(console, "PIC2GFX v1.0",
+                          "Convert a PNG, JPEG or BMP picture into a *.GFX file",
+                          "Use:  PIC2GFX  [--dither=ordered|none] [--size=WxH] picture file.gfx");
+        return suite::kExitUsage;
+    }
+    if (gfxshow_bytes(call) > kGfxshowFreeBytes) {
+        show_size_refusal(console, call);
+        return suite::kExitFailure;
+    }
+
+    suite::File input;
+    if (!suite::open_or_report(input, call.picture_name, console)) {
+        return suite::kExitFailure;
+    }
+    Fitter fitter(call.width, call.height);
+    Refusal refusal;
+    // The output is created only for a picture read whole, so a refused file
+    // leaves none (and an older file of that name as it was).
+    if (!read_picture(input, fitter, refusal)) {
+        suite::show_refusal(console, call.picture_name, refusal.text());
+        return suite::kExitFailure;
+    }
+    fitter.release_scaling();
+
+    const Placement& place = fitter.placement();
+    const ChosenColours colours =
+        choose_colours(fitter.fitted(), std::uint32_t{place.width} * place.height, call.dithering);
+    suite::Block indices;
+    dither_picture(fitter.fitted(), place.width, place.height, colours, call.dithering, indices);
+    const Order order = order_colours(indices, place, colours);
+
+    // Written beside an older file of its name, which it replaces only when
+    // whole.
+    suite::File output;
+    if (!suite::create_replacing_or_report(output, call.gfx_name, console)) {
+        return suite::kExitFailure;
+    }
+    write_gfx(output, place, order, indices);
+    output.put_in_place();
+
+    console.set_foreground(kWhite);
+    console.line("OK!");
+    input.close();
+    console.restore_starting_colour();
+    console.end_line();
+    return suite::kExitSuccess;
+}
+
+}  // namespace picture

@@ -1,0 +1,511 @@
+// PIC2GFX: pictures built in the test in every format and variant, whose GFX
+// files must hold the expected registers and pixels; the fixed-point colour
+// space against the formulas; the files it refuses, each with its line and
+// no output; the words, the screens and the exit codes.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "attributes.h"
+#include "colour_space.h"
+#include "picture_files.h"
+#include "process.h"
+#include "programs.h"
+#include "recording_console.h"
+#include "temp_dir.h"
+
+namespace picture::test {
+namespace {
+
+using namespace suite::test::attributes;
+using suite::test::FifoInput;
+using suite::test::file_exists;
+using suite::test::program_path;
+using suite::test::read_file;
+using suite::test::run_process;
+using suite::test::TempDir;
+using suite::test::TextRun;
+using suite::test::write_file;
+
+struct Gfx {
+    int width = 0;
+    int height = 0;
+    std::vector<int> registers;
+    std::string bytes;
+    int value(int x, int y) const {
+        const std::size_t row = static_cast<std::size_t>((width + 3) / 4);
+        const auto byte = static_cast<std::uint8_t>(
+            bytes.at(17 + static_cast<std::size_t>(y) * row + static_cast<std::size_t>(x / 4)));
+        return byte >> (6 - 2 * (x % 4)) & 3;
+    }
+    int shown(int x, int y) const { return registers.at(static_cast<std::size_t>(value(x, y))); }
+};
+
+Gfx parse(const std::string& bytes) {
+    Gfx gfx;
+    gfx.bytes = bytes;
+    EXPECT_GE(bytes.size(), 17u);
+    EXPECT_EQ(bytes.substr(0, 4), "GFX\x0F");
+    auto u8 = [&](std::size_t at) { return static_cast<std::uint8_t>(bytes.at(at)); };
+    gfx.width = u8(4) | u8(5) << 8;
+    gfx.height = u8(6) | u8(7) << 8;
+    for (std::size_t k = 8; k < 12; ++k) {
+        gfx.registers.push_back(u8(k));
+    }
+    EXPECT_EQ(bytes.size(), 17u + static_cast<std::size_t>((gfx.width + 3) / 4 * gfx.height));
+    return gfx;
+}
+
+// The GFX pic2gfx makes of `picture`; the run must succeed.
+Gfx converted(const std::string& picture, const std::vector<std::string>& options = {}) {
+    TempDir dir;
+    write_file(dir / "in", picture);
+    std::vector<std::string> words = options;
+    words.insert(words.end(), {"in", "out.gfx"});
+    auto result = run_process(program_path("pic2gfx"), words, dir.path());
+    EXPECT_EQ(result.exit_code, 0) << result.output;
+    EXPECT_EQ(result.output, "OK!\n\n");
+    if (!file_exists(dir / "out.gfx")) {
+        return {};
+    }
+    return parse(read_file(dir / "out.gfx"));
+}
+
+// Four ATARI colours, one a quadrant, at the screen's shape (320 x 192).
+constexpr std::uint8_t kFour[4] = {0x00, 0x36, 0x98, 0xEE};
+constexpr std::uint8_t kGreys[4] = {0x00, 0x04, 0x0A, 0x0E};
+Pixels quadrants(int width = 320, int height = 192, const std::uint8_t (&four)[4] = kFour) {
+    return painted(width, height, [&four, width, height](int x, int y) {
+        return atari(four[(x >= width / 2) + 2 * (y >= height / 2)]);
+    });
+}
+
+// Every pixel of each quadrant of the GFX shows the quadrant's colour; but
+// for JPEG's ringing, `edge` pixels along the quadrants' borders.
+void expect_quadrants(const Gfx& gfx, const std::string& what, int edge = 0,
+                      const std::uint8_t (&four)[4] = kFour) {
+    SCOPED_TRACE(what);
+    ASSERT_EQ(gfx.width, 160);
+    ASSERT_EQ(gfx.height, 192);
+    EXPECT_EQ(std::multiset<int>(gfx.registers.begin(), gfx.registers.end()),
+              std::multiset<int>(std::begin(four), std::end(four)));
+    int wrong = 0;
+    for (int y = 0; y < 192; ++y) {
+        for (int x = 0; x < 160; ++x) {
+            const bool near_border = std::abs(x - 80) < edge || std::abs(y - 96) < edge;
+            wrong += !near_border && gfx.shown(x, y) != four[(x >= 80) + 2 * (y >= 96)];
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST(Pic2gfx, FlatAreasOfFourAtariColoursKeepThemWithoutNoise) {
+    for (const char* dithering : {"--dither=diffusion", "--dither=ordered", "--dither=none"}) {
+        expect_quadrants(converted(bmp_file(quadrants(), BmpKind::rgb24), {dithering}), dithering);
+    }
+    expect_quadrants(converted(png_file(quadrants(), {PNG_COLOR_TYPE_RGB, 8})), "PNG");
+    // Twice the size in both directions: four pixels to a GFX pixel.
+    expect_quadrants(converted(bmp_file(quadrants(640, 384), BmpKind::rgb24)), "640 x 384");
+    // JPEG at its best keeps the flat areas within the nearest colours.
+    expect_quadrants(converted(jpeg_file(quadrants(), 100)), "JPEG", 2);
+    expect_quadrants(converted(jpeg_file(quadrants(), 100, false, 0, true)), "progressive JPEG", 2);
+    expect_quadrants(converted(jpeg_file(quadrants(320, 192, kGreys), 100, true)), "grey JPEG", 2,
+                     kGreys);
+}
+
+// A picture of the screen's shape keeps every pixel: each GFX pixel is the
+// two side by side, here the same colour, in stripes of the four colours.
+TEST(Pic2gfx, APictureOfTheScreensShapeStaysAsItIs) {
+    const Pixels stripes =
+        painted(320, 192, [](int x, int y) { return atari(kFour[(x / 2 + y / 3) % 4]); });
+    const Gfx gfx = converted(bmp_file(stripes, BmpKind::rgb24));
+    int wrong = 0;
+    for (int y = 0; y < 192; ++y) {
+        for (int x = 0; x < 160; ++x) {
+            wrong += gfx.shown(x, y) != kFour[(x + y / 3) % 4];
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST(Pic2gfx, FitsEveryShapeCentredWithTheRestInTheBackground) {
+    struct Case {
+        const char* what;
+        int width, height;
+        std::vector<std::string> options;
+        int gfx_width, gfx_height;
+        int left, top, fitted_width, fitted_height;
+    };
+    const Case cases[] = {
+        {"one pixel wide", 1, 100, {}, 160, 192, 79, 0, 1, 192},
+        {"one pixel high", 100, 1, {}, 160, 192, 0, 94, 160, 3},
+        {"small and odd: enlarged", 35, 46, {}, 160, 192, 43, 0, 73, 192},
+        {"a 4:3 photograph", 400, 300, {}, 160, 192, 16, 0, 128, 192},
+        {"wide", 1000, 100, {}, 160, 192, 0, 80, 160, 32},
+        {"a larger size", 400, 300, {"--size=320x411"}, 320, 411, 23, 0, 274, 411},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The picture: its left half white, its right half blue, so the
+        // background (most of its edge) is one of them, and the margins show it.
+        const Pixels pixels = painted(c.width, c.height, [&](int x, int) {
+            return x < (c.width + 1) / 2 ? atari(0x0E) : atari(0x86);
+        });
+        const Gfx gfx = converted(bmp_file(pixels, BmpKind::rgb24), c.options);
+        ASSERT_EQ(gfx.width, c.gfx_width);
+        ASSERT_EQ(gfx.height, c.gfx_height);
+        for (int y = 0; y < gfx.height; ++y) {
+            for (int x = 0; x < gfx.width; ++x) {
+                const bool inside = x >= c.left && x < c.left + c.fitted_width && y >= c.top &&
+                                    y < c.top + c.fitted_height;
+                if (!inside) {
+                    ASSERT_EQ(gfx.value(x, y), 0) << x << ", " << y;
+                } else if (c.fitted_width > 2 &&
+                           (x == c.left || x == c.left + c.fitted_width - 1)) {
+                    ASSERT_EQ(gfx.shown(x, y), x == c.left ? 0x0E : 0x86) << x << ", " << y;
+                }
+            }
+        }
+    }
+}
+
+// The mean brightness a row of a grey ramp shows, by thirds: the four
+// colours are greys and the ramp rises from left to right.
+TEST(Pic2gfx, AGreyRampBecomesFourGreysRisingLeftToRight) {
+    const Pixels ramp = painted(320, 192, [](int x, int) {
+        const auto level = static_cast<std::uint8_t>(x * 255 / 319);
+        return Colour{level, level, level};
+    });
+    for (const char* dithering : {"--dither=diffusion", "--dither=ordered", "--dither=none"}) {
+        SCOPED_TRACE(dithering);
+        const Gfx gfx = converted(png_file(ramp, {PNG_COLOR_TYPE_GRAY, 8}), {dithering});
+        for (int value : gfx.registers) {
+            EXPECT_EQ(value & 0xF0, 0) << value;  // hue 0: grey
+        }
+        double thirds[3] = {};
+        for (int y = 0; y < 192; ++y) {
+            for (int x = 0; x < 159; ++x) {
+                thirds[x / 53] += gfx.shown(x, y) & 0x0F;
+            }
+        }
+        EXPECT_LT(thirds[0], thirds[1]);
+        EXPECT_LT(thirds[1], thirds[2]);
+    }
+}
+
+// The same pixels in every variant of every format give the same GFX file.
+Pixels four_colour_noise(int width, int height, const std::vector<Colour>& colours) {
+    std::uint32_t state = 7;
+    return painted(width, height, [&](int x, int) {
+        state = state * 1103515245u + 12345u;
+        // Runs of equal pixels, and single ones, for the run-length coding.
+        return colours[((state >> 16) % 5 == 0 ? x : x / 3) % colours.size()];
+    });
+}
+
+TEST(Pic2gfx, EveryVariantOfEveryFormatGivesTheSameGfxAsTheSamePixels) {
+    // Black, white, red and blue keep their values in every depth.
+    const std::vector<Colour> four = {{0, 0, 0}, {255, 255, 255}, {255, 0, 0}, {0, 0, 255}};
+    const Pixels pixels = four_colour_noise(37, 23, four);
+    const std::string reference = converted(bmp_file(pixels, BmpKind::rgb24)).bytes;
+    struct Variant {
+        const char* what;
+        std::string file;
+    };
+    std::vector<Variant> variants = {
+        {"24 bits from the top", bmp_file(pixels, BmpKind::rgb24_top_down)},
+        {"32 bits", bmp_file(pixels, BmpKind::bgrx32)},
+        {"32 bits, bit fields, alpha", bmp_file(pixels, BmpKind::fields32_alpha)},
+        {"16 bits 5-5-5", bmp_file(pixels, BmpKind::rgb555)},
+        {"16 bits, bit fields 5-6-5", bmp_file(pixels, BmpKind::fields565)},
+        {"4 bits", bmp_file(pixels, BmpKind::indexed4)},
+        {"8 bits", bmp_file(pixels, BmpKind::indexed8)},
+        {"RLE4", bmp_file(pixels, BmpKind::rle4)},
+        {"RLE8", bmp_file(pixels, BmpKind::rle8)},
+        {"core header, 24 bits", bmp_file(pixels, BmpKind::core24)},
+        {"core header, 8 bits", bmp_file(pixels, BmpKind::core8)},
+        {"PNG RGB 8", png_file(pixels, {PNG_COLOR_TYPE_RGB, 8})},
+        {"PNG RGB 16", png_file(pixels, {PNG_COLOR_TYPE_RGB, 16})},
+        {"PNG RGBA 8", png_file(pixels, {PNG_COLOR_TYPE_RGB_ALPHA, 8})},
+        {"PNG RGBA 16", png_file(pixels, {PNG_COLOR_TYPE_RGB_ALPHA, 16})},
+        {"PNG palette 2", png_file(pixels, {PNG_COLOR_TYPE_PALETTE, 2})},
+        {"PNG palette 4", png_file(pixels, {PNG_COLOR_TYPE_PALETTE, 4})},
+        {"PNG palette 8", png_file(pixels, {PNG_COLOR_TYPE_PALETTE, 8})},
+        {"PNG RGB 8, interlaced", png_file(pixels, {PNG_COLOR_TYPE_RGB, 8, true})},
+    };
+    for (const Variant& v : variants) {
+        EXPECT_TRUE(converted(v.file).bytes == reference) << v.what;
+    }
+
+    // Greys of every depth, and a palette of 1 bit, in two levels.
+    const Pixels two = four_colour_noise(37, 23, {{0, 0, 0}, {255, 255, 255}});
+    const std::string grey_reference = converted(bmp_file(two, BmpKind::rgb24)).bytes;
+    const std::vector<Variant> greys = {
+        {"1 bit", bmp_file(two, BmpKind::indexed1)},
+        {"PNG grey 1", png_file(two, {PNG_COLOR_TYPE_GRAY, 1})},
+        {"PNG grey 2", png_file(two, {PNG_COLOR_TYPE_GRAY, 2})},
+        {"PNG grey 4", png_file(two, {PNG_COLOR_TYPE_GRAY, 4})},
+        {"PNG grey 8", png_file(two, {PNG_COLOR_TYPE_GRAY, 8})},
+        {"PNG grey 16", png_file(two, {PNG_COLOR_TYPE_GRAY, 16})},
+        {"PNG grey and alpha 8", png_file(two, {PNG_COLOR_TYPE_GRAY_ALPHA, 8})},
+        {"PNG grey and alpha 16", png_file(two, {PNG_COLOR_TYPE_GRAY_ALPHA, 16})},
+        {"PNG palette 1", png_file(two, {PNG_COLOR_TYPE_PALETTE, 1})},
+    };
+    for (const Variant& v : greys) {
+        EXPECT_TRUE(converted(v.file).bytes == grey_reference) << v.what;
+    }
+}
+
+TEST(Pic2gfx, TransparencyIsFlattenedOntoBlack) {
+    const Pixels white = painted(320, 192, [](int, int) { return Colour{255, 255, 255}; });
+    std::vector<bool> clear;
+    for (int y = 0; y < 192; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            clear.push_back(x < 160);
+        }
+    }
+    for (int type : {PNG_COLOR_TYPE_RGB_ALPHA, PNG_COLOR_TYPE_GRAY_ALPHA}) {
+        const Gfx gfx = converted(png_file(white, {type, 8}, clear));
+        EXPECT_EQ(gfx.shown(10, 10), 0x00);
+        EXPECT_EQ(gfx.shown(150, 10), 0x0E);
+    }
+}
+
+// A camera's picture turned as its EXIF orientation says: stored 64 x 32,
+// its left half black and its right half white.
+TEST(Pic2gfx, JpegOrientationTurnsThePicture) {
+    const Pixels stored = painted(64, 32, [](int x, int) {
+        return x < 32 ? Colour{0, 0, 0} : Colour{255, 255, 255};
+    });
+    struct Case {
+        int orientation;
+        bool tall;             // shown 32 x 64
+        int dark_x, dark_y;    // a pixel of the GFX that shows black
+        int light_x, light_y;  // and one that shows white
+    };
+    // Shown 64 x 32: 160 x 80 at the top 56. Shown 32 x 64: 48 x 192 at the left 56.
+    const Case cases[] = {
+        {1, false, 20, 96, 140, 96}, {2, false, 140, 96, 20, 96}, {3, false, 140, 96, 20, 96},
+        {4, false, 20, 96, 140, 96}, {5, true, 80, 20, 80, 170},  {6, true, 80, 20, 80, 170},
+        {7, true, 80, 170, 80, 20},  {8, true, 80, 170, 80, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.orientation);
+        const Gfx gfx = converted(jpeg_file(stored, 100, false, c.orientation));
+        EXPECT_LT(gfx.shown(c.dark_x, c.dark_y) & 0x0F, 4);
+        EXPECT_GT(gfx.shown(c.light_x, c.light_y) & 0x0F, 10);
+    }
+}
+
+TEST(Pic2gfx, ColourSpaceInWholeNumbersFollowsTheFormulas) {
+    for (int value = 0; value < 256; ++value) {
+        const double c = value / 255.0;
+        const double linear = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        EXPECT_NEAR(linear_of_byte(static_cast<std::uint8_t>(value)), linear * 65535, 0.5);
+        EXPECT_EQ(byte_of_linear(linear_of_byte(static_cast<std::uint8_t>(value))), value);
+    }
+    for (std::int32_t v : {0, 1, 8, 4096, 65535, 65536, 131072, -65536, 1 << 30}) {
+        EXPECT_NEAR(cube_root_q16(v), std::cbrt(v / 65536.0) * 65536, 1.0) << v;
+    }
+    const Colour samples[] = {{255, 255, 255}, {0, 0, 0},   {255, 0, 0},   {0, 255, 0},
+                              {0, 0, 255},     {67, 19, 0}, {128, 200, 40}};
+    for (const Colour& s : samples) {
+        const Lab lab = lab_of_linear(linear_of_srgb(s.red, s.green, s.blue));
+        double rgb[3] = {linear_of_byte(s.red) / 65535.0, linear_of_byte(s.green) / 65535.0,
+                         linear_of_byte(s.blue) / 65535.0};
+        const double l =
+            std::cbrt(0.4122214708 * rgb[0] + 0.5363325363 * rgb[1] + 0.0514459929 * rgb[2]);
+        const double m =
+            std::cbrt(0.2119034982 * rgb[0] + 0.6806995451 * rgb[1] + 0.1073969566 * rgb[2]);
+        const double t =
+            std::cbrt(0.0883024619 * rgb[0] + 0.2817188376 * rgb[1] + 0.6299787005 * rgb[2]);
+        EXPECT_NEAR(lab.l, 4096 * (0.2104542553 * l + 0.7936177850 * m - 0.0040720468 * t), 2);
+        EXPECT_NEAR(lab.a, 4096 * (1.9779984951 * l - 2.4285922050 * m + 0.4505937099 * t), 2);
+        EXPECT_NEAR(lab.b, 4096 * (0.0259040371 * l + 0.7827717662 * m - 0.8086757660 * t), 2);
+    }
+}
+
+// ---- Refusals ----------------------------------------------------------
+
+std::string with(std::string bytes, std::size_t at, const std::string& replacement) {
+    return bytes.replace(at, replacement.size(), replacement);
+}
+std::string le32(std::uint32_t v) {
+    return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+                       static_cast<char>(v >> 24)};
+}
+std::string le16(std::uint32_t v) {
+    return std::string{static_cast<char>(v), static_cast<char>(v >> 8)};
+}
+
+struct Refused {
+    const char* what;
+    std::string file;
+    std::string ending;
+};
+
+std::vector<Refused> refused_files() {
+    const Pixels pixels = four_colour_noise(37, 23, {{0, 0, 0}, {255, 255, 255}, {255, 0, 0}});
+    const std::string bmp8 = bmp_file(pixels, BmpKind::indexed8);
+    const std::string bmp24 = bmp_file(pixels, BmpKind::rgb24);
+    const std::string rle8 = bmp_file(pixels, BmpKind::rle8);
+    const std::string png = png_file(pixels, {PNG_COLOR_TYPE_RGB, 8});
+    const std::string jpeg = jpeg_file(quadrants(64, 48), 90);
+    const std::size_t idat = png.find("IDAT");
+    std::string bad_crc = png;
+    // The chunk's checksum, behind its length, its name and its data.
+    const std::size_t idat_length =
+        static_cast<std::uint8_t>(png[idat - 1]) | static_cast<std::uint8_t>(png[idat - 2]) << 8;
+    bad_crc[idat + 4 + idat_length] = static_cast<char>(bad_crc[idat + 4 + idat_length] ^ 0x55);
+    std::string bad_jpeg_marker = jpeg;
+    const std::size_t sof = jpeg.find("\xFF\xC0");
+    bad_jpeg_marker[sof + 2] = '\0';
+    bad_jpeg_marker[sof + 3] = '\x01';  // a segment too short to be one
+    std::string bad_scan = jpeg;
+    const std::size_t scan = jpeg.find("\xFF\xDA");
+    for (std::size_t i = scan + 20; i < scan + 60; ++i) {
+        bad_scan[i] = '\xFF';  // markers inside the entropy-coded data
+    }
+    const std::string bad_header = " has a bad BMP header.";
+    std::string overlapping = bmp_file(pixels, BmpKind::fields565);
+    overlapping = with(overlapping, 54, le32(0xFFE0));  // red's mask over green's
+    return {
+        {"empty", "", " is not a PNG, JPEG or BMP picture."},
+        {"text", "Not a picture at all.", " is not a PNG, JPEG or BMP picture."},
+        {"BMP: 2 bits a pixel", with(bmp8, 28, le16(2)),
+         " is a BMP of 2 bits a pixel, which is not read."},
+        {"BMP: 64 bits a pixel", with(bmp24, 28, le16(64)),
+         " is a BMP of 64 bits a pixel, which is not read."},
+        {"BMP: two planes", with(bmp8, 26, le16(2)), bad_header},
+        {"BMP: an info header of 20 bytes", with(bmp8, 14, le32(20)), bad_header},
+        {"BMP: 300 colours for 8 bits", with(bmp8, 46, le32(300)), bad_header},
+        {"BMP: a negative width", with(bmp8, 18, le32(0xFFFFFFF0)), bad_header},
+        {"BMP: RLE8 stored from the top", with(rle8, 22, le32(static_cast<std::uint32_t>(-23))),
+         bad_header},
+        {"BMP: RLE8 for 4 bits", with(rle8, 28, le16(4)), bad_header},
+        {"BMP: bit fields for 24 bits", with(bmp24, 30, le32(3)), bad_header},
+        {"BMP: overlapping masks", overlapping, bad_header},
+        {"BMP: pixels inside the headers", with(bmp8, 10, le32(40)), bad_header},
+        {"BMP: compression 4 (JPEG)", with(bmp24, 30, le32(4)),
+         " is a BMP of compression 4, which is not read."},
+        {"BMP: 70000 pixels wide", with(bmp24, 18, le32(70000)),
+         " is too large (more than 65535 pixels a side)."},
+        {"BMP: no rows", with(bmp24, 22, le32(0)), " holds no pixels."},
+        {"BMP: cut in its header", bmp8.substr(0, 30), " is cut short."},
+        {"BMP: cut in its colour table", bmp8.substr(0, 300), " is cut short."},
+        {"BMP: cut in its pixels", bmp24.substr(0, bmp24.size() - 200), " is cut short."},
+        {"BMP: cut in its runs", rle8.substr(0, rle8.size() - 40), " is cut short."},
+        {"BMP: a run past its row", with(rle8, 1078, std::string("\xFF\x01", 2)),
+         " has damaged BMP pixels: a run past the end of its row."},
+        {"BMP: a move past the picture", with(rle8, 1078, std::string("\x00\x02\x05\x30", 4)),
+         " has damaged BMP pixels: a move past the edge of the picture."},
+        {"PNG: cut in its header", png.substr(0, 20), " is cut short."},
+        {"PNG: cut in its pixels", png.substr(0, idat + 30), " is cut short."},
+        {"PNG: without its end", png.substr(0, png.size() - 12), " is cut short."},
+        {"PNG: a damaged checksum", bad_crc, " is a damaged PNG file (IDAT: CRC error)."},
+        {"PNG: a width of 0", with(png, 16, le32(0)), " is a damaged PNG file (IHDR: CRC error)."},
+        {"JPEG: cut short", jpeg.substr(0, jpeg.size() / 2), " is cut short."},
+        {"JPEG: its start of frame damaged", bad_jpeg_marker,
+         " is a damaged JPEG file (Bogus marker length)."},
+    };
+}
+
+TEST(Pic2gfxRefusals, EachWithItsLineAndNoOutputAndTheOlderFileKept) {
+    for (const Refused& r : refused_files()) {
+        SCOPED_TRACE(r.what);
+        TempDir dir;
+        write_file(dir / "in.pic", r.file);
+        write_file(dir / "out.gfx", "an older picture");
+        auto result = run_process(program_path("pic2gfx"), {"in.pic", "out.gfx"}, dir.path());
+        EXPECT_EQ(result.exit_code, 1);
+        EXPECT_EQ(result.output, "File in.pic" + r.ending + "\n\n");
+        EXPECT_EQ(read_file(dir / "out.gfx"), "an older picture");
+    }
+}
+
+// ---- Words, screens, streams --------------------------------------------
+
+constexpr std::uint8_t kStart = kGreyOnBlue;
+
+TEST(Pic2gfx, UsageForWrongWordsAndALineForASizeGfxshowCannotHold) {
+    const std::vector<TextRun> usage = {
+        {kLightRedOnBlue, "PIC2GFX v1.0\nConvert a PNG, JPEG or BMP picture into a *.GFX file\n\n"},
+        {kYellowOnBlue, "Use:  PIC2GFX  [--dither=ordered|none] [--size=WxH] picture file.gfx\n\n"},
+        {kStart, "\n"},
+    };
+    TempDir dir;
+    write_file(dir / "in.bmp", bmp_file(quadrants(8, 8), BmpKind::rgb24));
+    const std::string in = dir / "in.bmp";
+    const std::string out = dir / "out.gfx";
+    for (const std::vector<std::string>& words :
+         std::vector<std::vector<std::string>>{{},
+                                               {in},
+                                               {in, out, "more"},
+                                               {"--dither=random", in, out},
+                                               {"--dither=none", "--dither=none", in, out},
+                                               {"--size=0x5", in, out},
+                                               {"--size=160", in, out},
+                                               {"--size=70000x1", in, out},
+                                               {"--size=1x2y", in, out},
+                                               {in, "--dither=none", out}}) {
+        const suite::test::ShownRun shown = suite::test::run_recorded(pic2gfx::run, words, kStart);
+        EXPECT_EQ(shown.exit_code, 2) << words.size();
+        EXPECT_EQ(shown.runs, usage);
+        EXPECT_FALSE(file_exists(out));
+    }
+    const suite::test::ShownRun large =
+        suite::test::run_recorded(pic2gfx::run, {"--size=700x192", in, out}, kStart);
+    EXPECT_EQ(large.exit_code, 1);
+    EXPECT_EQ(large.runs,
+              (std::vector<TextRun>{{kLightRedOnBlue,
+                                     "A picture of 700 x 192 takes 33600 bytes on the ATARI; "
+                                     "GFXSHOW has 32931.\n"},
+                                    {kStart, "\n"}}));
+    EXPECT_FALSE(file_exists(out));
+    // The largest of 192 rows, and of 160 pixels a row, fit.
+    EXPECT_EQ(converted(bmp_file(quadrants(8, 8), BmpKind::rgb24), {"--size=684x192"}).width, 684);
+    EXPECT_EQ(converted(bmp_file(quadrants(8, 8), BmpKind::rgb24), {"--size=160x823"}).height, 823);
+}
+
+TEST(Pic2gfx, OpeningAndCreatingErrors) {
+    TempDir dir;
+    write_file(dir / "in.bmp", bmp_file(quadrants(8, 8), BmpKind::rgb24));
+    const suite::test::ShownRun missing =
+        suite::test::run_recorded(pic2gfx::run, {dir / "none.bmp", dir / "out.gfx"}, kStart);
+    EXPECT_EQ(missing.exit_code, 1);
+    EXPECT_EQ(missing.runs,
+              (std::vector<TextRun>{
+                  {kLightRedOnBlue, "Error by opening file : " + dir / "none.bmp" + "\n"},
+                  {kStart, "\n"}}));
+    const suite::test::ShownRun uncreatable =
+        suite::test::run_recorded(pic2gfx::run, {dir / "in.bmp", dir / "no/out.gfx"}, kStart);
+    EXPECT_EQ(uncreatable.exit_code, 1);
+    EXPECT_EQ(uncreatable.runs[0].text, "Error by creating file : " + dir / "no/out.gfx" + "\n");
+    // Its own input as the output: refused, and the input kept.
+    const suite::test::ShownRun itself =
+        suite::test::run_recorded(pic2gfx::run, {dir / "in.bmp", dir / "in.bmp"}, kStart);
+    EXPECT_EQ(itself.exit_code, 1);
+    EXPECT_EQ(read_file(dir / "in.bmp"), bmp_file(quadrants(8, 8), BmpKind::rgb24));
+}
+
+TEST(Pic2gfx, APictureOnAPipeConvertsAsInAFile) {
+    for (const std::string& picture :
+         {bmp_file(quadrants(), BmpKind::rle8), png_file(quadrants(), {PNG_COLOR_TYPE_RGB, 8}),
+          jpeg_file(quadrants(), 90)}) {
+        TempDir dir;
+        {
+            FifoInput fifo(dir / "in", picture);
+            auto result = run_process(program_path("pic2gfx"), {"in", "out.gfx"}, dir.path());
+            EXPECT_EQ(result.exit_code, 0) << result.output;
+        }
+        EXPECT_TRUE(read_file(dir / "out.gfx") == converted(picture).bytes);
+    }
+}
+
+}  // namespace
+}  // namespace picture::test
