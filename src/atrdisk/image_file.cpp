@@ -1,18 +1,10 @@
 #include "image_file.h"
 
 #include "atr.h"
+#include "block_file.h"
 #include "failure.h"
 
 namespace atrdisk {
-
-namespace {
-
-// Bytes moved between the file and the image at a time.
-constexpr std::uint32_t kChunkSize = 512;
-
-std::uint32_t smaller(std::uint32_t a, std::uint32_t b) { return a < b ? a : b; }
-
-}  // namespace
 
 const formats::Dos2Layout* layout_of(const formats::AtrGeometry& geometry) {
     static const formats::Dos2Layout* const kLayouts[] = {
@@ -55,15 +47,10 @@ LoadedImage load_image(suite::File& input, Disk& disk) {
     }
     suite::Block& bytes = disk.file_bytes();
     bytes.write(0, header_bytes, sizeof header_bytes);
-    std::uint8_t chunk[kChunkSize];
-    for (std::uint32_t done = formats::kAtrHeaderSize; done < bytes.size();) {
-        const std::uint32_t size = smaller(bytes.size() - done, kChunkSize);
-        if (input.read_up_to(chunk, size) != size) {
-            loaded.fault = ImageFault::shorter;
-            return loaded;
-        }
-        bytes.write(done, chunk, size);
-        done += size;
+    if (!suite::read_into_block(input, bytes, formats::kAtrHeaderSize,
+                                bytes.size() - formats::kAtrHeaderSize)) {
+        loaded.fault = ImageFault::shorter;
+        return loaded;
     }
     std::uint8_t extra = 0;
     if (input.next(extra)) {
@@ -74,13 +61,7 @@ LoadedImage load_image(suite::File& input, Disk& disk) {
 
 void save_image(const Disk& disk, suite::File& output) {
     const suite::Block& bytes = disk.file_bytes();
-    std::uint8_t chunk[kChunkSize];
-    for (std::uint32_t done = 0; done < bytes.size();) {
-        const std::uint32_t size = smaller(bytes.size() - done, kChunkSize);
-        bytes.read(done, chunk, size);
-        output.write(chunk, size);
-        done += size;
-    }
+    suite::write_from_block(output, bytes, 0, bytes.size());
 }
 
 }  // namespace atrdisk

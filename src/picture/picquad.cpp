@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "block.h"
+#include "block_file.h"
 #include "bmp_header.h"
 #include "console.h"
 #include "exit_codes.h"
@@ -65,13 +66,11 @@ const char* refusal_ending(BmpVerdict verdict) {
     }
 }
 
+// The next `count` bytes into the block, which the file must hold (else
+// run-time error 100).
 void read_into_block(suite::File& input, suite::Block& block, std::uint32_t count) {
-    for (std::uint32_t done = 0; done < count;) {
-        const std::uint32_t size = smaller(count - done, kChunkSize);
-        std::uint8_t* bytes = block.bytes_to_fill(done, chunk);
-        input.read_exact(bytes, size);
-        block.store_filled(done, bytes, size);
-        done += size;
+    if (!suite::read_into_block(input, block, 0, count)) {
+        suite::fail(suite::kReadFailure, suite::Operation::read);
     }
 }
 
@@ -162,14 +161,6 @@ void pack_picture(const BmpLayout& layout, const ColourMap& map, const suite::Bl
             packed.store_filled(packed_at, out, packed_size);
             done += size;
         }
-    }
-}
-
-void write_from_block(suite::File& output, const suite::Block& block, std::uint32_t count) {
-    for (std::uint32_t done = 0; done < count;) {
-        const std::uint32_t size = smaller(count - done, kChunkSize);
-        output.write(block.bytes_to_read(done, size, chunk), size);
-        done += size;
     }
 }
 
@@ -268,7 +259,7 @@ int picquad::run(const suite::Words& words, suite::Console& console) {
     const UsageCount usage = read_pixels(input, layout, blocks.pixels);
     const ColourMap map = reduce_to_four_colours(palette, usage);
     pack_picture(layout, map, blocks.pixels, blocks.packed);
-    write_from_block(output, blocks.packed, gfx_row_size(layout.width) * layout.height);
+    suite::write_from_block(output, blocks.packed, 0, gfx_row_size(layout.width) * layout.height);
     // Every byte is on the disk before the success is shown.
     output.flush();
 

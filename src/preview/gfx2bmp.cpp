@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "block.h"
+#include "block_file.h"
 #include "bmp_header.h"
 #include "console.h"
 #include "exit_codes.h"
@@ -50,18 +51,6 @@ const char* read_gfx_header(suite::File& input, formats::GfxHeader& header) {
 }
 
 // Every row into `rows`; false when the file ends before the last.
-bool read_rows(suite::File& input, suite::Block& rows) {
-    for (std::uint32_t done = 0; done < rows.size();) {
-        const std::uint32_t size = smaller(rows.size() - done, kChunkSize);
-        if (input.read_up_to(packed_chunk, size) != size) {
-            return false;
-        }
-        rows.write(done, packed_chunk, size);
-        done += size;
-    }
-    return true;
-}
-
 // The whole picture, its header into `gfx` and its rows into `rows`; the
 // ending of the refusal when the file cannot give it, else nullptr.
 const char* read_picture(suite::File& input, formats::GfxHeader& gfx, suite::Block& rows) {
@@ -82,7 +71,7 @@ const char* read_picture(suite::File& input, formats::GfxHeader& gfx, suite::Blo
     if (!rows.try_allocate(rows_size)) {
         return kTooLarge;
     }
-    return read_rows(input, rows) ? nullptr : kTooShort;
+    return suite::read_into_block(input, rows, 0, rows.size()) ? nullptr : kTooShort;
 }
 
 void write_bmp_start(suite::File& output, const formats::GfxHeader& gfx) {

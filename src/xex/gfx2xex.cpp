@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "block.h"
+#include "block_file.h"
 #include "console.h"
 #include "exit_codes.h"
 #include "file.h"
@@ -35,8 +36,6 @@ constexpr std::uint32_t kFreeBytes = code::kRowsTop - code::kRowsAddress;
 constexpr std::uint16_t kScreenWidth = 160;
 constexpr std::uint32_t kScreenBytes = 40;
 
-constexpr std::uint32_t kChunkSize = 512;
-
 constexpr char kNotGfx[] = " is not a GFX file.";
 constexpr char kTooShort[] = " is too short.";
 
@@ -56,21 +55,6 @@ const char* read_header(suite::File& input, std::uint8_t (&bytes)[formats::kGfxH
         return kNotGfx;
     }
     return got < sizeof bytes ? kTooShort : nullptr;
-}
-
-// Every row into `rows`; false when the file ends before the last.
-bool read_rows(suite::File& input, suite::Block& rows) {
-    static std::uint8_t chunk[kChunkSize];
-    for (std::uint32_t done = 0; done < rows.size();) {
-        const std::uint32_t size =
-            rows.size() - done < kChunkSize ? rows.size() - done : kChunkSize;
-        if (input.read_up_to(chunk, size) != size) {
-            return false;
-        }
-        rows.write(done, chunk, size);
-        done += size;
-    }
-    return true;
 }
 
 }  // namespace
@@ -101,7 +85,7 @@ int gfx2xex::run(const suite::Words& words, suite::Console& console) {
     suite::Block rows;
     if (refusal == nullptr) {
         rows.allocate(formats::gfx_row_size(gfx.width) * gfx.height);
-        if (!read_rows(input, rows)) {
+        if (!suite::read_into_block(input, rows, 0, rows.size())) {
             refusal = kTooShort;
         }
     }
@@ -121,7 +105,7 @@ int gfx2xex::run(const suite::Words& words, suite::Console& console) {
     // A picture of no pixels has no rows to load.
     if (rows.size() != 0) {
         write_segment_header(output, code::kRowsAddress, rows.size());
-        write_block(output, rows, rows.size());
+        suite::write_from_block(output, rows, 0, rows.size());
     }
     write_end(output, kViewer);
     output.put_in_place();

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "block.h"
+#include "block_file.h"
 #include "console.h"
 #include "exit_codes.h"
 #include "file.h"
@@ -162,7 +163,7 @@ int run_with(const SampleMaker& maker, const suite::Words& words, suite::Console
     write_segment(output, code::kFactsAddress, facts, sizeof facts);
     write_segment_header(output, code::kFileAddress, static_cast<std::uint32_t>(file_size));
     output.write(header, header_size);
-    write_block(output, samples, static_cast<std::uint32_t>(sample_count));
+    suite::write_from_block(output, samples, 0, static_cast<std::uint32_t>(sample_count));
     write_end(output, kPlayer);
     output.put_in_place();
 

@@ -4,13 +4,6 @@
 
 namespace xex {
 
-namespace {
-
-// Bytes of a block moved at a time.
-constexpr std::size_t kChunkSize = 512;
-
-}  // namespace
-
 void write_start(suite::File& output, const AtariCode& code) {
     output.write(formats::kXexMark, formats::kXexMarkSize);
     write_segment(output, code.address, code.bytes, code.size);
@@ -26,16 +19,6 @@ void write_segment(suite::File& output, std::uint16_t first, const std::uint8_t*
                    std::size_t size) {
     write_segment_header(output, first, static_cast<std::uint32_t>(size));
     output.write(bytes, size);
-}
-
-void write_block(suite::File& output, const suite::Block& block, std::uint32_t size) {
-    static std::uint8_t chunk[kChunkSize];
-    for (std::uint32_t done = 0; done < size;) {
-        const std::uint32_t count = size - done < kChunkSize ? size - done : kChunkSize;
-        block.read(done, chunk, count);
-        output.write(chunk, count);
-        done += count;
-    }
 }
 
 void write_end(suite::File& output, const AtariCode& code) {

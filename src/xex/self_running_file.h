@@ -31,8 +31,6 @@ void write_segment(suite::File& output, std::uint16_t first, const std::uint8_t*
                    std::size_t size);
 // A segment's header alone, for bytes the caller writes after it.
 void write_segment_header(suite::File& output, std::uint16_t first, std::uint32_t size);
-// The first `size` bytes of `block` after it.
-void write_block(suite::File& output, const suite::Block& block, std::uint32_t size);
 // RUNAD, the last segment.
 void write_end(suite::File& output, const AtariCode& code);
 
