@@ -428,6 +428,21 @@ void show_added(const Request& request, const AtariName* names, const unsigned* 
     end_report(console);
 }
 
+// Adds the files to the disk and writes the image; the exit code.
+int add_and_write(const Request& request, const AtariName* names, Disk& disk, FileSystem& files,
+                  Console& console) {
+    unsigned sectors[kMostNames];
+    if (!add_files(request, names, files, sectors, console)) {
+        return suite::kExitFailure;
+    }
+    files.write_vtoc();
+    if (!write_image(disk, request.image, console)) {
+        return suite::kExitFailure;
+    }
+    show_added(request, names, sectors, files, console);
+    return suite::kExitSuccess;
+}
+
 int create_image(const Request& request, Console& console) {
     AtariName names[kMostNames];
     if (!take_names(request, names, console)) {
@@ -449,16 +464,7 @@ int create_image(const Request& request, Console& console) {
     }
     FileSystem files(disk, layout);
     files.format();
-    unsigned sectors[kMostNames];
-    if (!add_files(request, names, files, sectors, console)) {
-        return suite::kExitFailure;
-    }
-    files.write_vtoc();
-    if (!write_image(disk, request.image, console)) {
-        return suite::kExitFailure;
-    }
-    show_added(request, names, sectors, files, console);
-    return suite::kExitSuccess;
+    return add_and_write(request, names, disk, files, console);
 }
 
 int add_to_image(const Request& request, Console& console) {
@@ -484,16 +490,7 @@ int add_to_image(const Request& request, Console& console) {
             return suite::kExitFailure;
         }
     }
-    unsigned sectors[kMostNames];
-    if (!add_files(request, names, files, sectors, console)) {
-        return suite::kExitFailure;
-    }
-    files.write_vtoc();
-    if (!write_image(disk, request.image, console)) {
-        return suite::kExitFailure;
-    }
-    show_added(request, names, sectors, files, console);
-    return suite::kExitSuccess;
+    return add_and_write(request, names, disk, files, console);
 }
 
 const char* layout_text(const Dos2Layout& layout) {

@@ -1,17 +1,13 @@
 // Every program as a whole process on the streams a shell can give it: an
 // input that is a named pipe (no size, read once), a standard output whose
 // reader has gone, and file names holding control bytes.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "example_files.h"
@@ -166,41 +162,9 @@ struct SignalledRun {
 // sends it `signal_number`.
 SignalledRun run_until_signal(const std::string& program, const std::string& directory,
                               const std::string& bytes, int signal_number) {
-    const std::string fifo = directory + "/" + kInput;
-    if (::mkfifo(fifo.c_str(), 0644) != 0) {
-        throw std::runtime_error("mkfifo");
-    }
-    const std::vector<std::string> command{program, kInput, kOutput};
-    const std::vector<char*> argv = suite::test::string_pointers(command);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int null_device = ::open("/dev/null", O_RDWR);
-        ::dup2(null_device, STDIN_FILENO);
-        ::dup2(null_device, STDOUT_FILENO);
-        if (::chdir(directory.c_str()) == 0) {
-            ::execv(argv[0], argv.data());
-        }
-        ::_exit(127);
-    }
-    const int writer = ::open(fifo.c_str(), O_WRONLY);
-    for (std::size_t at = 0; at < bytes.size();) {
-        const ssize_t count = ::write(writer, bytes.data() + at, bytes.size() - at);
-        if (count <= 0) {
-            break;
-        }
-        at += static_cast<std::size_t>(count);
-    }
-    // Everything is read once the pipe holds nothing; the program then
-    // converts its last block and waits again.
-    for (int unread = 1; unread > 0;) {
-        ::ioctl(writer, FIONREAD, &unread);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    ::kill(child, signal_number);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ::close(writer);
+    const int status =
+        suite::test::run_until_signal({program, kInput, kOutput}, directory, kInput, bytes,
+                                      signal_number, std::chrono::milliseconds(200));
     return {WIFSIGNALED(status) ? WTERMSIG(status) : 0,
             WIFEXITED(status) ? WEXITSTATUS(status) : -1};
 }

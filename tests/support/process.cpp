@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -172,6 +173,46 @@ ProcessResult run_with_closed_descriptor(const std::string& program,
                                          const std::vector<std::string>& arguments,
                                          const std::string& directory, int closed) {
     return run_on_pipe(program, arguments, directory, false, closed);
+}
+
+int run_until_signal(const std::vector<std::string>& command, const std::string& directory,
+                     const std::string& fifo_name, const std::string& bytes, int signal_number,
+                     std::chrono::milliseconds settle) {
+    const std::string fifo = directory + "/" + fifo_name;
+    if (::mkfifo(fifo.c_str(), 0644) != 0) {
+        throw std::runtime_error("mkfifo " + fifo);
+    }
+    const std::vector<char*> argv = string_pointers(command);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int null_device = ::open("/dev/null", O_RDWR);
+        ::dup2(null_device, STDIN_FILENO);
+        ::dup2(null_device, STDOUT_FILENO);
+        if (::chdir(directory.c_str()) == 0) {
+            ::execv(argv[0], argv.data());
+        }
+        ::_exit(127);
+    }
+    const int writer = ::open(fifo.c_str(), O_WRONLY);
+    for (std::size_t at = 0; at < bytes.size();) {
+        const ssize_t count = ::write(writer, bytes.data() + at, bytes.size() - at);
+        if (count <= 0) {
+            break;
+        }
+        at += static_cast<std::size_t>(count);
+    }
+    // Everything is read once the pipe holds nothing; the program then
+    // converts its last block and waits again.
+    for (int unread = 1; unread > 0;) {
+        ::ioctl(writer, FIONREAD, &unread);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::this_thread::sleep_for(settle);
+    ::kill(child, signal_number);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(writer);
+    return status;
 }
 
 FifoInput::FifoInput(const std::string& path, std::string bytes) : path_(path) {

@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,6 +40,15 @@ ProcessResult run_with_closed_output(const std::string& program,
 ProcessResult run_with_closed_descriptor(const std::string& program,
                                          const std::vector<std::string>& arguments,
                                          const std::string& directory, int closed);
+
+// Runs `command` (the program first) in `directory`, standard input and
+// output on /dev/null, with `fifo_name` there a named pipe that is given
+// `bytes` and then kept open, so that the program waits in its next read
+// once it has them all; `settle` after that it is sent `signal_number`.
+// Returns its wait status.
+int run_until_signal(const std::vector<std::string>& command, const std::string& directory,
+                     const std::string& fifo_name, const std::string& bytes, int signal_number,
+                     std::chrono::milliseconds settle);
 
 // A named pipe at `path` that hands `bytes` to the first program to open it
 // and then ends: an input that has no size and can be read only once.

@@ -1,10 +1,8 @@
 // The Windows programs under wine against the Linux programs: for the same
 // files and words, the same files afterwards (outputs, inputs and anything
 // left behind), the same texts with CR LF line ends and the same exit codes.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,7 +11,6 @@
 #include <map>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -169,40 +166,10 @@ constexpr int kEndedByCtrlC = seen_exit_code(0xC000013A);
 // console handler as Ctrl-C). Its exit code.
 int run_until_ctrl_c(const std::string& program, const std::string& directory,
                      const std::string& bytes) {
-    const std::string fifo = directory + "/in";
-    if (::mkfifo(fifo.c_str(), 0644) != 0) {
-        throw std::runtime_error("mkfifo");
-    }
-    const std::vector<std::string> command = windows_command(program, {"in", "out"});
-    const std::vector<char*> argv = string_pointers(command);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int null_device = ::open("/dev/null", O_RDWR);
-        ::dup2(null_device, STDIN_FILENO);
-        ::dup2(null_device, STDOUT_FILENO);
-        if (::chdir(directory.c_str()) == 0) {
-            ::execv(argv[0], argv.data());
-        }
-        ::_exit(127);
-    }
-    const int writer = ::open(fifo.c_str(), O_WRONLY);
-    for (std::size_t at = 0; at < bytes.size();) {
-        const ssize_t count = ::write(writer, bytes.data() + at, bytes.size() - at);
-        if (count <= 0) {
-            break;
-        }
-        at += static_cast<std::size_t>(count);
-    }
-    for (int unread = 1; unread > 0;) {
-        ::ioctl(writer, FIONREAD, &unread);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
     // The last block is converted and written out; the program waits again.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    ::kill(child, SIGINT);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ::close(writer);
+    const int status =
+        suite::test::run_until_signal(windows_command(program, {"in", "out"}), directory, "in",
+                                      bytes, SIGINT, std::chrono::milliseconds(300));
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
