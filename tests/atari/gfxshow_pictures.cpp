@@ -74,7 +74,7 @@ std::string differences(const AtariScreen& screen, const std::string& gfx, Place
 std::optional<AtariScreen> expect_shown(AtariMachine& atari, const std::string& gfx,
                                         Placement place, const std::string& what) {
     std::string last;
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    auto end = std::chrono::steady_clock::now() + kPatience;
     do {
         AtariScreen screen = atari.screenshot();
         last = differences(screen, gfx, place);
@@ -87,7 +87,7 @@ std::optional<AtariScreen> expect_shown(AtariMachine& atari, const std::string& 
 }
 
 std::vector<std::string> wait_for_prompt(AtariMachine& atari) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    auto end = std::chrono::steady_clock::now() + kPatience;
     while (true) {
         std::vector<std::string> lines = used_lines(atari);
         if (!lines.empty() && lines.back() == kPrompt) {

@@ -8,7 +8,6 @@
 #include <iostream>
 #include <regex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "atari_machine.h"
@@ -207,11 +206,11 @@ TEST(Gfxshow, LargestPictureFitsAndOneLargerIsRefused) {
 
     atari.type("H:SCREEN.GFX\n");
     expect_shown(atari, screen_high, placement(screen_high), "at first");
-    atari.key_down("KP_6");
-    std::this_thread::sleep_for(std::chrono::milliseconds(40 * (screen_high_row - 40)));
-    atari.key_up("KP_6");
-    expect_shown(atari, screen_high, placement(screen_high, 0, screen_high_row - 40),
-                 "at the right end");
+    const Placement right_end = placement(screen_high, 0, screen_high_row - 40);
+    atari.hold_key_until("KP_6", std::chrono::milliseconds(40 * (screen_high_row - 40)), [&] {
+        return differences(atari.screenshot(), screen_high, right_end).empty();
+    });
+    expect_shown(atari, screen_high, right_end, "at the right end");
     atari.press_key("Escape");
     wait_for_prompt(atari);
 

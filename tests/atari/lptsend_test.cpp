@@ -6,24 +6,25 @@
 
 #include <chrono>
 #include <string>
-#include <thread>
 
 #include "atari_machine.h"
 
 namespace suite::test {
 namespace {
 
-using namespace std::chrono_literals;
-
 constexpr std::uint16_t kPia = 0xD300;  // PORTA, PORTB, PACTL, PBCTL
 
-bool screen_holds(AtariMachine& atari, const std::string& text) {
-    for (const std::string& line : atari.text_screen()) {
-        if (line.find(text) != std::string::npos) {
-            return true;
-        }
-    }
-    return false;
+// The low four bits of port A (the group's lines and its phase) once they
+// are `expected`, or as they last were when they did not become so within
+// kPatience: the ATARI answers a key only when the emulator next runs, which
+// on a loaded machine may be long after the key went down.
+int port_lines_once(AtariMachine& atari, int expected) {
+    const auto end = std::chrono::steady_clock::now() + kPatience;
+    int lines;
+    do {
+        lines = atari.memory(kPia, 1)[0] & 0x0F;
+    } while (lines != expected && std::chrono::steady_clock::now() < end);
+    return lines;
 }
 
 TEST(Lptsend, TheTriggerActsAsD4AndEscapeLetsThePortGo) {
@@ -38,29 +39,26 @@ TEST(Lptsend, TheTriggerActsAsD4AndEscapeLetsThePortGo) {
 
     // Nothing at the other end: D4 (the trigger) reads high, the first group
     // is out with phase 0x10 (SELECT, bit 3) and stays out.
-    std::string pia = atari.memory(kPia, 4);
-    EXPECT_EQ(pia[0] & 0x0F, 0x08 | 3);
-    EXPECT_NE(pia[2] & 0x04, 0);  // PACTL: PORTA reaches the data again
+    EXPECT_EQ(port_lines_once(atari, 0x08 | 3), 0x08 | 3);
+    EXPECT_NE(atari.memory(kPia, 4)[2] & 0x04, 0);  // PACTL: PORTA reaches the data again
 
-    // The trigger pressed is D4 low: phase 0x08 (ERROR, bit 2) answers.
-    atari.key_down("Control_R");
-    std::this_thread::sleep_for(150ms);
-    EXPECT_EQ(atari.memory(kPia, 1)[0] & 0x0F, 0x04);
-    atari.key_up("Control_R");
-    std::this_thread::sleep_for(150ms);
-    EXPECT_EQ(atari.memory(kPia, 1)[0] & 0x0F, 0x08 | 2);  // the second group
-    for (int handshake = 2; handshake <= 4; ++handshake) {
-        atari.press_key("Control_R", 150ms);
-        std::this_thread::sleep_for(150ms);
+    // The trigger pressed is D4 low: phase 0x08 (ERROR, bit 2) answers; let
+    // go, the next group is out. 0x1B's groups 2, 1 and 0, then 0xE4's
+    // first group.
+    for (int group : {2, 1, 0, 0}) {
+        SCOPED_TRACE("before group " + std::to_string(group));
+        atari.key_down("Control_R");
+        EXPECT_EQ(port_lines_once(atari, 0x04), 0x04);
+        atari.key_up("Control_R");
+        EXPECT_EQ(port_lines_once(atari, 0x08 | group), 0x08 | group);
     }
-    EXPECT_EQ(atari.memory(kPia, 1)[0] & 0x0F, 0x08 | 0);  // 0xE4's first group
-    EXPECT_TRUE(screen_holds(atari, "Sent: 1"));
-    EXPECT_TRUE(screen_holds(atari, "[    ............................]"));
+    EXPECT_TRUE(atari.wait_for_text("Sent: 1"));
+    EXPECT_TRUE(atari.wait_for_text("[    ............................]"));
 
     atari.type("\x1b");
     EXPECT_TRUE(atari.wait_for_text("Stopped after 1 of 8 bytes."));
-    EXPECT_TRUE(screen_holds(atari, "The PC is left waiting: end lptrecv"));
-    EXPECT_TRUE(screen_holds(atari, "File to send"));
+    EXPECT_TRUE(atari.wait_for_text("The PC is left waiting: end lptrecv"));
+    EXPECT_TRUE(atari.wait_for_text("File to send"));
     // Every bit of port A an input again: nothing pushed, all read high.
     EXPECT_EQ(static_cast<std::uint8_t>(atari.memory(kPia, 1)[0]), 0xFF);
 }

@@ -34,6 +34,7 @@ TerminalSession::TerminalSession(const std::string& program,
     if (::openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) {
         throw std::runtime_error("openpty");
     }
+    modes_at_start_ = modes();
     std::vector<std::string> command{program};
     command.insert(command.end(), arguments.begin(), arguments.end());
     const std::vector<char*> argv = suite::test::string_pointers(command);
@@ -127,9 +128,12 @@ int TerminalSession::wait_for_exit(int timeout_milliseconds) {
         }
         read_available(10);
     }
-    // What is still on its way through the terminal.
-    for (int i = 0; i < 5; ++i) {
-        read_available(20);
+    // What is still on its way through the terminal: the kernel hands a
+    // terminal's output on a moment later, and later still on a loaded
+    // machine, so reading goes on until nothing has come for a while.
+    for (std::size_t before = output_.size() + 1; before != output_.size();) {
+        before = output_.size();
+        read_available(200);
     }
     if (WIFEXITED(status_)) {
         return WEXITSTATUS(status_);

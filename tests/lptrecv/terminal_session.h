@@ -26,6 +26,9 @@ struct TerminalSetting {
 
 class TerminalSession {
 public:
+    // How long a wait lasts unless a test says otherwise, in milliseconds.
+    static constexpr int kPatience = 30000;
+
     // Starts `program` in `directory` on the terminal `setting` describes.
     TerminalSession(const std::string& program, const std::vector<std::string>& arguments,
                     const std::string& directory, const TerminalSetting& setting = {});
@@ -34,19 +37,23 @@ public:
     TerminalSession& operator=(const TerminalSession&) = delete;
 
     // Reads what the program writes until `text` has come (true) or the
-    // time is up (false).
-    bool wait_for(const std::string& text, int timeout_milliseconds = 10000);
+    // time is up (false). The default is generous: a loaded machine may
+    // take seconds to start a program.
+    bool wait_for(const std::string& text, int timeout_milliseconds = kPatience);
     void type(const std::string& bytes);
     void send_signal(int number);
     // The exit code, 128 + the signal's number for a program a signal ended,
     // -1 when it did not end in time.
-    int wait_for_exit(int timeout_milliseconds = 10000);
+    int wait_for_exit(int timeout_milliseconds = kPatience);
     // True while the program runs.
     bool running();
 
     const std::string& output() const { return output_; }
     // The terminal's modes as they stand now.
     struct termios modes() const;
+    // The terminal's modes as they stood before the program was started,
+    // whichever of the two runs first afterwards.
+    const struct termios& modes_at_start() const { return modes_at_start_; }
     // Bytes typed that nobody has read.
     std::string unread_input();
     // The processor time the program used (valid after it ended).
@@ -61,6 +68,7 @@ private:
     int status_ = 0;
     bool ended_ = false;
     struct rusage usage_ {};
+    struct termios modes_at_start_ {};
     std::string output_;
 };
 

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <termios.h>
 
+#include <algorithm>
+#include <iterator>
 #include <random>
 #include <regex>
 #include <string>
@@ -39,6 +41,13 @@ std::string some_bytes(std::size_t count) {
 
 bool raw(const struct termios& modes) { return (modes.c_lflag & (ICANON | ECHO)) == 0; }
 
+// Every mode and control character the same: the terminal as it was found.
+bool same_modes(const struct termios& one, const struct termios& other) {
+    return one.c_iflag == other.c_iflag && one.c_oflag == other.c_oflag &&
+           one.c_cflag == other.c_cflag && one.c_lflag == other.c_lflag &&
+           std::equal(std::begin(one.c_cc), std::end(one.c_cc), std::begin(other.c_cc));
+}
+
 std::size_t occurrences(const std::string& text, const std::string& part) {
     std::size_t count = 0;
     for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
@@ -57,9 +66,8 @@ TEST(ReceiverOnATerminal, DrawsTheScreenInTheAlternateScreenAndPutsTheTerminalBa
     const std::string bytes = some_bytes(3000);
     write_file(directory / "sent.bin", bytes);
     TerminalSession session(program_path("lptrecv_sim"), {"sent.bin"}, directory.path());
-    const bool was_raw = raw(session.modes());
+    ASSERT_FALSE(raw(session.modes_at_start()));
     ASSERT_TRUE(session.wait_for("Dowolny Klawisz")) << session.output();
-    EXPECT_FALSE(was_raw);
     EXPECT_TRUE(raw(session.modes()));
     session.type("x");
     EXPECT_EQ(session.wait_for_exit(), 0);
@@ -73,7 +81,7 @@ TEST(ReceiverOnATerminal, DrawsTheScreenInTheAlternateScreenAndPutsTheTerminalBa
     EXPECT_NE(output.find("Odebrałem bajtów: 3000"), std::string::npos);
     EXPECT_EQ(occurrences(output, kLeave), 1u);
     EXPECT_TRUE(ends_with(output, kLeave + kFarewell));
-    EXPECT_FALSE(raw(session.modes()));
+    EXPECT_TRUE(same_modes(session.modes(), session.modes_at_start()));
     // The key that ended the wait was taken: the shell does not get it.
     EXPECT_EQ(session.unread_input(), "");
 }

@@ -12,6 +12,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <stdexcept>
 
 extern char** environ;
@@ -175,6 +179,58 @@ ProcessResult run_with_closed_descriptor(const std::string& program,
     return run_on_pipe(program, arguments, directory, false, closed);
 }
 
+namespace {
+
+// The state and the processor time so far of every thread of `pid`, from
+// /proc; empty once it has ended.
+std::string thread_states(pid_t pid) {
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::string states;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        std::ifstream file(task.path() / "stat");
+        std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        // After the name in parentheses: the state, then ten fields, then
+        // the user and system time.
+        std::istringstream fields(stat.substr(stat.rfind(')') + 1));
+        std::string field[13];
+        for (std::string& one : field) {
+            fields >> one;
+        }
+        states += field[0] + " " + field[11] + " " + field[12] + ";";
+    }
+    return states;
+}
+
+bool sleeping(const std::string& states) {
+    if (states.empty()) {
+        return false;
+    }
+    for (std::size_t at = 0; at < states.size(); at = states.find(';', at) + 1) {
+        if (states[at] != 'S') {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool wait_until_asleep(pid_t pid, std::chrono::milliseconds limit) {
+    auto end = std::chrono::steady_clock::now() + limit;
+    std::string last;
+    for (int still = 0; still < 3;) {
+        if (std::chrono::steady_clock::now() > end) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        const std::string states = thread_states(pid);
+        still = sleeping(states) && states == last ? still + 1 : 0;
+        last = states;
+    }
+    return true;
+}
+
 int run_until_signal(const std::vector<std::string>& command, const std::string& directory,
                      const std::string& fifo_name, const std::string& bytes, int signal_number,
                      std::chrono::milliseconds settle) {
@@ -202,12 +258,19 @@ int run_until_signal(const std::vector<std::string>& command, const std::string&
         at += static_cast<std::size_t>(count);
     }
     // Everything is read once the pipe holds nothing; the program then
-    // converts its last block and waits again.
+    // converts its last block and waits again, which on a loaded machine
+    // may take a while: the signal comes once it sleeps.
     for (int unread = 1; unread > 0;) {
         ::ioctl(writer, FIONREAD, &unread);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     std::this_thread::sleep_for(settle);
+    if (!wait_until_asleep(child, std::chrono::seconds(60))) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        ::close(writer);
+        throw std::runtime_error("the program did not come to wait for more input");
+    }
     ::kill(child, signal_number);
     int status = 0;
     ::waitpid(child, &status, 0);

@@ -41,11 +41,16 @@ ProcessResult run_with_closed_descriptor(const std::string& program,
                                          const std::vector<std::string>& arguments,
                                          const std::string& directory, int closed);
 
+// Waits until every thread of process `pid` sleeps and has used no
+// processor time for a few looks in a row: the program waits for something
+// (input, mostly). False when it did not within `limit`, or has ended.
+bool wait_until_asleep(pid_t pid, std::chrono::milliseconds limit);
+
 // Runs `command` (the program first) in `directory`, standard input and
 // output on /dev/null, with `fifo_name` there a named pipe that is given
 // `bytes` and then kept open, so that the program waits in its next read
-// once it has them all; `settle` after that it is sent `signal_number`.
-// Returns its wait status.
+// once it has them all; `settle` after that, and once it sleeps there (see
+// wait_until_asleep), it is sent `signal_number`. Returns its wait status.
 int run_until_signal(const std::vector<std::string>& command, const std::string& directory,
                      const std::string& fifo_name, const std::string& bytes, int signal_number,
                      std::chrono::milliseconds settle);

@@ -109,7 +109,7 @@ std::string differences(const AtariScreen& screen, const BmpPicture& preview, Pl
 bool expect_preview_shown(AtariMachine& atari, const BmpPicture& preview, Placement place,
                           std::uint8_t background, const std::string& what) {
     std::string last;
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    auto end = std::chrono::steady_clock::now() + kPatience;
     do {
         last = differences(atari.screenshot(), preview, place, background);
         if (last.empty()) {
@@ -175,15 +175,16 @@ TEST_P(SelfRunningPicture, ShowsAsItsPreviewCentredOrThroughTheWindow) {
     atari.start(file.path());
     expect_preview_shown(atari, preview, placement(c.gfx), background, "at first");
     for (const Move& move : c.moves) {
+        const Placement moved = placement(c.gfx, move.window_row, move.window_byte);
         if (move.held.empty()) {
             atari.press_keys(move.keys);
         } else {
-            atari.key_down(move.held);
-            std::this_thread::sleep_for(std::chrono::seconds(3));
-            atari.key_up(move.held);
+            atari.hold_key_until(move.held, std::chrono::seconds(3), [&] {
+                return differences(atari.screenshot(), preview, moved, background).empty();
+            });
         }
-        expect_preview_shown(atari, preview, placement(c.gfx, move.window_row, move.window_byte),
-                             background, "moved to row " + std::to_string(move.window_row));
+        expect_preview_shown(atari, preview, moved, background,
+                             "moved to row " + std::to_string(move.window_row));
     }
 }
 

@@ -255,7 +255,7 @@ void AtariMachine::start(const std::string& program) {
     emulator_ = child;
     output_ended_ = false;
     reader_ = std::thread([this] { read_terminal(); });
-    if (wait_for_output(kWindowOpen, 0, 20s) == std::string::npos) {
+    if (wait_for_output(kWindowOpen, 0, kPatience) == std::string::npos) {
         throw std::runtime_error("atari800 did not open its window; its output:\n" + log());
     }
     focus();
@@ -324,6 +324,18 @@ void AtariMachine::key_down(const std::string& key_name) { keys_->key_down(key_n
 
 void AtariMachine::key_up(const std::string& key_name) { keys_->key_up(key_name); }
 
+bool AtariMachine::hold_key_until(const std::string& key_name, std::chrono::milliseconds hold,
+                                  const std::function<bool()>& arrived) {
+    auto end = std::chrono::steady_clock::now() + kPatience;
+    do {
+        keys_->press_key(key_name, hold);
+        if (arrived()) {
+            return true;
+        }
+    } while (std::chrono::steady_clock::now() < end);
+    return false;
+}
+
 AtariScreen AtariMachine::screenshot() {
     const std::string path = root_ / "shot.png";
     std::filesystem::remove(path);
@@ -337,7 +349,7 @@ AtariScreen AtariMachine::screenshot() {
         std::string png = read_file(path);
         return png.size() > 8 && png.compare(png.size() - 8, 8, kPngEnd, 8) == 0;
     };
-    auto end = std::chrono::steady_clock::now() + 10s;
+    auto end = std::chrono::steady_clock::now() + kPatience;
     while (!complete()) {
         if (std::chrono::steady_clock::now() > end || has_ended(emulator_)) {
             throw std::runtime_error("atari800 saved no screenshot; its output:\n" + log());
@@ -391,7 +403,7 @@ void AtariMachine::in_monitor(const std::function<void()>& work) {
     // The emulator sees F8 only after a fresh click into its window.
     focus();
     keys_->press_key("F8", 200ms);
-    monitor_output_at_ = wait_for_output(kMonitorPrompt, mark, 10s);
+    monitor_output_at_ = wait_for_output(kMonitorPrompt, mark, kPatience);
     if (monitor_output_at_ == std::string::npos) {
         throw std::runtime_error("the emulator's monitor did not start; its output:\n" + log());
     }
@@ -399,7 +411,7 @@ void AtariMachine::in_monitor(const std::function<void()>& work) {
     // The emulator opens its window anew on leaving the monitor; the new
     // window takes keys once it has been clicked.
     send_to_monitor("CONT");
-    if (wait_for_output(kWindowOpen, monitor_output_at_, 10s) == std::string::npos) {
+    if (wait_for_output(kWindowOpen, monitor_output_at_, kPatience) == std::string::npos) {
         throw std::runtime_error("the emulator did not come back from its monitor; its output:\n" +
                                  log());
     }
@@ -413,7 +425,7 @@ std::string AtariMachine::monitor_memory(std::uint16_t address, std::size_t leng
         char command[16];
         std::snprintf(command, sizeof command, "M %04X", start);
         send_to_monitor(command);
-        std::size_t end = wait_for_output(kMonitorPrompt, monitor_output_at_, 10s);
+        std::size_t end = wait_for_output(kMonitorPrompt, monitor_output_at_, kPatience);
         if (end == std::string::npos) {
             throw std::runtime_error(std::string("the monitor did not answer ") + command);
         }
@@ -448,7 +460,7 @@ void AtariMachine::poke(std::uint16_t address, const std::string& bytes) {
                 command += value;
             }
             send_to_monitor(command);
-            std::size_t end = wait_for_output(kMonitorPrompt, monitor_output_at_, 10s);
+            std::size_t end = wait_for_output(kMonitorPrompt, monitor_output_at_, kPatience);
             if (end == std::string::npos) {
                 throw std::runtime_error("the monitor did not answer " + command);
             }

@@ -47,6 +47,11 @@
 
 namespace suite::test {
 
+// How long a wait for the emulator lasts: long enough for a loaded two-core
+// machine, where the emulator may get a fraction of its usual time. Only a
+// failing test waits this long.
+inline constexpr std::chrono::seconds kPatience{60};
+
 // The screen as atari800 saves it: 336 x 240 pixels, each an ATARI colour
 // value (hue in bits 7-4, luminance in bits 3-1; the chips ignore bit 0, so
 // every value is even).
@@ -97,7 +102,7 @@ public:
         // more ATARI frames.
         bool turbo = false;
         // The longest the emulator may run at all.
-        std::chrono::seconds limit = std::chrono::seconds(120);
+        std::chrono::seconds limit = std::chrono::seconds(300);
         // An ATR disk image in drive 1 (D1:); none when empty. The OS's own
         // SIO routine then talks to the emulated drive over the serial bus
         // (the emulator's fast stand-in for SIO is off).
@@ -134,21 +139,26 @@ public:
     void press_keys(const std::vector<std::string>& key_names);
     void key_down(const std::string& key_name);
     void key_up(const std::string& key_name);
+    // Holds a key that moves something towards an end where it stops (a
+    // joystick direction, a cursor key) `hold` at a time until `arrived`
+    // holds once it is let go; false when it did not within kPatience. A
+    // loaded machine runs the ATARI slower, so no one hold is long enough.
+    bool hold_key_until(const std::string& key_name, std::chrono::milliseconds hold,
+                        const std::function<bool()>& arrived);
 
     // The screen now, from a screenshot (F10).
     AtariScreen screenshot();
     // Screenshots until `ready` holds for one; throws when none did within
     // `limit`, with the last one's colours in the message.
     AtariScreen wait_for_screen(const std::function<bool(const AtariScreen&)>& ready,
-                                std::chrono::milliseconds limit = std::chrono::seconds(20));
+                                std::chrono::milliseconds limit = kPatience);
 
     // The 24 lines of 40 characters of the OS's text screen (at SAVMSC), as
     // ASCII without inverse video and without the blanks at their ends.
     std::vector<std::string> text_screen();
     // Waits until a line of the text screen holds `text`; false when none
     // did within `limit`.
-    bool wait_for_text(const std::string& text,
-                       std::chrono::milliseconds limit = std::chrono::seconds(20));
+    bool wait_for_text(const std::string& text, std::chrono::milliseconds limit = kPatience);
     // `length` bytes of the ATARI's memory from `address`.
     std::string memory(std::uint16_t address, std::size_t length);
     // Writes `bytes` into the ATARI's memory from `address`.
