@@ -44,12 +44,13 @@ constexpr TerminalAbilities kSixteenColours{true, true, ColourDepth::sixteen};
 constexpr TerminalAbilities kNoColours{true, true, ColourDepth::none};
 constexpr TerminalAbilities kDumb{true, false, ColourDepth::none};
 
-// Everything a TerminalLineConsole writes, read back through a pipe.
+// Everything the host's line console writes, read back through a pipe.
 std::string terminal_output(const TerminalAbilities& abilities, void (*show)(Console&)) {
     int ends[2];
     EXPECT_EQ(::pipe(ends), 0);
     {
-        TerminalLineConsole console(ends[1], abilities);
+        DescriptorOutput output(ends[1]);
+        LineConsole console(output, line_drawing_for(abilities));
         show(console);
     }
     ::close(ends[1]);
@@ -75,7 +76,7 @@ void show_sample(Console& console) {
 }
 
 // The same texts, with as much of colour and clearing as the output shows.
-TEST(TerminalLineConsole, ShowsTheSameTextsWithWhatTheOutputCanShow) {
+TEST(HostLineConsole, ShowsTheSameTextsWithWhatTheOutputCanShow) {
     struct Case {
         const char* what;
         TerminalAbilities abilities;
@@ -98,7 +99,7 @@ TEST(TerminalLineConsole, ShowsTheSameTextsWithWhatTheOutputCanShow) {
     }
 }
 
-TEST(TerminalLineConsole, LeavesTheTerminalInItsDefaultColours) {
+TEST(HostLineConsole, LeavesTheTerminalInItsDefaultColours) {
     auto output = terminal_output(kSixteenColours, [](Console& console) {
         console.set_foreground(colour::kGreen);
         console.text("left green");
@@ -110,7 +111,7 @@ TEST(TerminalLineConsole, LeavesTheTerminalInItsDefaultColours) {
 // A name can hold any byte: on a terminal its control bytes are shown in
 // caret notation, so it cannot send the terminal a sequence; elsewhere every
 // byte of it is kept.
-TEST(TerminalLineConsole, ShowsTheControlBytesOfAWordOnlyOnATerminal) {
+TEST(HostLineConsole, ShowsTheControlBytesOfAWordOnlyOnATerminal) {
     const auto show_name = [](Console& console) {
         console.write_word("a\x1b]0;T\x07\x7f\x01\x1f \xc5\x82.txt");
         console.end_line();
@@ -118,6 +119,25 @@ TEST(TerminalLineConsole, ShowsTheControlBytesOfAWordOnlyOnATerminal) {
     EXPECT_EQ(terminal_output(kSixteenColours, show_name), "a^[]0;T^G^?^A^_ \xc5\x82.txt\n");
     EXPECT_EQ(terminal_output(kDumb, show_name), "a^[]0;T^G^?^A^_ \xc5\x82.txt\n");
     EXPECT_EQ(terminal_output(kPlain, show_name), "a\x1b]0;T\x07\x7f\x01\x1f \xc5\x82.txt\n");
+}
+
+// The sequences a Linux terminal and a Windows console in VT mode get:
+// ANSI's numbers, bright foregrounds as 90-97, the output's own colours by
+// SGR 0.
+TEST(VtColours, AreAnsisNumbersWithBrightForegroundsAndTheOutputsOwnColoursBySgr0) {
+    const struct Case {
+        std::uint8_t attribute;
+        const char* sgr;
+    } cases[] = {
+        {0x07, "\x1b[0m"},         {0x0C, "\x1b[0;91m"},    {0x01, "\x1b[0;34m"},
+        {0x1E, "\x1b[0;93;44m"},   {0x70, "\x1b[0;30;47m"}, {0x17, "\x1b[0;44m"},
+        {0xCF, "\x1b[0;97;41;5m"}, {0x87, "\x1b[0;5m"},
+    };
+    for (const Case& c : cases) {
+        char out[kVtColoursMost];
+        EXPECT_EQ(std::string(out, vt_colours(c.attribute, colour::kLightGrey, out)), c.sgr)
+            << std::hex << int{c.attribute};
+    }
 }
 
 }  // namespace

@@ -58,23 +58,5 @@ TEST(WindowsConsoleChoice, AttributesKeepTheConsolesOwnColoursForTheStartingOnes
     }
 }
 
-// The same sequences as the Linux terminal gets: ANSI's numbers, bright
-// foregrounds as 90-97, the console's own colours by SGR 0.
-TEST(WindowsConsoleChoice, VtColoursAreTheSgrOfALinuxTerminal) {
-    const struct Case {
-        std::uint8_t attribute;
-        const char* sgr;
-    } cases[] = {
-        {0x07, "\x1b[0m"},         {0x0C, "\x1b[0;91m"},    {0x01, "\x1b[0;34m"},
-        {0x1E, "\x1b[0;93;44m"},   {0x70, "\x1b[0;30;47m"}, {0x17, "\x1b[0;44m"},
-        {0xCF, "\x1b[0;97;41;5m"}, {0x87, "\x1b[0;5m"},
-    };
-    for (const Case& c : cases) {
-        char out[kVtColoursMost];
-        EXPECT_EQ(std::string(out, vt_colours(c.attribute, out)), c.sgr)
-            << std::hex << int{c.attribute};
-    }
-}
-
 }  // namespace
 }  // namespace suite::windows_console

@@ -1,15 +1,9 @@
-// The host's line console: texts written line after line on a terminal, or
-// plain lines when output goes elsewhere. (The program that takes the whole
-// screen over draws on TerminalFullScreen, host/full_screen.cpp.)
-//
-// On a terminal the attribute becomes ANSI SGR sequences of the 16 colours.
-// The starting colour is the terminal's own default colours: a foreground or
-// background equal to the starting one is drawn in the terminal's default,
-// and setting the starting colour again resets it. Texts in code page 852 are
-// shown as UTF-8. Words (file names) are shown with their control bytes made
-// visible (see shown_word.h). Anywhere else the same texts come out as plain
-// UTF-8 lines with LF ends, without escape sequences, and clearing the screen
-// writes nothing; words keep every byte.
+// The host's line console (see line_console.h): on a terminal, the colours
+// as SGR sequences of the 16 colours and words with their control bytes
+// made visible; anywhere else plain UTF-8 lines with LF ends, without escape
+// sequences, clearing the screen writing nothing and words keeping every
+// byte. (The program that takes the whole screen over draws on
+// TerminalFullScreen, src/screen/host/full_screen.cpp.)
 //
 // A terminal without colours (NO_COLOR, see terminal_abilities.h) gets the
 // same texts in its default colours: only blink and clearing are sent. A
@@ -18,43 +12,24 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 
-#include "console.h"
+#include "line_console.h"
 #include "terminal_abilities.h"
 
 namespace suite {
 
-class TerminalLineConsole final : public Console {
-public:
-    // The colour the console takes as the terminal's default.
-    static constexpr std::uint8_t kDefaultAttribute = colour::kLightGrey;
+// The drawing of a line console on an output of `abilities`, by the table
+// above.
+LineDrawing line_drawing_for(const TerminalAbilities& abilities);
 
-    TerminalLineConsole(int descriptor, const TerminalAbilities& abilities);
-    ~TerminalLineConsole();
+// A file descriptor as a line console's output.
+class DescriptorOutput final : public LineOutput {
+public:
+    explicit DescriptorOutput(int descriptor) : descriptor_(descriptor) {}
+    bool write(const char* bytes, std::size_t length) override;
 
 private:
-    void put_attribute() override;
-    void put_text(const char* cp852, std::size_t length) override;
-    void put_word(const char* word, std::size_t length) override;
-    void put_line_end() override;
-    void put_clear() override;
-    void put_flush() override;
-    void put_release() override;
-
-    void apply_attribute();
-    void emit(const char* bytes, std::size_t length);
-    void emit(const char* text);
-
-    void apply_blink();
-
     int descriptor_;
-    TerminalAbilities abilities_;
-    bool pending_ = false;   // the attribute changed since the last sequence
-    bool coloured_ = false;  // an SGR other than the default is in force
-    bool gone_ = false;      // the output has closed: nothing more is written
-    std::size_t length_ = 0;
-    char buffer_[4096];
 };
 
 }  // namespace suite

@@ -4,8 +4,6 @@ namespace suite {
 
 namespace {
 
-constexpr std::uint8_t kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
 // The VGA's standard text colours, 0 to 15.
 constexpr Rgb kTextColours[16] = {
     {0, 0, 0},     {0, 0, 170},     {0, 170, 0},    {0, 170, 170},   {170, 0, 0},   {170, 0, 170},
@@ -38,10 +36,6 @@ Rgb palette_colour(unsigned index) {
 }
 
 }  // namespace
-
-std::uint8_t ansi_number(std::uint8_t pc_colour) {
-    return static_cast<std::uint8_t>((pc_colour & 8) | kAnsiOfPc[pc_colour & 7]);
-}
 
 std::uint8_t nearest_text_colour(Rgb colour) {
     std::uint8_t best = 0;

@@ -19,6 +19,8 @@
 
 #include <cstdint>
 
+#include "line_console.h"  // ansi_number()
+
 namespace suite {
 
 struct Rgb {
@@ -28,8 +30,6 @@ struct Rgb {
     bool operator==(const Rgb&) const = default;
 };
 
-// The ANSI colour number (0 to 15) of PC text colour 0 to 15.
-std::uint8_t ansi_number(std::uint8_t pc_colour);
 // The PC text colour (0 to 15) nearest to `colour`.
 std::uint8_t nearest_text_colour(Rgb colour);
 // The index (16 to 255) of xterm's palette nearest to `colour`.

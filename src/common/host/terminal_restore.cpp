@@ -37,18 +37,19 @@ void on_signal(int number) {
 
 }  // namespace
 
-void write_all(int descriptor, const char* bytes, std::size_t length) {
+bool write_all(int descriptor, const char* bytes, std::size_t length) {
     while (length > 0) {
         ssize_t count = ::write(descriptor, bytes, length);
         if (count < 0 && errno == EINTR) {
             continue;
         }
         if (count <= 0) {
-            return;
+            return false;
         }
         bytes += count;
         length -= static_cast<std::size_t>(count);
     }
+    return true;
 }
 
 void install_handlers() {

@@ -14,8 +14,8 @@
 namespace suite::terminal {
 
 // Writes every byte to `descriptor`, again after an interruption; gives up
-// at the first failure. Async-signal-safe.
-void write_all(int descriptor, const char* bytes, std::size_t length);
+// at the first failure (false). Async-signal-safe.
+bool write_all(int descriptor, const char* bytes, std::size_t length);
 
 // Installs the handlers that restore the terminal before a signal ends the
 // program; remove_handlers() puts the previous ones back.

@@ -7,8 +7,9 @@
 namespace suite::platform {
 
 Console& text_console() {
-    static TerminalLineConsole console(
-        STDOUT_FILENO, abilities_of(::isatty(STDOUT_FILENO) == 1, this_environment()));
+    static DescriptorOutput output(STDOUT_FILENO);
+    static LineConsole console(
+        output, line_drawing_for(abilities_of(::isatty(STDOUT_FILENO) == 1, this_environment())));
     return console;
 }
 

@@ -53,11 +53,4 @@ ConsoleOutput console_output_for(const ConsoleReport& report);
 // console cannot show, is left out).
 std::uint16_t console_attribute(std::uint8_t attribute, std::uint16_t found);
 
-// The longest SGR sequence vt_colours() writes.
-inline constexpr std::size_t kVtColoursMost = 16;
-// Writes into `out` the SGR sequence that sets PC attribute `attribute`,
-// the parts equal to the starting colour in the console's own colours (and
-// blink as SGR 5); returns its length.
-std::size_t vt_colours(std::uint8_t attribute, char* out);
-
 }  // namespace suite::windows_console
