@@ -1,20 +1,65 @@
 // Messages that several programs show the same way.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include "console.h"
 #include "file.h"
 
 namespace suite {
 
+// One message of a program: a line in `colour`, built piece by piece, then,
+// once the message goes out of scope, an empty line in the starting colour.
+//
+//     Message(console, colour::kLightRed).text("File ").word(name).text(" is empty.");
+class Message {
+public:
+    Message(Console& console, std::uint8_t foreground) : console_(console) {
+        console.set_foreground(foreground);
+    }
+    ~Message() {
+        console_.end_line();
+        console_.restore_starting_colour();
+        console_.end_line();
+    }
+    Message(const Message&) = delete;
+    Message& operator=(const Message&) = delete;
+
+    Message& text(const char* cp852) {
+        console_.text(cp852);
+        return *this;
+    }
+    Message& text(const char* cp852, std::size_t length) {
+        console_.text(cp852, length);
+        return *this;
+    }
+    // A command-line word (a file name), as typed.
+    Message& word(const char* word) {
+        console_.write_word(word);
+        return *this;
+    }
+    Message& number(std::int64_t value) {
+        console_.number(value);
+        return *this;
+    }
+    Console& console() { return console_; }
+
+private:
+    Console& console_;
+};
+
+// The line of a program that has done its work, in `foreground` ("OK!" in
+// white, "Convert: O.K." in green), then an empty line in the starting
+// colour.
+inline void show_success(Console& console, std::uint8_t foreground, const char* text) {
+    Message(console, foreground).text(text);
+}
+
 // A file that could not be opened or created: `message` and the file's name
 // as typed in light red, then an empty line in the starting colour.
 inline void show_file_error(Console& console, const char* message, const char* name) {
-    console.set_foreground(colour::kLightRed);
-    console.text(message);
-    console.write_word(name);
-    console.end_line();
-    console.restore_starting_colour();
-    console.end_line();
+    Message(console, colour::kLightRed).text(message).word(name);
 }
 
 // The usage screen of a converter of one file into another: `banner` and
@@ -40,12 +85,7 @@ inline void show_usage(Console& console, const char* banner, const char* descrip
 // (" is compressed.") in light red, then an empty line in the starting
 // colour.
 inline void show_refusal(Console& console, const char* name, const char* ending) {
-    console.set_foreground(colour::kLightRed);
-    console.text("File ");
-    console.write_word(name);
-    console.line(ending);
-    console.restore_starting_colour();
-    console.end_line();
+    Message(console, colour::kLightRed).text("File ").word(name).text(ending);
 }
 
 // Opens the input `name` for reading, for a program that reports a failure
