@@ -15,8 +15,13 @@ class Words {
 public:
     static constexpr int kMaxWords = 64;
 
+    // How many words the command line held, kept or not.
     int count() const { return count_; }
-    const char* operator[](int index) const { return words_[index]; }
+    // The word at `index`; an empty word past the kept ones, so that a loop
+    // up to count() never reads outside them.
+    const char* operator[](int index) const {
+        return index >= 0 && index < kMaxWords && index < count_ ? words_[index] : "";
+    }
 
     // Adds a word; words past kMaxWords are counted but not kept, so a
     // program that needs exactly two still sees that there are too many.

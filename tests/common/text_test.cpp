@@ -49,6 +49,10 @@ TEST(Words, WordsPastTheLimitAreStillCounted) {
         words.add("x");
     }
     EXPECT_EQ(words.count(), Words::kMaxWords + 3);
+    // A loop up to count() reads empty words past the kept ones.
+    EXPECT_STREQ(words[Words::kMaxWords - 1], "x");
+    EXPECT_STREQ(words[Words::kMaxWords + 2], "");
+    EXPECT_STREQ(words[-1], "");
 }
 
 TEST(Decimal, NoLeadingBlanksOrZerosAndASign) {
