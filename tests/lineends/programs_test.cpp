@@ -1,8 +1,13 @@
 // to9b and from9b as whole processes: exit codes, files and the failure line.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "process.h"
 #include "temp_dir.h"
@@ -82,19 +87,36 @@ TEST(Programs, FullDiskEndsWith101AndNoReport) {
     }
 }
 
-// A file of the system's own whose stated size is larger than what can be
-// read from it stands for a file that shrinks while it is read.
+// A file that shrinks while from9b reads it: from9b takes its size, fills
+// the pipe it writes to and waits there, nobody reading, until the test
+// has cut the file short; then it reads the rest, less than the size, to
+// its end.
 TEST(Programs, InputShorterThanItsSizeEndsFrom9bWith100) {
-    const char* shrinking = "/sys/kernel/mm/transparent_hugepage/enabled";
-    struct stat status {};
-    if (::stat(shrinking, &status) != 0 || status.st_size <= 0 ||
-        read_file(shrinking).size() >= static_cast<std::size_t>(status.st_size)) {
-        GTEST_SKIP() << "no file that reads shorter than its size";
-    }
     TempDir dir;
-    expect_failure(run_process(program_path("from9b"), {shrinking, "out"}, dir.path()), 100,
-                   "Runtime error 100 at 0003:");
-    EXPECT_TRUE(suite::test::file_exists(dir / "out"));
+    write_file(dir / "in", std::string(8 << 20, '\x9b'));
+    ASSERT_EQ(::mkfifo((dir / "out").c_str(), 0644), 0);
+    const int reader = ::open((dir / "out").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    suite::test::ProcessResult result{};
+    std::thread run([&] {
+        result = run_process(program_path("from9b"), {"in", "out"}, dir.path());
+    });
+
+    // A full pipe: from9b waits in its write.
+    const int capacity = ::fcntl(reader, F_GETPIPE_SZ);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (int held = 0; held < capacity && std::chrono::steady_clock::now() < end;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ::ioctl(reader, FIONREAD, &held);
+    }
+    EXPECT_EQ(::truncate((dir / "in").c_str(), 1000), 0);
+    ::fcntl(reader, F_SETFL, 0);
+    char buffer[65536];
+    while (::read(reader, buffer, sizeof buffer) > 0) {
+    }
+    ::close(reader);
+    run.join();
+    expect_failure(result, 100, "Runtime error 100 at 0003:");
 }
 
 }  // namespace
