@@ -53,19 +53,11 @@ std::string repeated(const std::string& piece, std::size_t times) {
     return text;
 }
 
-struct HostRun {
-    ProcessResult result;
-    std::string output_file;
-};
-
-HostRun run_on_host(const std::string& program, const std::vector<std::string>& arguments,
+// The host program in a folder that holds `input` as IN.TXT; it writes
+// OUT.TXT.
+HostRun run_on_host(const std::string& program, const std::vector<std::string>& words,
                     const std::string& input = "") {
-    TempDir dir;
-    write_file(dir / "IN.TXT", input);
-    ProcessResult result = run_process(program_path(program), arguments, dir.path());
-    std::string output =
-        file_exists(dir / "OUT.TXT") ? read_file(dir / "OUT.TXT") : std::string("(none)");
-    return HostRun{result, output};
+    return suite::test::run_on_host(program, words, "IN.TXT", input, "OUT.TXT");
 }
 
 struct Program {

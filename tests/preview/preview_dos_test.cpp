@@ -24,44 +24,11 @@ using picture::test::patterned_bmp;
 using picture::test::picquad_gfx;
 using Runs = std::vector<TextRun>;
 
-const char kNoFile[] = "(no file)";
-
-struct HostRun {
-    ProcessResult result;
-    std::string output_file;
-};
-
-// The host program on the same input under the same name.
-HostRun run_on_host(const std::string& program, const std::string& input_name,
-                    const std::string& input, const std::string& output_name) {
-    TempDir dir;
-    if (input != kNoFile) {
-        write_file(dir / input_name, input);
-    }
-    ProcessResult result =
-        run_process(program_path(program), {input_name, output_name}, dir.path());
-    return HostRun{result, file_exists(dir / output_name) ? read_file(dir / output_name) : kNoFile};
-}
-
-std::string converted(const char* converter, const std::string& input) {
-    TempDir dir;
-    write_file(dir / "in", input);
-    run_process(program_path(converter), {"in", "out"}, dir.path());
-    return read_file(dir / "out");
-}
-
-struct Case {
-    const char* what;
-    const char* program;  // on the host; upper case with .EXE on DOS
-    const char* input_name;
-    std::string input;  // or kNoFile
-};
-
 TEST(PreviewsOnDos, SameFilesAndTextsAsTheHostAndTheDosExitCodes) {
     const std::string recording = sound::test::wav_file(1, 22050, 100001, noise(100001));
     const std::string smp_header = "DIG" + std::string(13, '\0') + std::string("\x02\x00\x40", 3);
     const std::string dig_header = "DIG" + std::string(16, '\0') + std::string("\x02\x00\x40", 3);
-    const Case cases[] = {
+    const std::vector<ConversionCase> cases = {
         {"the sunset", "gfx2bmp", "SUNSET.GFX",
          picquad_gfx(read_file(SUITE_EXAMPLES_DIR "/picture/sunset.bmp"))},
         {"an odd width", "gfx2bmp", "ODD.GFX", picquad_gfx(patterned_bmp(163, 5))},
@@ -80,32 +47,7 @@ TEST(PreviewsOnDos, SameFilesAndTextsAsTheHostAndTheDosExitCodes) {
         {"zeros", "dig2wav", "ZEROS.DIG", dig_header + std::string("\0\x12\0", 3)},
         {"short", "dig2wav", "SHORT.DIG", dig_header.substr(0, 20)},
     };
-    DosMachine dos;
-    std::vector<int> steps;
-    for (const Case& c : cases) {
-        if (c.input != kNoFile) {
-            dos.put_file(c.input_name, c.input);
-        }
-        dos.clear_screen(kGreyOnBlack);
-        std::string program = c.program;
-        for (char& letter : program) {
-            letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
-        }
-        const std::string output = "OUT" + std::to_string(steps.size()) + ".BIN";
-        steps.push_back(dos.run(program + ".EXE", std::string(c.input_name) + " " + output));
-    }
-    dos.start();
-
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
-        const Case& c = cases[i];
-        SCOPED_TRACE(std::string(c.program) + ", " + c.what);
-        const std::string output = "OUT" + std::to_string(i) + ".BIN";
-        const HostRun host = run_on_host(c.program, c.input_name, c.input, output);
-        EXPECT_EQ(dos.exit_code(steps[i]), dos_exit_code_for(host.result));
-        EXPECT_EQ(dos.has_file(output) ? dos.file(output) : kNoFile, host.output_file);
-        EXPECT_EQ(screen_as_host_text(dos.screen(steps[i])), host.result.output)
-            << dos.screen(steps[i]).dump();
-    }
+    expect_dos_conversions_as_host(cases, ".BIN");
 }
 
 TEST(PreviewsOnDos, ScreensInTheirColoursAndAPictureLargerThanDosMemoryRefused) {
@@ -146,7 +88,9 @@ TEST(PreviewsOnDos, ScreensInTheirColoursAndAPictureLargerThanDosMemoryRefused) 
     EXPECT_FALSE(dos.has_file("RATE.WAV"));
 
     // The host has the memory.
-    EXPECT_EQ(run_on_host("gfx2bmp", "HUGE.GFX", huge, "HUGE.BMP").result.output, "OK!\n\n");
+    EXPECT_EQ(run_on_host("gfx2bmp", {"HUGE.GFX", "HUGE.BMP"}, "HUGE.GFX", huge, "HUGE.BMP")
+                  .result.output,
+              "OK!\n\n");
 }
 
 }  // namespace

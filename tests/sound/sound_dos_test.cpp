@@ -24,21 +24,11 @@ using namespace suite::test::attributes;
 
 using sound::test::wav_file;
 
-struct HostRun {
-    ProcessResult result;
-    std::string output_file;
-};
-
 // The host program on the same input, typed with the same name.
 HostRun run_on_host(const std::string& program, const std::string& typed_name,
                     const std::string& input, const std::string& output_name) {
-    TempDir dir;
-    write_file(dir / typed_name, input);
-    ProcessResult result =
-        run_process(program_path(program), {typed_name, output_name}, dir.path());
-    std::string output =
-        file_exists(dir / output_name) ? read_file(dir / output_name) : std::string("(none)");
-    return HostRun{result, output};
+    return suite::test::run_on_host(program, {typed_name, output_name}, typed_name, input,
+                                    output_name);
 }
 
 // 32-bit float stereo at 44100 Hz with a LIST chunk of 4 bytes before the
