@@ -413,6 +413,42 @@ TEST(AtrdiskWrites, ImagesAsDosWritesThem) {
     EXPECT_EQ(disk.files[1].sectors, (std::vector<unsigned>{5, 6, 7}));
 }
 
+// create --double makes DOS 2's double-density disk: 720 sectors of 256
+// bytes behind a header that says so, the first three of 128 bytes, and
+// files of 253 bytes a sector.
+TEST(AtrdiskWrites, ADoubleDensityDisk) {
+    TempDir dir;
+    const std::vector<File> files = {
+        {"NOTE.TXT", atari_text(30)}, {"GAME.XEX", noise(5000, 8)}, {"EMPTY", ""}};
+    std::vector<std::string> words = {"create", "--double", "dd.atr"};
+    for (const File& file : files) {
+        write_file(dir / file.name, file.data);
+        words.push_back(file.name);
+    }
+    const ProcessResult created = atrdisk(words, dir.path());
+    ASSERT_EQ(created.exit_code, 0) << created.output;
+    // 560 bytes: 3 sectors of 253; 5000: 20; an empty file: 1.
+    EXPECT_EQ(created.output,
+              "Added     : NOTE.TXT, 3 sectors\n"
+              "Added     : GAME.XEX, 20 sectors\n"
+              "Added     : EMPTY, 1 sector\n"
+              "683 FREE SECTORS\n\n");
+    const std::string image = read_file(dir / "dd.atr");
+    ASSERT_EQ(image.size(), 16u + 3 * 128 + 717 * 256);
+    // 183,936 bytes of sectors: 11,496 paragraphs (0x2CE8), sectors of 256 bytes.
+    EXPECT_EQ(image.substr(0, 7), std::string("\x96\x02\xE8\x2C\x00\x01\x00", 7));
+    const DiskContents disk = read_disk(image);
+    EXPECT_EQ(disk.geometry.sector_size, 256u);
+    EXPECT_EQ(disk.geometry.sector_count, 720u);
+    expect_files(disk, files);
+    EXPECT_EQ(disk.files[0].sectors, (std::vector<unsigned>{4, 5, 6}));
+    EXPECT_EQ(disk.free_sectors, 707u - 24);
+    EXPECT_EQ(atrdisk({"list", "dd.atr"}, dir.path()).output,
+              "Disk      : dd.atr\nLayout    : " + kDouble +
+                  "\n\n  NOTE     TXT 003\n  GAME     XEX 020\n  EMPTY        001\n"
+                  "683 FREE SECTORS\n\n");
+}
+
 // DOS reads the directory up to its first entry never used: a file added
 // there keeps the entry after it the end, whatever an older disk left there.
 TEST(AtrdiskWrites, TheDirectoryEndsAfterTheLastFile) {
@@ -808,6 +844,8 @@ TEST(Atrdisk, ShowsHowToCallItForWrongWords) {
     write_file(dir / "a", "a");
     EXPECT_EQ(atrdisk({"CREATE", "--ENHANCED", "disk.atr", "a"}, dir.path()).exit_code, 0);
     EXPECT_EQ(read_disk(read_file(dir / "disk.atr")).geometry.sector_count, 1040u);
+    EXPECT_EQ(atrdisk({"CREATE", "--DOUBLE", "dd.atr", "a"}, dir.path()).exit_code, 0);
+    EXPECT_EQ(read_disk(read_file(dir / "dd.atr")).geometry.sector_size, 256u);
 }
 
 }  // namespace
