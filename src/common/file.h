@@ -123,9 +123,9 @@ public:
     // write the file stays open, for discard().
     DosError try_write(const std::uint8_t* bytes, std::size_t size);
     DosError try_close();
-    // Gives up a file being written: closes it without writing out its
-    // buffer and deletes it, whatever fails on the way (a replacement is
-    // taken away, as close() does).
+    // Gives up a file made by create_new() (or a replacement): closes it
+    // without writing out its buffer and deletes it, whatever fails on the
+    // way.
     void discard();
 
     // Deletes a (closed) file by name; a failure ends the program.
