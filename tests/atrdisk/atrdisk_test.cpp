@@ -230,12 +230,18 @@ TEST(AtrdiskReads, EntriesOtherToolsWrote) {
         const ProcessResult one = atrdisk({"extract", "in.atr", c.word, "-C", "one"}, dir.path());
         EXPECT_EQ(one.exit_code, 0) << one.output;
         EXPECT_EQ(names_in(dir / "one"), std::vector<std::string>{c.extracted});
+        // A file added beside it leaves its entry as it was.
+        write_file(dir / "new.txt", "new");
+        ASSERT_EQ(atrdisk({"add", "in.atr", "new.txt"}, dir.path()).exit_code, 0);
+        EXPECT_EQ(read_file(dir / "in.atr").substr(16 + 360 * 128 + 16, 16),
+                  image.substr(16 + 360 * 128 + 16, 16));
         const ProcessResult deleted = atrdisk({"delete", "in.atr", c.word, "kept.txt"}, dir.path());
         EXPECT_EQ(deleted.exit_code, 0) << deleted.output;
         const DiskContents disk = read_disk(read_file(dir / "in.atr"));
         EXPECT_EQ(disk.faults, std::vector<std::string>{});
-        EXPECT_EQ(disk.files.size(), 0u);
-        EXPECT_EQ(disk.free_sectors, 707u);
+        ASSERT_EQ(disk.files.size(), 1u);
+        EXPECT_EQ(disk.files[0].name, "NEW.TXT");
+        EXPECT_EQ(disk.free_sectors, 706u);
     }
 }
 
