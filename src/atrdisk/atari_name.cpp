@@ -9,7 +9,6 @@ namespace {
 
 using formats::kExtensionLength;
 using formats::kNameLength;
-using formats::kStoredNameLength;
 
 bool is_letter(char c) { return c >= 'A' && c <= 'Z'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -25,24 +24,6 @@ const char* last_part(const char* path) {
         }
     }
     return part;
-}
-
-// A stored part: its characters up to the first blank, and blanks only after them.
-bool is_stored_part(const std::uint8_t* part, std::size_t width, bool first_part) {
-    std::size_t length = 0;
-    while (length < width && part[length] != ' ') {
-        const char c = static_cast<char>(part[length]);
-        if (!is_letter(c) && !(is_digit(c) && !(first_part && length == 0))) {
-            return false;
-        }
-        ++length;
-    }
-    for (std::size_t i = length; i < width; ++i) {
-        if (part[i] != ' ') {
-            return false;
-        }
-    }
-    return !first_part || length > 0;
 }
 
 }  // namespace
@@ -106,27 +87,8 @@ const char* rule_text(NameRule rule) {
     return "";
 }
 
-bool is_stored_name(const std::uint8_t* stored) {
-    return is_stored_part(stored, kNameLength, true) &&
-           is_stored_part(stored + kNameLength, kExtensionLength, false);
-}
-
-void pc_name(const AtariName& name, char (&out)[kPcNameSize]) {
-    std::size_t length = 0;
-    for (std::size_t i = 0; i < kNameLength && name.stored[i] != ' '; ++i) {
-        out[length++] = name.stored[i];
-    }
-    if (name.stored[kNameLength] != ' ') {
-        out[length++] = '.';
-        for (std::size_t i = kNameLength; i < kStoredNameLength && name.stored[i] != ' '; ++i) {
-            out[length++] = name.stored[i];
-        }
-    }
-    out[length] = 0;
-}
-
 bool same_name(const AtariName& a, const AtariName& b) {
-    for (std::size_t i = 0; i < kStoredNameLength; ++i) {
+    for (std::size_t i = 0; i < formats::kStoredNameLength; ++i) {
         if (a.stored[i] != b.stored[i]) {
             return false;
         }

@@ -5,7 +5,8 @@
 // upper case, each part filled with blanks. A PC name becomes such a name
 // with its letters in upper case, its dot between the two parts; a PC name
 // that cannot become one is refused with the rule it breaks, never changed
-// into another.
+// into another. (Names other tools wrote on a disk are read as they stand:
+// see entry_name.h.)
 #pragma once
 
 #include <cstddef>
@@ -43,14 +44,6 @@ NameRule atari_name_of_path(const char* path, AtariName& name);
 
 // The rule, as the words that end a refusal ("the first must be a letter").
 const char* rule_text(NameRule rule);
-
-// True when `stored` (kStoredNameLength bytes) is a name DOS takes.
-bool is_stored_name(const std::uint8_t* stored);
-
-// The name as the PC writes it, "NAME.EXT" (or "NAME" with no extension),
-// with its ending 0.
-inline constexpr std::size_t kPcNameSize = formats::kStoredNameLength + 2;
-void pc_name(const AtariName& name, char (&out)[kPcNameSize]);
 
 bool same_name(const AtariName& a, const AtariName& b);
 

@@ -7,6 +7,7 @@
 #include "console.h"
 #include "decimal.h"
 #include "disk.h"
+#include "entry_name.h"
 #include "exit_codes.h"
 #include "failure.h"
 #include "file.h"
@@ -32,7 +33,7 @@ enum class Command { create, add, list, extract, remove };
 // What the command line asks for.
 struct Request {
     Command command = Command::list;
-    bool enhanced = false;
+    const Dos2Layout* layout = nullptr;  // create's density, when one is asked for
     const char* image = nullptr;
     const char* directory = nullptr;  // extract's -C
     const char* names[kMostNames] = {};
@@ -68,6 +69,16 @@ bool parse_command(const char* word, Command& command) {
     return false;
 }
 
+// create's options: the disk's density.
+bool parse_density(const char* word, const Dos2Layout*& layout) {
+    if (is_word(word, "--enhanced")) {
+        layout = &formats::kEnhancedDensity;
+    } else if (is_word(word, "--double")) {
+        layout = &formats::kDoubleDensity;
+    }
+    return layout != nullptr;
+}
+
 // False for words that make no request: the usage screen.
 bool parse_request(const suite::Words& words, Request& request) {
     if (words.count() < 2 || words.count() > kMostNames ||
@@ -76,11 +87,12 @@ bool parse_request(const suite::Words& words, Request& request) {
     }
     for (int i = 1; i < words.count(); ++i) {
         const char* word = words[i];
-        if (request.command == Command::create && is_word(word, "--enhanced") &&
-            !request.enhanced) {
-            request.enhanced = true;
-        } else if (request.command == Command::extract && is_word(word, "-c") &&
-                   request.directory == nullptr && i + 1 < words.count()) {
+        if (request.command == Command::create && request.layout == nullptr &&
+            parse_density(word, request.layout)) {
+            continue;
+        }
+        if (request.command == Command::extract && is_word(word, "-c") &&
+            request.directory == nullptr && i + 1 < words.count()) {
             request.directory = words[++i];
         } else if (word[0] == '-') {
             return false;
@@ -112,7 +124,7 @@ void show_usage(Console& console) {
     console.line("Files on ATR disk images of DOS 2.0S and DOS 2.5");
     console.end_line();
     console.set_foreground(kYellow);
-    console.line("Use:  ATRDISK create [--enhanced] image.atr [file ...]");
+    console.line("Use:  ATRDISK create [--enhanced | --double] image.atr [file ...]");
     console.line("      ATRDISK add image.atr file ...");
     console.line("      ATRDISK list image.atr");
     console.line("      ATRDISK extract image.atr [name ...] [-C dir]");
@@ -152,8 +164,8 @@ public:
         return *this;
     }
     Refusal& name(const AtariName& name) {
-        char shown[kPcNameSize];
-        pc_name(name, shown);
+        char shown[kShownNameSize];
+        shown_name(name, shown);
         console_.text(shown);
         return *this;
     }
@@ -183,16 +195,13 @@ void end_report(Console& console) {
     console.end_line();
 }
 
-// The ATARI names of the request's names (for create and add, of the files
-// their paths name); false, with the refusal shown, when one cannot be an
-// ATARI name or two are one.
+// The ATARI names of the files whose paths create and add are given; false,
+// with the refusal shown, when one cannot be an ATARI name or two are one:
+// atrdisk writes no name DOS would not write itself.
 bool take_names(const Request& request, AtariName* names, Console& console) {
-    const bool paths = request.command == Command::create || request.command == Command::add;
     for (int i = 0; i < request.name_count; ++i) {
         const char* word = request.names[i];
-        const NameRule rule =
-            paths ? atari_name_of_path(word, names[i]) : atari_name(word, names[i]);
-        if (rule != NameRule::kept) {
+        if (const NameRule rule = atari_name_of_path(word, names[i]); rule != NameRule::kept) {
             Refusal(console)
                 .text("Name ")
                 .word(word)
@@ -253,7 +262,10 @@ constexpr const char* kFindingTexts[] = {
     "",
     "File %I holds no DOS 2 disk: its VTOC starts with %V, not 2.",
     "Entry %E of the directory of %I has flags DOS does not write: %V.",
-    "Entry %E of the directory of %I has a name DOS does not take.",
+    "Entry %E of the directory of %I is a subdirectory of MyDOS (flags %V), which DOS 2 does "
+    "not read.",
+    "Entry %E of the directory of %I is a file of MyDOS with 16-bit sector links (flags %V), "
+    "which DOS 2 does not read.",
     "Entries %V and %E of the directory of %I are both %N.",
     "%N on %I starts at sector %S, outside the files.",
     "The chain of %N on %I leaves the files: sector %V leads to %S.",
@@ -368,18 +380,24 @@ private:
     suite::File& file_;
 };
 
+// The bytes of an extracted file into a file of the PC; after a failed
+// write the rest is passed by, and error() says why.
 class FileSink final : public ByteSink {
 public:
     explicit FileSink(suite::File& file) : file_(file) {}
     void write(const std::uint8_t* bytes, std::size_t size) override {
-        file_.write(bytes, size);
-        written_ += size;
+        if (error_ == suite::kOk) {
+            error_ = file_.try_write(bytes, size);
+            written_ += size;
+        }
     }
     std::uint64_t written() const { return written_; }
+    suite::DosError error() const { return error_; }
 
 private:
     suite::File& file_;
     std::uint64_t written_ = 0;
+    suite::DosError error_ = suite::kOk;
 };
 
 // Adds the request's files under `names`, their sectors into `sectors`;
@@ -416,8 +434,8 @@ void show_added(const Request& request, const AtariName* names, const unsigned* 
                 const FileSystem& files, Console& console) {
     console.set_foreground(kWhite);
     for (int i = 0; i < request.name_count; ++i) {
-        char shown[kPcNameSize];
-        pc_name(names[i], shown);
+        char shown[kShownNameSize];
+        shown_name(names[i], shown);
         console.text("Added     : ");
         console.text(shown);
         console.text(", ");
@@ -457,7 +475,7 @@ int create_image(const Request& request, Console& console) {
         return suite::kExitFailure;
     }
     const Dos2Layout& layout =
-        request.enhanced ? formats::kEnhancedDensity : formats::kSingleDensity;
+        request.layout != nullptr ? *request.layout : formats::kSingleDensity;
     Disk disk;
     if (!disk.allocate(formats::AtrGeometry{layout.sector_size, layout.sector_count})) {
         suite::fail(suite::kOutOfMemory, suite::Operation::memory);
@@ -518,10 +536,12 @@ void show_directory(const char* image, const Dos2Layout& layout, const FileSyste
             continue;
         }
         const Entry& entry = files.entry(number);
+        char shown[kShownNameSize];
         console.text(entry.locked() ? "* " : "  ");
-        console.text(entry.name.stored, formats::kNameLength);
+        console.text(shown, show_stored(entry.name.stored, formats::kNameLength, shown));
         console.text(" ");
-        console.text(entry.name.stored + formats::kNameLength, formats::kExtensionLength);
+        console.text(shown, show_stored(entry.name.stored + formats::kNameLength,
+                                        formats::kExtensionLength, shown));
         console.text(" ");
         show_count(console, entry.sectors);
         console.end_line();
@@ -548,14 +568,23 @@ int list_image(const Request& request, Console& console) {
     return suite::kExitSuccess;
 }
 
+// The file whose name, as it stands on the disk, is `word` as typed.
+bool find_spelled(const FileSystem& files, const char* word, unsigned& number) {
+    for (unsigned candidate = 0; candidate < files.entry_count(); ++candidate) {
+        if (files.is_file(candidate) && is_spelled(word, files.entry(candidate).name)) {
+            number = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
 // The numbers of the files the request names, or of every file when it
 // names none; false, with the refusal shown, when one is not on the disk.
+// A name is the file's as it stands on the disk (one another tool wrote in
+// lower case, say), else the ATARI name it spells, in either case.
 bool named_files(const Request& request, const FileSystem& files, unsigned* numbers, int& count,
                  Console& console) {
-    AtariName names[kMostNames];
-    if (!take_names(request, names, console)) {
-        return false;
-    }
     count = 0;
     if (request.name_count == 0) {
         for (unsigned number = 0; number < files.entry_count(); ++number) {
@@ -566,27 +595,53 @@ bool named_files(const Request& request, const FileSystem& files, unsigned* numb
         return true;
     }
     for (int i = 0; i < request.name_count; ++i) {
-        if (!files.find(names[i], numbers[count++])) {
-            Refusal(console)
-                .text("Disk ")
-                .word(request.image)
-                .text(" holds no file ")
-                .name(names[i])
-                .text(".");
-            return false;
+        const char* word = request.names[i];
+        unsigned& number = numbers[count++];
+        if (!find_spelled(files, word, number)) {
+            AtariName name;
+            if (const NameRule rule = atari_name(word, name); rule != NameRule::kept) {
+                Refusal(console)
+                    .text("Name ")
+                    .word(word)
+                    .text(" is no ATARI name: ")
+                    .text(rule_text(rule))
+                    .text(".");
+                return false;
+            }
+            if (!files.find(name, number)) {
+                Refusal(console)
+                    .text("Disk ")
+                    .word(request.image)
+                    .text(" holds no file ")
+                    .name(name)
+                    .text(".");
+                return false;
+            }
+        }
+        for (int earlier = 0; earlier < i; ++earlier) {
+            if (numbers[earlier] == number) {
+                Refusal(console)
+                    .text("Names ")
+                    .word(request.names[earlier])
+                    .text(" and ")
+                    .word(word)
+                    .text(" are one ATARI name, ")
+                    .name(files.entry(number).name)
+                    .text(".");
+                return false;
+            }
         }
     }
     return true;
 }
 
-// The PC's path of an extracted file: its name in the directory `directory`
-// (the current one when null). False when it does not fit, or the name is
-// not one of the letters, digits and dot an ATARI name has, so that no name
-// from a disk can lead elsewhere.
+// The PC's path of an extracted file: its PC name (see entry_name.h) in the
+// folder `directory` (the current one when null); false when it does not
+// fit.
 bool extracted_path(const char* directory, const AtariName& name,
                     char (&path)[suite::kFileNameCapacity]) {
-    char shown[kPcNameSize];
-    pc_name(name, shown);
+    char pc_name[kExtractedNameSize];
+    extracted_name(name, pc_name);
     std::size_t length = 0;
     if (directory != nullptr) {
         for (; directory[length] != 0; ++length) {
@@ -599,18 +654,121 @@ bool extracted_path(const char* directory, const AtariName& name,
             path[length++] = path_separator();
         }
     }
-    for (const char* at = shown; *at != 0; ++at) {
-        const char c = *at;
-        const bool kept = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.';
-        if (!kept || length + 1 >= sizeof path) {
+    for (const char* at = pc_name; *at != 0; ++at) {
+        if (length + 1 >= sizeof path) {
             return false;
         }
-        path[length++] = c;
+        path[length++] = *at;
     }
     path[length] = 0;
     return true;
 }
 
+// Checks, before anything is written, that every file can be extracted:
+// its path fits, no file of the PC has its name, and no two of the files
+// would take one name (to a PC that ignores case); false, with the refusal
+// shown, when one cannot.
+bool check_extracted(const Request& request, const FileSystem& files, const unsigned* numbers,
+                     int count, Console& console) {
+    char path[suite::kFileNameCapacity];
+    for (int i = 0; i < count; ++i) {
+        const AtariName& name = files.entry(numbers[i]).name;
+        if (!extracted_path(request.directory, name, path)) {
+            suite::show_file_error(console, "Error by creating file : ",
+                                   request.directory != nullptr ? request.directory : "");
+            return false;
+        }
+        if (suite::platform::entry_exists(path)) {
+            Refusal(console).text("File ").word(path).text(" exists: ATRDISK overwrites no file.");
+            return false;
+        }
+        char pc_name[kExtractedNameSize];
+        extracted_name(name, pc_name);
+        for (int earlier = 0; earlier < i; ++earlier) {
+            const AtariName& earlier_name = files.entry(numbers[earlier]).name;
+            char earlier_pc_name[kExtractedNameSize];
+            extracted_name(earlier_name, earlier_pc_name);
+            if (same_pc_name(earlier_pc_name, pc_name)) {
+                Refusal(console)
+                    .text("Files ")
+                    .name(earlier_name)
+                    .text(" and ")
+                    .name(name)
+                    .text(" on ")
+                    .word(request.image)
+                    .text(" are one name on the PC, ")
+                    .text(pc_name)
+                    .text(".");
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool same_text(const char* a, const char* b) {
+    for (; *a != 0 && *a == *b; ++a, ++b) {
+    }
+    return *a == *b;
+}
+
+// What a failed write of an extracted file says of its reason.
+const char* write_failure_text(suite::DosError error) {
+    switch (error) {
+        case suite::kWriteFailure:
+            return "the disk is full";
+        case suite::kAccessDenied:
+            return "access denied";
+        default:
+            return "the system refused it";
+    }
+}
+
+// Copies file `number` to `path`, a new file; false, with the message
+// shown, when it cannot be created or written, and then nothing of it is
+// left on the PC.
+bool extract_file(const FileSystem& files, unsigned number, const char* path, Console& console) {
+    suite::File output;
+    const suite::DosError created = output.create_new(path);
+    if (created == suite::kFileExists) {
+        Refusal(console).text("File ").word(path).text(" exists: ATRDISK overwrites no file.");
+        return false;
+    }
+    if (created != suite::kOk) {
+        suite::show_file_error(console, "Error by creating file : ", path);
+        return false;
+    }
+    FileSink sink(output);
+    files.extract(number, sink);
+    const suite::DosError written = sink.error() != suite::kOk ? sink.error() : output.try_close();
+    if (written != suite::kOk) {
+        output.discard();
+        Refusal(console)
+            .text("Error by writing file : ")
+            .word(path)
+            .text(" (")
+            .text(write_failure_text(written))
+            .text("): nothing of it is kept.");
+        return false;
+    }
+    const Entry& entry = files.entry(number);
+    char shown[kShownNameSize];
+    shown_name(entry.name, shown);
+    console.text("Extracted : ");
+    console.text(shown);
+    char pc_name[kExtractedNameSize];
+    extracted_name(entry.name, pc_name);
+    if (!same_text(pc_name, shown)) {
+        console.text(" as ");
+        console.text(pc_name);
+    }
+    console.text(", ");
+    console.number(static_cast<std::int64_t>(sink.written()));
+    console.line(sink.written() == 1 ? " byte" : " bytes");
+    return true;
+}
+
+// Extracts the files named; the ones before a failure stay on the PC.
 int extract_files(const Request& request, Console& console) {
     Disk disk;
     const Dos2Layout* layout = nullptr;
@@ -622,47 +780,17 @@ int extract_files(const Request& request, Console& console) {
         numbers[formats::kDirectoryEntries > kMostNames ? formats::kDirectoryEntries : kMostNames];
     int count = 0;
     if (!read_files(request.image, files, false, console) ||
-        !named_files(request, files, numbers, count, console)) {
+        !named_files(request, files, numbers, count, console) ||
+        !check_extracted(request, files, numbers, count, console)) {
         return suite::kExitFailure;
     }
-    // Nothing is written while any of the files would take the place of one
-    // on the PC.
+    console.set_foreground(kWhite);
     char path[suite::kFileNameCapacity];
     for (int i = 0; i < count; ++i) {
-        if (!extracted_path(request.directory, files.entry(numbers[i]).name, path)) {
-            suite::show_file_error(console, "Error by creating file : ",
-                                   request.directory != nullptr ? request.directory : "");
+        extracted_path(request.directory, files.entry(numbers[i]).name, path);
+        if (!extract_file(files, numbers[i], path, console)) {
             return suite::kExitFailure;
         }
-        if (suite::platform::entry_exists(path)) {
-            Refusal(console).text("File ").word(path).text(" exists: ATRDISK overwrites no file.");
-            return suite::kExitFailure;
-        }
-    }
-    console.set_foreground(kWhite);
-    for (int i = 0; i < count; ++i) {
-        const Entry& entry = files.entry(numbers[i]);
-        extracted_path(request.directory, entry.name, path);
-        suite::File output;
-        const suite::DosError created = output.create_new(path);
-        if (created == suite::kFileExists) {
-            Refusal(console).text("File ").word(path).text(" exists: ATRDISK overwrites no file.");
-            return suite::kExitFailure;
-        }
-        if (created != suite::kOk) {
-            suite::show_file_error(console, "Error by creating file : ", path);
-            return suite::kExitFailure;
-        }
-        FileSink sink(output);
-        files.extract(numbers[i], sink);
-        output.close();
-        char shown[kPcNameSize];
-        pc_name(entry.name, shown);
-        console.text("Extracted : ");
-        console.text(shown);
-        console.text(", ");
-        console.number(static_cast<std::int64_t>(sink.written()));
-        console.line(sink.written() == 1 ? " byte" : " bytes");
     }
     end_report(console);
     return suite::kExitSuccess;
@@ -701,8 +829,8 @@ int delete_files(const Request& request, Console& console) {
     console.set_foreground(kWhite);
     for (int i = 0; i < count; ++i) {
         const Entry& entry = files.entry(numbers[i]);
-        char shown[kPcNameSize];
-        pc_name(entry.name, shown);
+        char shown[kShownNameSize];
+        shown_name(entry.name, shown);
         console.text("Deleted   : ");
         console.text(shown);
         console.text(", ");

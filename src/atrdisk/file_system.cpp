@@ -131,15 +131,21 @@ Check FileSystem::read() {
     for (unsigned number = 0; number < directory_end_; ++number) {
         const Entry& entry = entries_[number];
         const EntryKind kind = entry_kind(entry.flags);
-        if (kind == EntryKind::unknown) {
-            return Check{Finding::unknown_flags, number, 0, entry.flags, 0};
+        switch (kind) {
+            case EntryKind::unknown:
+                return Check{Finding::unknown_flags, number, 0, entry.flags, 0};
+            case EntryKind::subdirectory:
+                return Check{Finding::subdirectory, number, 0, entry.flags, 0};
+            case EntryKind::long_links:
+                return Check{Finding::long_links, number, 0, entry.flags, 0};
+            case EntryKind::file:
+                break;
+            case EntryKind::end:
+            case EntryKind::deleted:
+                continue;
         }
-        if (kind != EntryKind::file) {
-            continue;
-        }
-        if (!is_stored_name(reinterpret_cast<const std::uint8_t*>(entry.name.stored))) {
-            return Check{Finding::bad_name, number, 0, 0, 0};
-        }
+        // Any name is read as it stands, as DOS reads it: only the names
+        // atrdisk writes itself are held to DOS's rules.
         for (unsigned earlier = 0; earlier < number; ++earlier) {
             if (is_file(earlier) && same_name(entries_[earlier].name, entry.name)) {
                 return Check{Finding::same_name, number, 0, earlier, 0};

@@ -4,8 +4,8 @@
 // read() takes in the directory and the VTOC and follows every file's chain
 // from its first sector to its last, so that nothing later reads a sector
 // the file system does not hold: a fault (a chain that loops, leaves the
-// sectors of files or runs into another file's sector, an entry DOS would
-// not write) means the disk cannot be read as DOS 2's. compare_vtoc() then
+// sectors of files or runs into another file's sector, an entry DOS 2
+// would not write) means the disk cannot be read as DOS 2's. compare_vtoc() then
 // says where the VTOC or the directory disagrees with the chains; a disk is
 // written to only when nothing disagrees, so that no file is given a sector
 // another one holds.
@@ -44,7 +44,8 @@ enum class Finding {
     // Faults: the disk cannot be read as DOS 2's.
     not_dos2,         // value: the VTOC's first byte
     unknown_flags,    // entry; value: its flags
-    bad_name,         // entry
+    subdirectory,     // entry; value: its flags
+    long_links,       // entry; value: its flags
     same_name,        // entry (the later one); value: the earlier's number
     first_outside,    // entry; sector: its first
     chain_outside,    // entry; sector: where the chain leads; value: from where

@@ -270,15 +270,21 @@ void File::flush(unsigned line) {
 // ending on a boundary of its pages, which some file systems store far
 // faster than a write that ends inside a page.
 void File::write(const std::uint8_t* bytes, std::size_t size, unsigned line) {
+    fail_unless_ok(try_write(bytes, size), Operation::write, line);
+}
+
+DosError File::try_write(const std::uint8_t* bytes, std::size_t size) {
     const std::size_t room = kFileBufferSize - write_length_;
     if (size <= room) {
         std::memcpy(buffer_ + write_length_, bytes, size);
         write_length_ += size;
-        return;
+        return kOk;
     }
     std::memcpy(buffer_ + write_length_, bytes, room);
     write_length_ = kFileBufferSize;
-    fail_unless_ok(write_out_buffer(), Operation::write, line);
+    if (const DosError error = write_out_buffer(); error != kOk) {
+        return error;
+    }
     bytes += room;
     size -= room;
     const std::size_t whole = size - size % kFileBufferSize;
@@ -289,7 +295,7 @@ void File::write(const std::uint8_t* bytes, std::size_t size, unsigned line) {
             error = kWriteFailure;
         }
         if (error != kOk) {
-            fail_with(error, Operation::write, line);
+            return error;
         }
     }
     std::memcpy(buffer_, bytes + whole, size - whole);
@@ -297,6 +303,7 @@ void File::write(const std::uint8_t* bytes, std::size_t size, unsigned line) {
     // Only now is the whole block the file's: a signal ends the program
     // after it, not inside it.
     platform::at_transfer_boundary();
+    return kOk;
 }
 
 void File::write(const char* text, unsigned line) {
@@ -386,6 +393,33 @@ void File::put_in_place(unsigned line) {
 }
 
 void File::abandon(unsigned line) { close(line); }
+
+DosError File::try_close() {
+    if (!open_) {
+        return kOk;
+    }
+    const DosError error = output_ ? write_out_buffer() : kOk;
+    unregister_file(this);
+    open_ = false;
+    const DosError close_error = platform::close(handle_);
+    return error != kOk ? error : close_error;
+}
+
+void File::discard() {
+    if (beside_[0] != 0) {
+        close();
+        return;
+    }
+    if (open_) {
+        write_length_ = 0;
+        unregister_file(this);
+        open_ = false;
+        platform::close(handle_);
+    }
+    if (name_[0] != 0) {
+        platform::erase(name_);
+    }
+}
 
 void File::erase(const char* name, unsigned line) {
     DosError error = platform::erase(name);

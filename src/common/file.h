@@ -117,6 +117,17 @@ public:
     // was: the name says so where a program gives up its output.
     void abandon(unsigned line = __builtin_LINE());
 
+    // write() and close() for a program that reports a failed write with a
+    // message of its own (a file made by create() or create_new()): the DOS
+    // error number comes back instead of the failure line. After a failed
+    // write the file stays open, for discard().
+    DosError try_write(const std::uint8_t* bytes, std::size_t size);
+    DosError try_close();
+    // Gives up a file made by create_new() (or a replacement): closes it
+    // without writing out its buffer and deletes it, whatever fails on the
+    // way.
+    void discard();
+
     // Deletes a (closed) file by name; a failure ends the program.
     static void erase(const char* name, unsigned line = __builtin_LINE());
 

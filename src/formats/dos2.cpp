@@ -26,7 +26,17 @@ EntryKind entry_kind(std::uint8_t flags) {
     if ((flags & kFlagDeleted) != 0) {
         return EntryKind::deleted;
     }
-    if ((flags & kFlagInUse) != 0 || (flags & kFlagsHighFile) == kFlagsHighFile) {
+    const bool in_use = (flags & kFlagInUse) != 0;
+    if ((flags & kFlagUnused) != 0) {
+        return EntryKind::unknown;
+    }
+    if ((flags & kFlagSubdirectory) != 0) {
+        return in_use ? EntryKind::subdirectory : EntryKind::unknown;
+    }
+    if ((flags & kFlagLongLinks) != 0) {
+        return in_use ? EntryKind::long_links : EntryKind::unknown;
+    }
+    if (in_use || (flags & kFlagsHighFile) == kFlagsHighFile) {
         return EntryKind::file;
     }
     return EntryKind::unknown;

@@ -41,11 +41,21 @@
 // A directory entry: 16 bytes, 8 entries from the start of each directory
 // sector (on a disk of 256-byte sectors the rest of the sector is unused):
 //
-//          0  1      flags: 0x80 deleted, 0x40 in use, 0x20 locked, 0x02
-//                    written by DOS 2, 0x01 open for writing; 0x00 never
-//                    used, which ends the directory. DOS 2.5 marks a file
-//                    with sectors above 719 0x03 (0x23 locked), not 0x40, so
-//                    that DOS 2.0 does not take it for one of its files.
+//          0  1      flags, a bit each:
+//                      0x80  deleted
+//                      0x40  in use
+//                      0x20  locked
+//                      0x10  a subdirectory (MyDOS's; DOS 2 has none)
+//                      0x08  never written
+//                      0x04  a file of MyDOS whose sectors link by 16-bit
+//                            numbers, with no file number (DOS 2 cannot
+//                            follow them)
+//                      0x02  written by DOS 2
+//                      0x01  open for writing
+//                    0x00 never used, which ends the directory. DOS writes
+//                    0x42 for a file (0x62 locked); DOS 2.5 marks a file
+//                    with sectors above 719 0x03 (0x23 locked), not 0x40,
+//                    so that DOS 2.0 does not take it for one of its files.
 //          1  2      the file's sectors
 //          3  2      its first sector
 //          5  8      its name: 1 to 8 upper-case letters and digits, the
@@ -130,6 +140,9 @@ inline constexpr std::size_t kStoredNameLength = kNameLength + kExtensionLength;
 inline constexpr std::uint8_t kFlagDeleted = 0x80;
 inline constexpr std::uint8_t kFlagInUse = 0x40;
 inline constexpr std::uint8_t kFlagLocked = 0x20;
+inline constexpr std::uint8_t kFlagSubdirectory = 0x10;
+inline constexpr std::uint8_t kFlagUnused = 0x08;
+inline constexpr std::uint8_t kFlagLongLinks = 0x04;
 inline constexpr std::uint8_t kFlagDos2 = 0x02;
 inline constexpr std::uint8_t kFlagOpen = 0x01;
 // What DOS writes for a file: DOS 2.0's, and DOS 2.5's for one with
@@ -137,7 +150,10 @@ inline constexpr std::uint8_t kFlagOpen = 0x01;
 inline constexpr std::uint8_t kFlagsFile = kFlagInUse | kFlagDos2;
 inline constexpr std::uint8_t kFlagsHighFile = kFlagDos2 | kFlagOpen;
 
-enum class EntryKind { end, deleted, file, unknown };
+// What an entry's flags make of it: the end of the directory, a deleted
+// entry, a file of DOS 2, one of MyDOS's that DOS 2 cannot read (a
+// subdirectory, a file of 16-bit links), or flags no DOS writes.
+enum class EntryKind { end, deleted, file, subdirectory, long_links, unknown };
 EntryKind entry_kind(std::uint8_t flags);
 
 // A sector of a file.

@@ -25,11 +25,16 @@ using suite::test::read_file;
 using suite::test::TempDir;
 using suite::test::write_file;
 
-constexpr unsigned kSectorSize = 128;
 constexpr std::size_t kHeader = 16;
 
+// The first 128 bytes of `sector` (all a VTOC or a directory sector uses):
+// on a disk of 256-byte sectors, those from sector 4 on follow the three
+// short ones.
 std::string sector_of(const std::string& image, unsigned sector) {
-    return image.substr(kHeader + (sector - 1) * kSectorSize, kSectorSize);
+    const bool doubled = image[4] == 0 && image[5] == 1;
+    const std::size_t offset =
+        doubled && sector > 3 ? 3 * 128 + (sector - 4) * 256 : (sector - 1) * 128;
+    return image.substr(kHeader + offset, 128);
 }
 
 struct PcFile {
@@ -49,18 +54,21 @@ TEST(AtrdiskOnTheAtari, TheOsReadsTheFilesAtrdiskWrote) {
     }
     struct Case {
         const char* what;
-        bool enhanced;
+        const char* density;        // create's option, or none
         std::vector<PcFile> files;  // on the disk in this order
     } cases[] = {
         {"single density: a deleted file's entry and sectors taken again",
-         false,
+         nullptr,
          {{"note.txt", text},
           {"empty", ""},
           {"game.xex", noise(3000)},
           {"last.bin", noise(125, 3)}}},
         {"DOS 2.5's enhanced density: a file above sector 719",
-         true,
+         "--enhanced",
          {{"small.txt", "SMALL\x9b"}, {"large.bin", noise(720 * 125, 5)}}},
+        {"double density: 253 bytes a sector, the chain past the directory",
+         "--double",
+         {{"note.txt", text}, {"big.bin", noise(400 * 253, 9)}, {"last.txt", "LAST\x9b"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -68,8 +76,12 @@ TEST(AtrdiskOnTheAtari, TheOsReadsTheFilesAtrdiskWrote) {
         for (const PcFile& file : c.files) {
             write_file(dir / file.name, file.data);
         }
-        if (c.enhanced) {
-            run_atrdisk({"create", "--enhanced", "disk.atr", "small.txt", "large.bin"}, dir.path());
+        if (c.density != nullptr) {
+            std::vector<std::string> words = {"create", c.density, "disk.atr"};
+            for (const PcFile& file : c.files) {
+                words.push_back(file.name);
+            }
+            run_atrdisk(words, dir.path());
         } else {
             // The game goes where a deleted file was.
             write_file(dir / "old.dat", noise(900, 7));
@@ -84,7 +96,7 @@ TEST(AtrdiskOnTheAtari, TheOsReadsTheFilesAtrdiskWrote) {
         // bytes of the file it names.
         const std::string directory = sector_of(image, 361);
         std::string expected = sector_of(image, 360);
-        if (c.enhanced) {
+        if (std::string(c.density != nullptr ? c.density : "") == "--enhanced") {
             expected += sector_of(image, 1024);
         }
         expected += directory;

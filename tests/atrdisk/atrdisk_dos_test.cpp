@@ -26,11 +26,19 @@ TEST(AtrdiskOnDos, SameImagesFilesAndTextsAsTheHost) {
     for (int line = 0; line < 30; ++line) {
         text += "LINE " + std::to_string(line) + "\x9b";
     }
+    // Files named as DOS's devices: extracted with a '_' after the base name.
+    const std::vector<std::string> devices = {"CON",  "NUL.TXT",  "AUX", "PRN.BIN",
+                                              "COM1", "LPT1.A8T", "COM9"};
+    atrdisk::test::DiskBuilder device_disk(atrdisk::test::Density::single);
+    for (unsigned i = 0; i < devices.size(); ++i) {
+        device_disk.file(i, devices[i], devices[i], {4 + i});
+    }
     const std::vector<std::pair<std::string, std::string>> files = {
         {"NOTE.TXT", text},
         {"GAME.XEX", noise(5000)},
         {"EMPTY.DAT", ""},
         {"BAD.ATR", "no disk"},
+        {"DEVICES.ATR", device_disk.image()},
     };
     // Each step a command tail; the host runs the same words in a folder of
     // the same files.
@@ -48,6 +56,10 @@ TEST(AtrdiskOnDos, SameImagesFilesAndTextsAsTheHost) {
         "list BAD.ATR",
         "CREATE DISK.ATR",
         "",
+        "extract DEVICES.ATR -C DEV",
+        "create --double DD.ATR NOTE.TXT GAME.XEX",
+        "list DD.ATR",
+        "extract DD.ATR GAME.XEX -C DD",
     };
     DosMachine dos;
     TempDir host;
@@ -55,8 +67,10 @@ TEST(AtrdiskOnDos, SameImagesFilesAndTextsAsTheHost) {
         dos.put_file(name, bytes);
         write_file(host / name, bytes);
     }
-    dos.make_folder("OUT");
-    ASSERT_EQ(::mkdir((host / "OUT").c_str(), 0755), 0);
+    for (const char* folder : {"OUT", "DEV", "DD"}) {
+        dos.make_folder(folder);
+        ASSERT_EQ(::mkdir((host / folder).c_str(), 0755), 0);
+    }
     std::vector<int> runs;
     for (const std::string& tail : steps) {
         dos.clear_screen(kGreyOnBlack);
@@ -77,8 +91,9 @@ TEST(AtrdiskOnDos, SameImagesFilesAndTextsAsTheHost) {
         EXPECT_EQ(screen_as_host_text(dos.screen(runs[i])), on_host.output)
             << dos.screen(runs[i]).dump();
     }
-    for (const char* name :
-         {"DISK.ATR", "ED.ATR", "OUT/NOTE.TXT", "OUT/GAME.XEX", "OUT/EMPTY.DAT", "NOTE.TXT"}) {
+    for (const char* name : {"DISK.ATR", "ED.ATR", "OUT/NOTE.TXT", "OUT/GAME.XEX", "OUT/EMPTY.DAT",
+                             "NOTE.TXT", "DEV/CON_", "DEV/NUL_.TXT", "DEV/AUX_", "DEV/PRN_.BIN",
+                             "DEV/COM1_", "DEV/LPT1_.A8T", "DEV/COM9_", "DD.ATR", "DD/GAME.XEX"}) {
         ASSERT_TRUE(dos.has_file(name)) << name;
         EXPECT_TRUE(dos.file(name) == read_file(host / name)) << name;
     }
@@ -87,6 +102,9 @@ TEST(AtrdiskOnDos, SameImagesFilesAndTextsAsTheHost) {
     ASSERT_EQ(disk.files.size(), 2u);
     EXPECT_EQ(disk.files[1].name, "EMPTY.DAT");
     EXPECT_EQ(dos.file("OUT/GAME.XEX"), noise(5000));
+    EXPECT_EQ(dos.file("DEV/NUL_.TXT"), "NUL.TXT");
+    EXPECT_EQ(dos.file("DD/GAME.XEX"), noise(5000));
+    EXPECT_EQ(atrdisk::test::read_disk(dos.file("DD.ATR")).faults, std::vector<std::string>{});
 }
 
 }  // namespace

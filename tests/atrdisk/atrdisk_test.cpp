@@ -149,6 +149,183 @@ TEST(AtrdiskReads, TheDirectoryAndEveryFileOfEachLayout) {
     }
 }
 
+// A disk of DOS's own KEPT.TXT and, in entry 1, a file of one sector whose
+// entry another DOS or a PC tool wrote: its 11 name bytes as they stand.
+std::string with_foreign_entry(const std::string& stored, std::uint8_t flags) {
+    DiskBuilder builder(Density::single);
+    builder.file(0, "KEPT.TXT", "kept", {4}).file(1, "X", "foreign", {5}, flags);
+    for (unsigned i = 0; i < 11; ++i) {
+        builder.at(361, 16 + 5 + i) = static_cast<std::uint8_t>(stored[i]);
+    }
+    return builder.image();
+}
+
+// Entries other DOSes and PC tools write: list, extract and delete read
+// every name as it stands (the word that names it is its bytes, each part
+// without its blanks), extract gives it a name every PC takes, and the
+// flags of entries DOS 2 cannot read refuse the disk in one line.
+TEST(AtrdiskReads, EntriesOtherToolsWrote) {
+    struct Case {
+        const char* what;
+        std::string stored;
+        std::uint8_t flags;
+        std::string listed;     // its line in the listing
+        std::string word;       // that names it to delete
+        std::string extracted;  // the PC's name
+        std::string refusal;    // of every command, for a disk DOS 2 cannot read
+    } cases[] = {
+        {"lower case", "note    txt", 0x42, "  note     txt 001", "note.txt", "note.txt", ""},
+        {"a blank inside", "MY FILE TXT", 0x42, "  MY FILE  TXT 001", "MY FILE.TXT", "MY_FILE.TXT",
+         ""},
+        {"signs that could lead elsewhere", "../ETC/X   ", 0x42, "  ../ETC/X     001", "../ETC/X",
+         "___ETC_X", ""},
+        {"a byte above 127 (code page 852)", "CAF\x90    TXT", 0x42, "  CAF\xc3\x89     TXT 001",
+         "CAF\x90.TXT", "CAF_.TXT", ""},
+        {"a control byte, in caret notation", "A\x1b      BIN", 0x42, "  A^[       BIN 001",
+         "A\x1b.BIN", "A_.BIN", ""},
+        {"no name before the dot", "        DAT", 0x42, "           DAT 001", ".DAT", "_.DAT", ""},
+        {"a digit first", "1ST     TXT", 0x42, "  1ST      TXT 001", "1ST.TXT", "1ST.TXT", ""},
+        {"DOS 1's flags, no DOS 2 bit", "OLD        ", 0x40, "  OLD          001", "old", "OLD",
+         ""},
+        {"DOS 2.5's mark of a file above sector 719", "HIGH    BIN", 0x03, "  HIGH     BIN 001",
+         "high.bin", "HIGH.BIN", ""},
+        {"MyDOS's file of 16-bit links", "LONG    BIN", 0x46, "", "", "",
+         "Entry 1 of the directory of in.atr is a file of MyDOS with 16-bit sector links (flags "
+         "70), which DOS 2 does not read."},
+        {"MyDOS's locked subdirectory", "GAMES      ", 0x70, "", "", "",
+         "Entry 1 of the directory of in.atr is a subdirectory of MyDOS (flags 112), which DOS 2 "
+         "does not read."},
+        {"the bit no DOS writes", "ODD        ", 0x48, "", "", "",
+         "Entry 1 of the directory of in.atr has flags DOS does not write: 72."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string image = with_foreign_entry(c.stored, c.flags);
+        write_file(dir / "in.atr", image);
+        ASSERT_EQ(::mkdir((dir / "out").c_str(), 0755), 0);
+        const ProcessResult listed = atrdisk({"list", "in.atr"}, dir.path());
+        const ProcessResult extracted = atrdisk({"extract", "in.atr", "-C", "out"}, dir.path());
+        if (!c.refusal.empty()) {
+            for (const ProcessResult& run : {listed, extracted}) {
+                EXPECT_EQ(run.exit_code, 1);
+                EXPECT_EQ(run.output, c.refusal + "\n\n");
+            }
+            const ProcessResult deleted = atrdisk({"delete", "in.atr", "kept.txt"}, dir.path());
+            EXPECT_EQ(deleted.output, c.refusal + "\n\n");
+            EXPECT_EQ(names_in(dir / "out"), std::vector<std::string>{});
+            EXPECT_EQ(read_file(dir / "in.atr"), image);
+            continue;
+        }
+        EXPECT_EQ(listed.exit_code, 0);
+        EXPECT_EQ(listed.output, listing_head(kSingle) + "  KEPT     TXT 001\n" + c.listed +
+                                     "\n705 FREE SECTORS\n\n");
+        EXPECT_EQ(extracted.exit_code, 0) << extracted.output;
+        std::vector<std::string> names = {"KEPT.TXT", c.extracted};
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names_in(dir / "out"), names);
+        EXPECT_EQ(read_file(dir / ("out/" + c.extracted)), "foreign");
+        // The file is named as it stands, by itself and among others.
+        ASSERT_EQ(::mkdir((dir / "one").c_str(), 0755), 0);
+        const ProcessResult one = atrdisk({"extract", "in.atr", c.word, "-C", "one"}, dir.path());
+        EXPECT_EQ(one.exit_code, 0) << one.output;
+        EXPECT_EQ(names_in(dir / "one"), std::vector<std::string>{c.extracted});
+        // A file added beside it leaves its entry as it was.
+        write_file(dir / "new.txt", "new");
+        ASSERT_EQ(atrdisk({"add", "in.atr", "new.txt"}, dir.path()).exit_code, 0);
+        EXPECT_EQ(read_file(dir / "in.atr").substr(16 + 360 * 128 + 16, 16),
+                  image.substr(16 + 360 * 128 + 16, 16));
+        const ProcessResult deleted = atrdisk({"delete", "in.atr", c.word, "kept.txt"}, dir.path());
+        EXPECT_EQ(deleted.exit_code, 0) << deleted.output;
+        const DiskContents disk = read_disk(read_file(dir / "in.atr"));
+        EXPECT_EQ(disk.faults, std::vector<std::string>{});
+        ASSERT_EQ(disk.files.size(), 1u);
+        EXPECT_EQ(disk.files[0].name, "NEW.TXT");
+        EXPECT_EQ(disk.free_sectors, 706u);
+    }
+}
+
+// Files whose names are devices on Windows and DOS are extracted with a '_'
+// after the base name, on every PC, and the report says under which name.
+TEST(AtrdiskReads, NamesOfDevicesAsNamesThePcTakes) {
+    const std::vector<std::pair<std::string, std::string>> devices = {
+        {"CON", "CON_"},         {"NUL.TXT", "NUL_.TXT"}, {"AUX", "AUX_"},
+        {"PRN.BIN", "PRN_.BIN"}, {"COM1", "COM1_"},       {"LPT1.A8T", "LPT1_.A8T"},
+        {"COM9", "COM9_"},       {"CONSOLE", "CONSOLE"},  {"COM10", "COM10"},
+    };
+    DiskBuilder builder(Density::single);
+    std::string report;
+    std::vector<std::string> names;
+    for (unsigned i = 0; i < devices.size(); ++i) {
+        const auto& [name, pc_name] = devices[i];
+        builder.file(i, name, name, {4 + i});
+        report += "Extracted : " + name + (name == pc_name ? "" : " as " + pc_name) + ", " +
+                  std::to_string(name.size()) + " bytes\n";
+        names.push_back(pc_name);
+    }
+    TempDir dir;
+    write_file(dir / "in.atr", builder.image());
+    const ProcessResult extracted = atrdisk({"extract", "in.atr"}, dir.path());
+    EXPECT_EQ(extracted.exit_code, 0);
+    EXPECT_EQ(extracted.output, report + "\n");
+    for (const auto& [name, pc_name] : devices) {
+        EXPECT_EQ(read_file(dir / pc_name), name);
+    }
+    names.push_back("in.atr");
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names_in(dir.path()), names);
+}
+
+// Two files that would be one name on a PC that ignores case: nothing is
+// extracted.
+TEST(AtrdiskRefuses, ToExtractTwoFilesUnderOneName) {
+    DiskBuilder builder(Density::single);
+    builder.file(0, "NOTE.TXT", "upper", {4}).file(1, "X", "lower", {5});
+    const std::string lower = "note    txt";
+    for (unsigned i = 0; i < 11; ++i) {
+        builder.at(361, 16 + 5 + i) = static_cast<std::uint8_t>(lower[i]);
+    }
+    TempDir dir;
+    write_file(dir / "in.atr", builder.image());
+    const ProcessResult run = atrdisk({"extract", "in.atr"}, dir.path());
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.output,
+              "Files NOTE.TXT and note.txt on in.atr are one name on the PC, note.txt.\n\n");
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"in.atr"});
+    // Each by itself, as it stands.
+    EXPECT_EQ(atrdisk({"extract", "in.atr", "note.txt"}, dir.path()).output,
+              "Extracted : note.txt, 5 bytes\n\n");
+    EXPECT_EQ(read_file(dir / "note.txt"), "lower");
+}
+
+// A write that fails while a file is extracted (here: beyond a size limit of
+// 16,384 bytes, which the system reports as a full disk) names the file and
+// takes away what was written of it; the files before it stay, and a second
+// try finds no part of it in the way.
+TEST(AtrdiskKeeps, TheFilesBeforeAFailedWriteAndNothingOfTheFailedOne) {
+    TempDir dir;
+    const std::string big = noise(20000, 6);
+    write_file(dir / "in.atr", DiskBuilder(Density::single)
+                                   .file(0, "SMALL.TXT", "small", {4})
+                                   .file(1, "BIG.BIN", big, sectors_from(5, 160))
+                                   .file(2, "LAST.TXT", "last", {165})
+                                   .image());
+    ASSERT_EQ(::mkdir((dir / "out").c_str(), 0755), 0);
+    const ProcessResult failed = suite::test::run_process(
+        "/usr/bin/prlimit",
+        {"--fsize=16384", program_path("atrdisk"), "extract", "in.atr", "-C", "out"}, dir.path());
+    EXPECT_EQ(failed.exit_code, 1);
+    EXPECT_EQ(failed.output,
+              "Extracted : SMALL.TXT, 5 bytes\n"
+              "Error by writing file : out/BIG.BIN (the disk is full): nothing of it is kept.\n\n");
+    EXPECT_EQ(names_in(dir / "out"), std::vector<std::string>{"SMALL.TXT"});
+    EXPECT_EQ(read_file(dir / "out/SMALL.TXT"), "small");
+    const ProcessResult again =
+        atrdisk({"extract", "in.atr", "big.bin", "last.txt", "-C", "out"}, dir.path());
+    EXPECT_EQ(again.exit_code, 0) << again.output;
+    EXPECT_EQ(read_file(dir / "out/BIG.BIN"), big);
+}
+
 // The sectors DOS gives a file of `size` bytes.
 unsigned sectors_for(std::size_t size) {
     return size == 0 ? 1 : static_cast<unsigned>((size + 124) / 125);
@@ -242,6 +419,42 @@ TEST(AtrdiskWrites, ImagesAsDosWritesThem) {
     EXPECT_EQ(disk.files[1].sectors, (std::vector<unsigned>{5, 6, 7}));
 }
 
+// create --double makes DOS 2's double-density disk: 720 sectors of 256
+// bytes behind a header that says so, the first three of 128 bytes, and
+// files of 253 bytes a sector.
+TEST(AtrdiskWrites, ADoubleDensityDisk) {
+    TempDir dir;
+    const std::vector<File> files = {
+        {"NOTE.TXT", atari_text(30)}, {"GAME.XEX", noise(5000, 8)}, {"EMPTY", ""}};
+    std::vector<std::string> words = {"create", "--double", "dd.atr"};
+    for (const File& file : files) {
+        write_file(dir / file.name, file.data);
+        words.push_back(file.name);
+    }
+    const ProcessResult created = atrdisk(words, dir.path());
+    ASSERT_EQ(created.exit_code, 0) << created.output;
+    // 560 bytes: 3 sectors of 253; 5000: 20; an empty file: 1.
+    EXPECT_EQ(created.output,
+              "Added     : NOTE.TXT, 3 sectors\n"
+              "Added     : GAME.XEX, 20 sectors\n"
+              "Added     : EMPTY, 1 sector\n"
+              "683 FREE SECTORS\n\n");
+    const std::string image = read_file(dir / "dd.atr");
+    ASSERT_EQ(image.size(), 16u + 3 * 128 + 717 * 256);
+    // 183,936 bytes of sectors: 11,496 paragraphs (0x2CE8), sectors of 256 bytes.
+    EXPECT_EQ(image.substr(0, 7), std::string("\x96\x02\xE8\x2C\x00\x01\x00", 7));
+    const DiskContents disk = read_disk(image);
+    EXPECT_EQ(disk.geometry.sector_size, 256u);
+    EXPECT_EQ(disk.geometry.sector_count, 720u);
+    expect_files(disk, files);
+    EXPECT_EQ(disk.files[0].sectors, (std::vector<unsigned>{4, 5, 6}));
+    EXPECT_EQ(disk.free_sectors, 707u - 24);
+    EXPECT_EQ(atrdisk({"list", "dd.atr"}, dir.path()).output,
+              "Disk      : dd.atr\nLayout    : " + kDouble +
+                  "\n\n  NOTE     TXT 003\n  GAME     XEX 020\n  EMPTY        001\n"
+                  "683 FREE SECTORS\n\n");
+}
+
 // DOS reads the directory up to its first entry never used: a file added
 // there keeps the entry after it the end, whatever an older disk left there.
 TEST(AtrdiskWrites, TheDirectoryEndsAfterTheLastFile) {
@@ -328,13 +541,19 @@ TEST(AtrdiskRefuses, ImagesThatAreNoDos2DiskInOneLine) {
          "Sector 8 of GAME.XEX on in.atr says it holds 126 bytes, more than it has."},
         {"flags DOS does not write", broken([](DiskBuilder& disk) { disk.at(361, 16) = 0x22; }),
          "Entry 1 of the directory of in.atr has flags DOS does not write: 34."},
-        {"a name that could lead elsewhere", broken([](DiskBuilder& disk) {
-             const std::string name = "../ETC/X   ";
-             for (unsigned i = 0; i < 11; ++i) {
-                 disk.at(361, 16 + 5 + i) = static_cast<std::uint8_t>(name[i]);
-             }
-         }),
-         "Entry 1 of the directory of in.atr has a name DOS does not take."},
+        {"MyDOS's file of 16-bit sector links",
+         broken([](DiskBuilder& disk) { disk.at(361, 16) = 0x46; }),
+         "Entry 1 of the directory of in.atr is a file of MyDOS with 16-bit sector links (flags "
+         "70), which DOS 2 does not read."},
+        {"MyDOS's subdirectory", broken([](DiskBuilder& disk) { disk.at(361, 16) = 0x50; }),
+         "Entry 1 of the directory of in.atr is a subdirectory of MyDOS (flags 80), which DOS 2 "
+         "does not read."},
+        {"the bit no DOS writes, in use",
+         broken([](DiskBuilder& disk) { disk.at(361, 16) = 0x4C; }),
+         "Entry 1 of the directory of in.atr has flags DOS does not write: 76."},
+        {"the bit no DOS writes, with DOS 2.5's mark",
+         broken([](DiskBuilder& disk) { disk.at(361, 16) = 0x0B; }),
+         "Entry 1 of the directory of in.atr has flags DOS does not write: 11."},
         {"two files of one name",
          broken([](DiskBuilder& disk) { disk.file(2, "NOTE.TXT", "again", {10}); }),
          "Entries 0 and 2 of the directory of in.atr are both NOTE.TXT."},
@@ -598,7 +817,7 @@ TEST(Atrdisk, ShowsHowToCallItForWrongWords) {
         "ATRDISK v1.0\n"
         "Files on ATR disk images of DOS 2.0S and DOS 2.5\n"
         "\n"
-        "Use:  ATRDISK create [--enhanced] image.atr [file ...]\n"
+        "Use:  ATRDISK create [--enhanced | --double] image.atr [file ...]\n"
         "      ATRDISK add image.atr file ...\n"
         "      ATRDISK list image.atr\n"
         "      ATRDISK extract image.atr [name ...] [-C dir]\n"
@@ -615,6 +834,8 @@ TEST(Atrdisk, ShowsHowToCallItForWrongWords) {
         {"extract", "disk.atr", "-C"},
         {"extract", "disk.atr", "-C", "a", "-C", "b"},
         {"add", "--enhanced", "disk.atr", "file"},
+        {"add", "--double", "disk.atr", "file"},
+        {"create", "--enhanced", "--double", "disk.atr"},
         {"create", "-x", "disk.atr"},
     };
     for (const std::vector<std::string>& words : cases) {
@@ -629,6 +850,8 @@ TEST(Atrdisk, ShowsHowToCallItForWrongWords) {
     write_file(dir / "a", "a");
     EXPECT_EQ(atrdisk({"CREATE", "--ENHANCED", "disk.atr", "a"}, dir.path()).exit_code, 0);
     EXPECT_EQ(read_disk(read_file(dir / "disk.atr")).geometry.sector_count, 1040u);
+    EXPECT_EQ(atrdisk({"CREATE", "--DOUBLE", "dd.atr", "a"}, dir.path()).exit_code, 0);
+    EXPECT_EQ(read_disk(read_file(dir / "dd.atr")).geometry.sector_size, 256u);
 }
 
 }  // namespace

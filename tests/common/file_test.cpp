@@ -3,6 +3,7 @@
 #include "file.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -218,6 +219,45 @@ TEST(File, AFileSizeLimitEndsTheProgramAsAFullDiskDoes) {
     EXPECT_EQ(result.exit_code, 101);
     EXPECT_TRUE(test::ends_with_failure_line(result.output, 101, 0x0004)) << result.output;
     EXPECT_EQ(test::read_file(dir / "out.smp").size(), 1000u);
+}
+
+// A program that reports a failed write itself gets the DOS error number
+// back from try_write() or, for the bytes still in the buffer, try_close(),
+// and discard() then takes the new file away.
+TEST(File, AFailedWriteComesBackForItsOwnMessageAndDiscardTakesTheFileAway) {
+    TempDir dir;
+    const std::string name = dir / "out";
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit limited = saved;
+    limited.rlim_cur = 5000;
+    void (*const saved_handler)(int) = ::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    File output;
+    DosError error = output.create_new(name.c_str());
+    const std::vector<std::uint8_t> block(1000, 0x55);
+    for (int i = 0; i < 40 && error == kOk; ++i) {
+        error = output.try_write(block.data(), block.size());
+    }
+    if (error == kOk) {
+        error = output.try_close();
+    }
+    EXPECT_EQ(error, kWriteFailure);
+    EXPECT_TRUE(test::file_exists(name));
+    output.discard();
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
+    ::signal(SIGXFSZ, saved_handler);
+    EXPECT_FALSE(output.is_open());
+    EXPECT_EQ(test::names_in(dir.path()), std::vector<std::string>{});
+
+    // Where nothing fails, the file is whole.
+    File whole;
+    ASSERT_EQ(whole.create_new(name.c_str()), kOk);
+    for (int i = 0; i < 40; ++i) {
+        ASSERT_EQ(whole.try_write(block.data(), block.size()), kOk);
+    }
+    EXPECT_EQ(whole.try_close(), kOk);
+    EXPECT_EQ(test::read_file(name), std::string(40000, '\x55'));
 }
 
 }  // namespace

@@ -1,29 +1,34 @@
-; DISKREAD: reads the disk in D1: through the OS's own disk handler (DSKINV),
+; DISKREAD: reads the disk in D1: through the OS's own serial I/O (SIOV),
 ; with no DOS, and writes what it read to H:DISK.OUT:
 ;
-;     the VTOC, sector 360                          128 bytes
+;     the first 128 bytes of the VTOC, sector 360
 ;     the second VTOC, sector 1024, when the first  128 bytes
 ;     counts more than 707 sectors (DOS 2.5)
-;     the first directory sector, 361               128 bytes
+;     the first 128 bytes of the first directory sector, 361
 ;     then for every entry of that sector that is a file (not deleted, and
 ;     in use: bit 6, or DOS 2.5's 0x03 of a file with sectors above 719):
 ;       the entry                                    16 bytes
 ;       the data bytes of its sectors, in the order of the chain: each
-;       sector's last byte says how many of its first 125 are the file's,
-;       and bits 1-0 of byte 125 with byte 126 name the next sector (0 ends)
+;       sector's last byte says how many of its first 125 (253 in a sector
+;       of 256 bytes) are the file's, and bits 1-0 of the byte after the
+;       data with the next byte name the next sector (0 ends)
 ;
-; So the test sees the disk as the ATARI's OS reads it, sector by sector
-; through SIO. It then shows "DISK READ", or "DISK ERROR" and the status
-; when a sector could not be read (H:DISK.OUT then ends there), and waits.
+; The drive's status says the sectors' size: a double-density disk (bit 5
+; of its first byte) has sectors of 256 bytes from sector 4 on. The OS's
+; DSKINV asks for 128 bytes a sector whatever the disk has, so the sectors
+; are read through SIOV with their size. So the test sees the disk as the
+; ATARI's OS reads it, sector by sector through SIO. It then shows "DISK
+; READ", or "DISK ERROR" and the status when a sector could not be read
+; (H:DISK.OUT then ends there), and waits.
 
         .include "common.inc"
         .export start
 
-SECTOR_SIZE     = 128
-DATA_SIZE       = 125           ; data bytes of a sector of a file
-LINK_BYTE       = 125           ; file number (bits 7-2), next sector (bits 1-0)
-NEXT_LOW_BYTE   = 126
-COUNT_BYTE      = 127
+SECTOR_SIZE     = 128           ; what is written of the VTOC and the directory
+LARGEST_SECTOR  = 256
+LINK_SIZE       = 3             ; after the data: file number (bits 7-2) and next
+                                ; sector (bits 1-0), its low byte, the count
+STATUS_DOUBLE   = $20           ; in the drive's first status byte
 ENTRY_SIZE      = 16
 ENTRY_IN_USE    = $40
 ENTRY_HIGH_FILE = $03
@@ -35,9 +40,12 @@ entry:  .res 1                  ; offset of the entry in the directory sector
 buffer: .res 2                  ; the bytes read_sector and write_buffer work on
 
         .bss
-vtoc:   .res SECTOR_SIZE
-directory: .res SECTOR_SIZE
-sector_buffer: .res SECTOR_SIZE
+vtoc:   .res LARGEST_SECTOR
+directory: .res LARGEST_SECTOR
+sector_buffer: .res LARGEST_SECTOR
+status: .res 4                  ; the drive's status
+sector_high: .res 1             ; the high byte of the sectors' size: 0 or 1
+data_size: .res 1               ; data bytes of a sector of a file: 125 or 253
 sector: .res 2                  ; the sector to read next
 left:   .res 2                  ; sectors the chain may still take
 
@@ -54,6 +62,10 @@ out_name: .byte "H:DISK.OUT", ATEOL
 .endmacro
 
 start:  jsr open_output
+        jsr read_density
+        bcc read_vtoc
+        jmp failed
+read_vtoc:
         use_buffer vtoc
         lda #<360
         ldx #>360
@@ -153,16 +165,19 @@ next:   lda sector
         ldx sector+1
         jsr read_sector
         bcs done
-        lda sector_buffer+COUNT_BYTE
-        cmp #DATA_SIZE + 1
+        ldy data_size
+        lda sector_buffer+2,y   ; the count
+        cmp data_size
         bcc counted
-        lda #DATA_SIZE          ; never more than the sector holds
+        beq counted
+        lda data_size           ; never more than the sector holds
 counted:
         jsr write_buffer
-        lda sector_buffer+LINK_BYTE
+        ldy data_size
+        lda sector_buffer,y
         and #$03
         sta sector+1
-        lda sector_buffer+NEXT_LOW_BYTE
+        lda sector_buffer+1,y
         sta sector
         ora sector+1
         beq ended
@@ -178,11 +193,52 @@ ended:  clc
 done:   rts
 .endproc
 
+; Asks the drive for its status and notes the sectors' size; C set, with
+; the status in Y, when SIO reports an error.
+.proc read_density
+        use_buffer status
+        lda #0
+        sta DAUX1
+        sta DAUX2
+        lda #4
+        ldx #0
+        ldy #'S'
+        jsr call_sio
+        bcs done
+        lda #0
+        sta sector_high
+        lda #128 - LINK_SIZE
+        sta data_size
+        lda status
+        and #STATUS_DOUBLE
+        beq single
+        inc sector_high
+        lda #256 - LINK_SIZE
+        sta data_size
+single: clc
+done:   rts
+.endproc
+
 ; Reads sector A (low), X (high) of D1: into `buffer`; C set, with the
 ; status in Y, when SIO reports an error.
 .proc read_sector
         sta DAUX1
         stx DAUX2
+        lda #<SECTOR_SIZE       ; 128 or 256 bytes
+        ldx sector_high
+        beq short
+        lda #0
+short:  ldy #'R'
+        jmp call_sio
+.endproc
+
+; Command Y of the disk drive, A (low) and X (high) bytes from the drive
+; into `buffer` (DAUX1-2 set by the caller); C set, with the status in Y,
+; when SIO reports an error.
+.proc call_sio
+        sta DBYTLO
+        stx DBYTHI
+        sty DCOMND
         lda buffer
         sta DBUFLO
         lda buffer+1
@@ -191,9 +247,11 @@ done:   rts
         sta DDEVIC
         lda #1
         sta DUNIT
-        lda #'R'
-        sta DCOMND
-        jsr DSKINV
+        lda #$40                ; bytes come from the drive
+        sta DSTATS
+        lda #7                  ; seconds before SIO gives up
+        sta DTIMLO
+        jsr SIOV
         ldy DSTATS
         cpy #$80
         rts
