@@ -7,6 +7,7 @@
 #include "exit_codes.h"
 #include "file.h"
 #include "messages.h"
+#include "platform_config.h"
 #include "programs.h"
 #include "sample_file.h"
 #include "sample_preview.h"
@@ -49,8 +50,18 @@ constexpr char kTooShort[] = " is too short.";
 constexpr char kRateZero[] = " has rate byte 0.";
 constexpr char kTooLarge[] = " is too large.";
 
-// Sample bytes read at a time.
-constexpr std::size_t kBlockSize = 2048;
+// The levels written at a time, and the sample bytes read for them: blocks
+// that go straight between the system and the program. One pair serves the
+// search for SMP's end byte and then the WAV.
+struct Blocks {
+    std::uint8_t samples[suite::kStreamBlockSize / 2];
+    std::uint8_t levels[suite::kStreamBlockSize];
+};
+
+Blocks& blocks() {
+    static Blocks shared;
+    return shared;
+}
 
 // The header of the file `name`; the ending of the refusal when the file is
 // not one of the format's or plays nothing, else nullptr.
@@ -100,8 +111,7 @@ bool known_too_large(const SamplePreview& preview, suite::File& input, std::uint
         return true;
     }
     SampleUnpacker unpacker(preview.format);
-    static std::uint8_t samples[kBlockSize];
-    static std::uint8_t levels[2 * kBlockSize];
+    auto& [samples, levels] = blocks();
     std::uint64_t level_count = 0;
     while (!unpacker.ended() && level_count <= largest) {
         const std::size_t got = input.read_some(samples, sizeof samples);
@@ -122,8 +132,7 @@ bool write_wav(const SamplePreview& preview, suite::File& input, suite::File& ou
                std::uint8_t rate_byte, std::uint32_t largest) {
     write_wav_header(output, rate_byte, 0);
     SampleUnpacker unpacker(preview.format);
-    static std::uint8_t samples[kBlockSize];
-    static std::uint8_t levels[2 * kBlockSize];
+    auto& [samples, levels] = blocks();
     std::uint32_t level_count = 0;
     while (!unpacker.ended()) {
         const std::size_t got = input.read_some(samples, sizeof samples);

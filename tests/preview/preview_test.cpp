@@ -165,6 +165,14 @@ TEST(SamplePreview, AFileOfTheOtherFormatIsToldByItsLayoutOrElseItsName) {
     }
 }
 
+std::string repeated(const std::string& bytes, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i) {
+        all += bytes;
+    }
+    return all;
+}
+
 TEST(SamplePreview, SamplesComeOutInPlayingOrderAsLevelsOf17Steps) {
     struct Case {
         const formats::SampleFile& format;
@@ -182,10 +190,12 @@ TEST(SamplePreview, SamplesComeOutInPlayingOrderAsLevelsOf17Steps) {
          std::string("\x00\x11\x88\x88", 4),
          true},
         {formats::kSmp, {std::string("\x00\x12", 2)}, "", true},
-        {formats::kDig,
-         {std::string("\x00\x00", 2), "\x01"},
-         std::string("\x00\x00\x00\x00\x11\x00", 6),
-         false},
+        // Past the steps of several bytes that look for the end byte.
+        {formats::kSmp,
+         {std::string(17, '\x21') + std::string("\x00\x12", 2)},
+         repeated("\x22\x11", 17),
+         true},
+        {formats::kDig, {std::string(33, '\x21')}, repeated("\x11\x22", 33), false},
     };
     for (const Case& c : cases) {
         SampleUnpacker unpacker(c.format);
