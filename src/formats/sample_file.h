@@ -117,7 +117,8 @@ SampleVerdict check_sample_header(const SampleFile& format, const std::uint8_t* 
 //
 // The layout tells where one reading of the header is impossible and the
 // other is not. Every file the packers write has a name field of bytes
-// other than 0 followed by zero bytes only, and a rate byte other than 0.
+// other than 0 followed by zero bytes only, and, for any rate that plays, a
+// rate byte other than 0.
 // Read as DIG, an SMP file's name field is its own and then its length word
 // and rate byte, so a name shorter than its field leaves a 0 before a rate
 // byte that is not 0; read as SMP, a DIG file's rate byte is the last byte
@@ -129,8 +130,8 @@ SampleVerdict check_sample_header(const SampleFile& format, const std::uint8_t* 
 // a DIG reader's kMaxFileHeaderSize, and an SMP reader's own header, plus
 // the three bytes behind it only for a file whose rate byte is 0, which it
 // refuses either way; fewer only when the file ends there. A reading that
-// the bytes there are cannot decide (a DIG rate byte not read, a file that
-// ends inside a header) tells nothing, and the name tells instead.
+// the bytes read cannot decide (a DIG rate byte not read, a file that ends
+// inside a header) tells nothing, and the name tells instead.
 SampleVerdict check_sample_file(const SampleFile& format, const std::uint8_t* header,
                                 std::size_t got, const char* name);
 
