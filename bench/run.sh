@@ -19,6 +19,7 @@ echo "   $(cat --version | head -1); places: $BENCH_PLACES"
 libraries sndpack sndnybl to9b from9b picquad srcbytes srcquote srclines
 for size in $sizes; do
     sh bench/sound.sh "$size"
+    sh bench/preview.sh "$size"
     sh bench/lineends.sh "$size"
     sh bench/asmsource.sh "$size"
 done

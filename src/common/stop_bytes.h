@@ -60,14 +60,26 @@ struct WordStep {
         return (difference - kOnes) & ~difference & kHighs;
     }
 
-    // Copies kWidth bytes from `in` to `out`; returns the place of the
-    // first stop byte among them, or kWidth when there is none.
+    // The place of the first stop byte among the bytes of `word`, or kWidth
+    // when there is none.
+    static std::size_t first_stop_of(Word word) {
+        const Word mark = (first_equal_mark(word, kStops) | ...);
+        return mark == 0 ? kWidth : static_cast<std::size_t>(std::countr_zero(mark)) / 8;
+    }
+
+    // The same for the kWidth bytes at `in`.
+    static std::size_t first_stop(const std::uint8_t* in) {
+        Word word;
+        std::memcpy(&word, in, sizeof word);
+        return first_stop_of(word);
+    }
+
+    // Copies kWidth bytes from `in` to `out`; returns first_stop().
     static std::size_t copy(const std::uint8_t* in, std::uint8_t* out) {
         Word word;
         std::memcpy(&word, in, sizeof word);
         std::memcpy(out, &word, sizeof word);
-        const Word mark = (first_equal_mark(word, kStops) | ...);
-        return mark == 0 ? kWidth : static_cast<std::size_t>(std::countr_zero(mark)) / 8;
+        return first_stop_of(word);
     }
 
     // The bit mask of kCount bytes, a byte at a time: too slow for a fast
@@ -143,11 +155,14 @@ struct VectorStep {
         return all;
     }
 
-    // As WordStep::copy, for sixteen bytes.
-    static std::size_t copy(const std::uint8_t* in, std::uint8_t* out) {
-        std::memcpy(out, in, kWidth);
+    // As WordStep::first_stop and WordStep::copy, for sixteen bytes.
+    static std::size_t first_stop(const std::uint8_t* in) {
         const unsigned found = marks(in);
         return found == 0 ? kWidth : static_cast<std::size_t>(std::countr_zero(found));
+    }
+    static std::size_t copy(const std::uint8_t* in, std::uint8_t* out) {
+        std::memcpy(out, in, kWidth);
+        return first_stop(in);
     }
 };
 
@@ -190,6 +205,22 @@ public:
     static std::uint64_t marks_of(const std::uint8_t* bytes) {
         static_assert(kCount % 16 == 0 && kCount <= 64);
         return Step::template marks_of<kCount>(bytes);
+    }
+
+    // The offset of the first stop byte of [bytes, bytes + size), or `size`
+    // when there is none: copy_ordinary_run() without the copy, whole steps
+    // and then the last bytes one at a time.
+    static std::size_t find_stop(const std::uint8_t* bytes, std::size_t size) {
+        std::size_t at = 0;
+        for (; size - at >= Step::kWidth; at += Step::kWidth) {
+            if (const std::size_t stop = Step::first_stop(bytes + at); stop != Step::kWidth) {
+                return at + stop;
+            }
+        }
+        while (at < size && !is_stop(bytes[at])) {
+            ++at;
+        }
+        return at;
     }
 
     // Copies the ordinary bytes at the start of [bytes, bytes + size) to

@@ -101,6 +101,7 @@ constexpr std::int32_t played_rate(std::int32_t sample_rate) {
 enum class SampleVerdict {
     ok,
     not_sample_file,  // too short for the magic, or not "DIG"
+    other_format,     // a file of the other format (see check_sample_file)
     too_short,        // ends inside its header
     rate_zero,        // nothing would play
 };
@@ -108,6 +109,35 @@ enum class SampleVerdict {
 // What the first `got` bytes of a file (up to its header's size) say.
 SampleVerdict check_sample_header(const SampleFile& format, const std::uint8_t* header,
                                   std::size_t got);
+
+// The same for a file named `name`, which is also refused as of the other
+// format when its start or its name says so. Both formats begin with "DIG",
+// so a reader of one would take a file of the other for its own and play
+// noise.
+//
+// The layout tells where one reading of the header is impossible and the
+// other is not. Every file the packers write has a name field of bytes
+// other than 0 followed by zero bytes only, and, for any rate that plays, a
+// rate byte other than 0.
+// Read as DIG, an SMP file's name field is its own and then its length word
+// and rate byte, so a name shorter than its field leaves a 0 before a rate
+// byte that is not 0; read as SMP, a DIG file's rate byte is the last byte
+// of its name field, 0 for a name shorter than its field. Where both
+// readings hold (names that fill the fields), the name's extension, ".smp"
+// or ".dig" in any case, tells; a file that neither tells is the reader's.
+//
+// `header` holds the file's first bytes as bytes_to_judge() asks for them:
+// a DIG reader's kMaxFileHeaderSize, and an SMP reader's own header, plus
+// the three bytes behind it only for a file whose rate byte is 0, which it
+// refuses either way; fewer only when the file ends there. A reading that
+// the bytes read cannot decide (a DIG rate byte not read, a file that ends
+// inside a header) tells nothing, and the name tells instead.
+SampleVerdict check_sample_file(const SampleFile& format, const std::uint8_t* header,
+                                std::size_t got, const char* name);
+
+// How many bytes of the file's start check_sample_file() wants, once the
+// first `got` (the format's header, or fewer when the file ends first) are in.
+std::size_t bytes_to_judge(const SampleFile& format, const std::uint8_t* header, std::size_t got);
 
 // The file header (magic, name field, length word, rate byte) for a WAV
 // named `wav_name` as typed; returns its length (19 or 22).

@@ -1,25 +1,43 @@
 #include "sample_preview.h"
 
+#include <cstring>
+
+#include "stop_bytes.h"
+
 namespace preview {
 
 // The formats this program reads and writes.
 using namespace formats;
 
-std::size_t SampleUnpacker::unpack(const std::uint8_t* in, std::size_t size, std::uint8_t* out) {
-    std::uint8_t* start = out;
+namespace {
+
+using EndBytes = suite::StopBytes<kEndByte>;
+
+}  // namespace
+
+SampleUnpacker::SampleUnpacker(const formats::SampleFile& format) : format_(format) {
     const bool first_high = format_.nibble_order == formats::NibbleOrder::first_high;
-    for (std::size_t i = 0; i < size && !ended_; ++i) {
-        const std::uint8_t byte = in[i];
-        if (format_.end_byte && byte == formats::kEndByte) {
-            ended_ = true;
-            break;
-        }
-        const std::uint8_t high = byte >> 4;
-        const std::uint8_t low = byte & 0x0F;
-        *out++ = wav_level(first_high ? high : low);
-        *out++ = wav_level(first_high ? low : high);
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        const std::uint8_t high = static_cast<std::uint8_t>(byte >> 4);
+        const std::uint8_t low = static_cast<std::uint8_t>(byte & 0x0F);
+        levels_[byte][0] = wav_level(first_high ? high : low);
+        levels_[byte][1] = wav_level(first_high ? low : high);
     }
-    return static_cast<std::size_t>(out - start);
+}
+
+std::size_t SampleUnpacker::unpack(const std::uint8_t* in, std::size_t size, std::uint8_t* out) {
+    if (ended_) {
+        return 0;
+    }
+    std::size_t playing = size;
+    if (format_.end_byte) {
+        playing = EndBytes::find_stop(in, size);
+        ended_ = playing < size;
+    }
+    for (std::size_t i = 0; i < playing; ++i) {
+        std::memcpy(out + 2 * i, levels_[in[i]], 2);
+    }
+    return 2 * playing;
 }
 
 }  // namespace preview

@@ -30,9 +30,13 @@ constexpr std::uint8_t wav_level(std::uint8_t sample) {
 }
 
 // Unpacks a stream of sample bytes given in blocks of any length.
+//
+// It runs over every byte of a recording, so each byte is one look-up in a
+// table of the two levels it plays, in playing order (512 bytes); SMP's end
+// byte is found a step of several bytes at a time before the look-ups.
 class SampleUnpacker {
 public:
-    explicit SampleUnpacker(const formats::SampleFile& format) : format_(format) {}
+    explicit SampleUnpacker(const formats::SampleFile& format);
 
     // Unpacks `size` sample bytes into WAV levels in playing order, two a
     // byte, into `out` (room for 2 x size); stops at SMP's end byte. Returns
@@ -43,6 +47,7 @@ public:
 
 private:
     const formats::SampleFile& format_;
+    std::uint8_t levels_[256][2];  // the two levels of each sample byte
     bool ended_ = false;
 };
 

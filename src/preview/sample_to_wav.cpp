@@ -7,6 +7,7 @@
 #include "exit_codes.h"
 #include "file.h"
 #include "messages.h"
+#include "platform_config.h"
 #include "programs.h"
 #include "sample_file.h"
 #include "sample_preview.h"
@@ -27,6 +28,7 @@ struct SamplePreview {
     const char* description;
     const char* usage;
     const char* not_the_format;  // the refusal of a file without the magic
+    const char* other_format;    // the refusal of a file of the other format
     const formats::SampleFile& format;
 };
 
@@ -35,33 +37,47 @@ constexpr SamplePreview kSmpPreview{
     "Convert *.SMP file into *.WAV file",
     "Use:  SMP2WAV  file.smp file.wav",
     " is not an SMP file.",
+    " is a DIG file: dig2wav reads it.",
     formats::kSmp,
 };
 
 constexpr SamplePreview kDigPreview{
-    "DIG2WAV v1.0",
-    "Convert *.DIG file into *.WAV file",
-    "Use:  DIG2WAV  file.dig file.wav",
-    " is not a DIG file.",
-    formats::kDig,
+    "DIG2WAV v1.0",        "Convert *.DIG file into *.WAV file", "Use:  DIG2WAV  file.dig file.wav",
+    " is not a DIG file.", " is an SMP file: smp2wav reads it.", formats::kDig,
 };
 
 constexpr char kTooShort[] = " is too short.";
 constexpr char kRateZero[] = " has rate byte 0.";
 constexpr char kTooLarge[] = " is too large.";
 
-// Sample bytes read at a time.
-constexpr std::size_t kBlockSize = 2048;
+// The levels written at a time, and the sample bytes read for them: blocks
+// that go straight between the system and the program. One pair serves the
+// search for SMP's end byte and then the WAV.
+struct Blocks {
+    std::uint8_t samples[suite::kStreamBlockSize / 2];
+    std::uint8_t levels[suite::kStreamBlockSize];
+};
 
-// The header; the ending of the refusal when the file is not one of the
-// format's or plays nothing, else nullptr.
-const char* read_sample_header(const SamplePreview& preview, suite::File& input,
+Blocks& blocks() {
+    static Blocks shared;
+    return shared;
+}
+
+// The header of the file `name`; the ending of the refusal when the file is
+// not one of the format's or plays nothing, else nullptr.
+const char* read_sample_header(const SamplePreview& preview, suite::File& input, const char* name,
                                std::uint8_t& rate_byte) {
     std::uint8_t header[formats::kMaxFileHeaderSize] = {};
-    const std::size_t got = input.read_up_to(header, formats::file_header_size(preview.format));
-    switch (check_sample_header(preview.format, header, got)) {
+    std::size_t got = input.read_up_to(header, formats::file_header_size(preview.format));
+    const std::size_t wanted = bytes_to_judge(preview.format, header, got);
+    if (got < wanted) {
+        got += input.read_up_to(header + got, wanted - got);
+    }
+    switch (check_sample_file(preview.format, header, got, name)) {
         case SampleVerdict::not_sample_file:
             return preview.not_the_format;
+        case SampleVerdict::other_format:
+            return preview.other_format;
         case SampleVerdict::too_short:
             return kTooShort;
         case SampleVerdict::rate_zero:
@@ -95,8 +111,7 @@ bool known_too_large(const SamplePreview& preview, suite::File& input, std::uint
         return true;
     }
     SampleUnpacker unpacker(preview.format);
-    static std::uint8_t samples[kBlockSize];
-    static std::uint8_t levels[2 * kBlockSize];
+    auto& [samples, levels] = blocks();
     std::uint64_t level_count = 0;
     while (!unpacker.ended() && level_count <= largest) {
         const std::size_t got = input.read_some(samples, sizeof samples);
@@ -117,8 +132,7 @@ bool write_wav(const SamplePreview& preview, suite::File& input, suite::File& ou
                std::uint8_t rate_byte, std::uint32_t largest) {
     write_wav_header(output, rate_byte, 0);
     SampleUnpacker unpacker(preview.format);
-    static std::uint8_t samples[kBlockSize];
-    static std::uint8_t levels[2 * kBlockSize];
+    auto& [samples, levels] = blocks();
     std::uint32_t level_count = 0;
     while (!unpacker.ended()) {
         const std::size_t got = input.read_some(samples, sizeof samples);
@@ -154,7 +168,7 @@ int run_with(const SamplePreview& preview, const suite::Words& words, suite::Con
     std::uint8_t rate_byte = 0;
     // A refused file leaves no output: it is created only for a good header
     // and, where the input's size is known, for samples that fit.
-    const char* refusal = read_sample_header(preview, input, rate_byte);
+    const char* refusal = read_sample_header(preview, input, sample_name, rate_byte);
     if (refusal == nullptr && input.size_is_known() && known_too_large(preview, input, largest)) {
         refusal = kTooLarge;
     }

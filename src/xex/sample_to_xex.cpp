@@ -37,6 +37,7 @@ struct SampleMaker {
     const char* description;
     const char* usage;
     const char* not_the_format;  // the refusal of a file without the magic
+    const char* other_format;    // the refusal of a file of the other format
     const formats::SampleFile& format;
     std::uint8_t format_code;  // what SMPRUN's facts call the format
 };
@@ -46,6 +47,7 @@ constexpr SampleMaker kSmpMaker{
     "Convert *.SMP file into self-running *.XEX file",
     "Use:  SMP2XEX  file.smp file.xex",
     " is not an SMP file.",
+    " is a DIG file: dig2xex reads it.",
     formats::kSmp,
     code::kFormatSmp,
 };
@@ -55,6 +57,7 @@ constexpr SampleMaker kDigMaker{
     "Convert *.DIG file into self-running *.XEX file",
     "Use:  DIG2XEX  file.dig file.xex",
     " is not a DIG file.",
+    " is an SMP file: smp2xex reads it.",
     formats::kDig,
     code::kFormatDig,
 };
@@ -69,14 +72,20 @@ constexpr std::size_t kFactsSize = 3;
 // Sample bytes read at a time.
 constexpr std::size_t kChunkSize = 2048;
 
-// The header; the ending of the refusal when the file is not one of the
-// format's or plays nothing, else nullptr.
-const char* read_sample_header(const SampleMaker& maker, suite::File& input,
+// The header of the file `name`; the ending of the refusal when the file is
+// not one of the format's or plays nothing, else nullptr.
+const char* read_sample_header(const SampleMaker& maker, suite::File& input, const char* name,
                                std::uint8_t (&header)[formats::kMaxFileHeaderSize]) {
-    const std::size_t got = input.read_up_to(header, formats::file_header_size(maker.format));
-    switch (formats::check_sample_header(maker.format, header, got)) {
+    std::size_t got = input.read_up_to(header, formats::file_header_size(maker.format));
+    const std::size_t wanted = formats::bytes_to_judge(maker.format, header, got);
+    if (got < wanted) {
+        got += input.read_up_to(header + got, wanted - got);
+    }
+    switch (formats::check_sample_file(maker.format, header, got, name)) {
         case formats::SampleVerdict::not_sample_file:
             return maker.not_the_format;
+        case formats::SampleVerdict::other_format:
+            return maker.other_format;
         case formats::SampleVerdict::too_short:
             return kTooShort;
         case formats::SampleVerdict::rate_zero:
@@ -129,7 +138,7 @@ int run_with(const SampleMaker& maker, const suite::Words& words, suite::Console
         return suite::kExitFailure;
     }
     std::uint8_t header[formats::kMaxFileHeaderSize] = {};
-    const char* refusal = read_sample_header(maker, input, header);
+    const char* refusal = read_sample_header(maker, input, sample_name, header);
     if (refusal != nullptr) {
         suite::show_refusal(console, sample_name, refusal);
         return suite::kExitFailure;

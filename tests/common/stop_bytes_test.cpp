@@ -1,5 +1,6 @@
-// The run of ordinary bytes before the first stop byte, and the marks of a
-// few steps, by every kind of step the targets take.
+// The run of ordinary bytes before the first stop byte (copied, or only
+// found), and the marks of a few steps, by every kind of step the targets
+// take.
 #include "stop_bytes.h"
 
 #include <gtest/gtest.h>
@@ -23,8 +24,8 @@ TYPED_TEST_SUITE(StopBytesSteps, Kinds);
 // none), and around it bytes one bit or one step away from a stop byte, where
 // a borrow from one byte of a word into the next would show. Each buffer has
 // exactly its length, so the sanitizer build sees any access past it.
-TYPED_TEST(StopBytesSteps, RunEndsAtTheFirstStopByteWhereverItFalls) {
-    using Stops = TypeParam;
+template <typename Stops, typename Check>
+void for_every_first_stop(Check check) {
     const std::uint8_t near_stops[] = {0, 9, 11, 12, 14, 0x8A, 0x8D, 0x1B, 154, 156, 0x80, 0xFF};
     const std::size_t longest = 3 * Stops::kStepWidth + 1;
     for (std::size_t size = 0; size <= longest; ++size) {
@@ -38,14 +39,28 @@ TYPED_TEST(StopBytesSteps, RunEndsAtTheFirstStopByteWhereverItFalls) {
                     in[stop] = stop_byte;
                     in[size - 1] = 13;  // a later stop does not count
                 }
-                std::vector<std::uint8_t> out(size);
-                const std::size_t run = Stops::copy_ordinary_run(in.data(), size, out.data());
-                ASSERT_EQ(run, stop) << "length " << size << ", stop " << int(stop_byte);
-                EXPECT_TRUE(std::equal(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(run),
-                                       out.begin()));
+                check(in, stop);
             }
         }
     }
+}
+
+TYPED_TEST(StopBytesSteps, RunEndsAtTheFirstStopByteWhereverItFalls) {
+    using Stops = TypeParam;
+    for_every_first_stop<Stops>([](const std::vector<std::uint8_t>& in, std::size_t stop) {
+        std::vector<std::uint8_t> out(in.size());
+        const std::size_t run = Stops::copy_ordinary_run(in.data(), in.size(), out.data());
+        ASSERT_EQ(run, stop) << "length " << in.size() << ", stop " << int(in[stop % in.size()]);
+        EXPECT_TRUE(
+            std::equal(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(run), out.begin()));
+    });
+}
+
+TYPED_TEST(StopBytesSteps, FindingTheStopAloneEndsWhereTheRunWould) {
+    using Stops = TypeParam;
+    for_every_first_stop<Stops>([](const std::vector<std::uint8_t>& in, std::size_t stop) {
+        ASSERT_EQ(Stops::find_stop(in.data(), in.size()), stop) << "length " << in.size();
+    });
 }
 
 // Every byte value at every place of 64 bytes, among stop bytes and bytes

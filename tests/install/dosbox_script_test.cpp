@@ -1,5 +1,6 @@
 // scripts/dosbox.sh as the README uses it: the DOS programs on the PATH, the
-// folder as C:, the Polish keyboard with code page 852.
+// folder as C:, the Polish keyboard with code page 852, and the emulated PC
+// as fast as the host lets it.
 #include <gtest/gtest.h>
 
 #include "installed.h"
@@ -19,7 +20,8 @@ TEST(DosBoxScript, RunsTheProgramsInTheFolderWithCodePage852) {
         "HOME=" + shell_quoted(home.path()) +
             " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60 " +
             shell_quoted(source_dir() + "/scripts/dosbox.sh") + " " + shell_quoted(folder.path()) +
-            " -c 'SNDPACK IN.WAV OUT.SMP' -c 'KEYB >KEYB.TXT' -c 'PATH >PATH.TXT' -c EXIT"
+            " -c 'SNDPACK IN.WAV OUT.SMP' -c 'KEYB >KEYB.TXT' -c 'PATH >PATH.TXT'"
+            " -c 'CONFIG -get cpu cycles >CYCLES.TXT' -c 'CONFIG -get cpu core >CORE.TXT' -c EXIT"
             " -noconsole >/dev/null 2>&1",
         home.path());
     ASSERT_EQ(run.exit_code, 0);
@@ -27,6 +29,8 @@ TEST(DosBoxScript, RunsTheProgramsInTheFolderWithCodePage852) {
     EXPECT_TRUE(file_exists(folder / "OUT.SMP"));
     EXPECT_EQ(read_file(folder / "KEYB.TXT"), "Codepage 852 has been loaded for layout PL\r\n");
     EXPECT_EQ(read_file(folder / "PATH.TXT"), "PATH=Z:\\;D:\\");
+    EXPECT_EQ(read_file(folder / "CYCLES.TXT"), "max");
+    EXPECT_EQ(read_file(folder / "CORE.TXT"), "dynamic");
 }
 
 TEST(DosBoxScript, SaysWhatIsMissing) {

@@ -2,9 +2,12 @@
 // a machine without a parallel port: the tests' end-to-end runs, the
 // benchmark and the demonstration.
 //
-//     lptrecv_sim              the ATARI never starts sending
+//     lptrecv_sim --idle       the ATARI never starts sending
 //     lptrecv_sim FILE         it sends the bytes of FILE and the end marker
 //     lptrecv_sim FILE stop    it sends them and stops in the next handshake
+//
+// With no word it shows these lines and ends with the usage's exit code:
+// a receiver waiting for nothing would wait until ESC.
 //
 // Everything else is the real program: the whole-screen console and the
 // keyboard of the host, the random colours, the saving.
@@ -12,6 +15,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "exit_codes.h"
 #include "full_screen.h"
 #include "program.h"
 #include "programs.h"
@@ -36,8 +40,16 @@ bool next_sent_byte(std::uint8_t& byte) {
     return true;
 }
 
+constexpr char kIdle[] = "--idle";
+
 int run(const suite::Words& words, suite::Console& console) {
-    if (words.count() >= 1) {
+    if (words.count() == 0) {
+        console.line("usage: lptrecv_sim --idle       the ATARI never starts sending");
+        console.line("       lptrecv_sim FILE         it sends FILE and the end marker");
+        console.line("       lptrecv_sim FILE stop    it sends FILE and stops in the handshake");
+        return suite::kExitUsage;
+    }
+    if (std::strcmp(words[0], kIdle) != 0) {
         sent.open(words[0], std::ios::binary);
         if (!sent) {
             console.text("lptrecv_sim: cannot read ");

@@ -10,6 +10,7 @@
 #include <random>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "failure_line.h"
 #include "process.h"
@@ -191,7 +192,7 @@ TEST(ReceiverOnATerminal, ATerminalSmallerThanTheScreenGetsPlainLines) {
 
 TEST(ReceiverOnATerminal, EscapeEndsTheWaitButAnArrowKeyDoesNot) {
     TempDir directory;
-    TerminalSession session(program_path("lptrecv_sim"), {}, directory.path());
+    TerminalSession session(program_path("lptrecv_sim"), {"--idle"}, directory.path());
     ASSERT_TRUE(session.wait_for("Czekam na rozpocz")) << session.output();
     session.type("\x1b[A");
     session.type("a");
@@ -224,7 +225,7 @@ TEST(ReceiverOnATerminal, ASignalPutsTheTerminalBackBeforeTheProgramEnds) {
     for (const Case& c : {Case{"SIGTERM", SIGTERM, false}, Case{"SIGHUP", SIGHUP, false},
                           Case{"Ctrl-C", SIGINT, true}}) {
         TempDir directory;
-        TerminalSession session(program_path("lptrecv_sim"), {}, directory.path());
+        TerminalSession session(program_path("lptrecv_sim"), {"--idle"}, directory.path());
         ASSERT_TRUE(session.wait_for("Czekam na rozpocz")) << c.what;
         if (c.typed) {
             session.type("\x03");
@@ -241,7 +242,7 @@ TEST(ReceiverOnATerminal, ASignalPutsTheTerminalBackBeforeTheProgramEnds) {
 // receiver goes on, and ESC still leaves the terminal as it was.
 TEST(ReceiverOnATerminal, SigpipeEndsNothing) {
     TempDir directory;
-    TerminalSession session(program_path("lptrecv_sim"), {}, directory.path());
+    TerminalSession session(program_path("lptrecv_sim"), {"--idle"}, directory.path());
     ASSERT_TRUE(session.wait_for("Czekam na rozpocz")) << session.output();
     session.send_signal(SIGPIPE);
     EXPECT_FALSE(session.wait_for(kLeave, 300));
@@ -261,7 +262,7 @@ TEST(ReceiverOnATerminal, ASignalIgnoredAtTheStartStaysIgnored) {
     ::sigemptyset(&ignore.sa_mask);
     struct sigaction saved {};
     ::sigaction(SIGHUP, &ignore, &saved);
-    TerminalSession session(program_path("lptrecv_sim"), {}, directory.path());
+    TerminalSession session(program_path("lptrecv_sim"), {"--idle"}, directory.path());
     ::sigaction(SIGHUP, &saved, nullptr);
     ASSERT_TRUE(session.wait_for("Czekam na rozpocz")) << session.output();
     session.send_signal(SIGHUP);
@@ -299,6 +300,18 @@ const std::string kPlainLines =
     "Plik zapisałem jako <atari.000>\n"
     "Naciśnij Dowolny Klawisz Aby Wyjść\n"
     "Do zobaczenia...\n";
+
+// With no word the simulation would wait for ever for a sender that never
+// starts: it shows its usage instead, and the deadline says what hung.
+TEST(ReceiverWithoutATerminal, TheSimulationWithoutAWordShowsItsUsage) {
+    TempDir directory;
+    auto result = suite::test::run_process("/usr/bin/timeout", {"60", program_path("lptrecv_sim")},
+                                           directory.path());
+    EXPECT_NE(result.exit_code, 124) << "lptrecv_sim did not end within 60 s";
+    EXPECT_EQ(result.exit_code, 2);
+    EXPECT_EQ(result.output.rfind("usage: lptrecv_sim --idle ", 0), 0u) << result.output;
+    EXPECT_EQ(suite::test::names_in(directory.path()), std::vector<std::string>{});
+}
 
 TEST(ReceiverWithoutATerminal, WritesItsTextsAsPlainLinesAndReceivesAllTheSame) {
     TempDir directory;

@@ -46,6 +46,8 @@ TEST(PreviewsOnDos, SameFilesAndTextsAsTheHostAndTheDosExitCodes) {
         {"many blocks", "dig2wav", "NOISE.DIG", converted("sndnybl", recording)},
         {"zeros", "dig2wav", "ZEROS.DIG", dig_header + std::string("\0\x12\0", 3)},
         {"short", "dig2wav", "SHORT.DIG", dig_header.substr(0, 20)},
+        {"an SMP file", "dig2wav", "NOISE.SMP", converted("sndpack", recording)},
+        {"a DIG file by its layout", "smp2wav", "NOISE.BIN", converted("sndnybl", recording)},
     };
     expect_dos_conversions_as_host(cases, ".BIN");
 }

@@ -119,6 +119,60 @@ TEST(SamplePreview, TheHeaderSaysWhetherAnythingPlays) {
     EXPECT_EQ(playing_rate(255), 31620u);
 }
 
+// Both formats begin with "DIG": the layout tells one from the other where
+// only one reading of the header holds, else the name's extension.
+TEST(SamplePreview, AFileOfTheOtherFormatIsToldByItsLayoutOrElseItsName) {
+    // A name shorter than its field, and one that fills both fields.
+    const std::string smp_short =
+        "DIG" + std::string("voice") + std::string(8, '\0') + "\x10\x27\x40";
+    const std::string smp_full = "DIG" + std::string(13, 'n') + "\x10\x27\x40";
+    const std::string dig_short =
+        "DIG" + std::string("voice") + std::string(11, '\0') + "\x10\x27\x40";
+    const std::string dig_full = "DIG" + std::string(16, 'n') + "\x10\x27\x40";
+    const std::string samples = "\x12\x34\x56";
+    struct Case {
+        const formats::SampleFile& reader;
+        std::string start;  // as much as the reader reads
+        const char* name;
+        std::size_t wanted;  // what bytes_to_judge() asks for
+        SampleVerdict verdict;
+    } cases[] = {
+        {formats::kDig, smp_short + samples, "x", 22, SampleVerdict::other_format},
+        {formats::kDig, smp_short + std::string(1, '\0'), "x", 22, SampleVerdict::other_format},
+        {formats::kDig, smp_full + samples, "x.SMP", 22, SampleVerdict::other_format},
+        {formats::kDig, smp_full + samples, "x", 22, SampleVerdict::ok},
+        {formats::kDig, dig_short, "x.smp", 22, SampleVerdict::ok},
+        {formats::kDig, dig_full, "smp", 22, SampleVerdict::ok},
+        // The SMP reader reads its own header, and three bytes more only
+        // for a rate byte of 0, which it refuses either way.
+        {formats::kSmp, dig_short, "x", 22, SampleVerdict::other_format},
+        {formats::kSmp, dig_short.substr(0, 21), "x", 22, SampleVerdict::rate_zero},
+        {formats::kSmp, dig_full.substr(0, 19), "x.dig", 19, SampleVerdict::other_format},
+        {formats::kSmp, dig_full.substr(0, 19), "x", 19, SampleVerdict::ok},
+        {formats::kSmp, smp_short, "x.dig", 19, SampleVerdict::ok},
+        {formats::kSmp, "DIG" + std::string(13, 'n') + "\x10\x27", "x", 19,
+         SampleVerdict::too_short},
+        {formats::kSmp, "SMP" + smp_short.substr(3), "x.smp", 19, SampleVerdict::not_sample_file},
+    };
+    for (const Case& c : cases) {
+        const char* reader = c.reader.end_byte ? "SMP" : "DIG";
+        const std::size_t own = formats::file_header_size(c.reader);
+        const std::size_t got = c.start.size();
+        EXPECT_EQ(bytes_to_judge(c.reader, data_of(c.start), std::min(got, own)), c.wanted)
+            << reader << ", " << c.name << ", " << got << " bytes";
+        EXPECT_EQ(check_sample_file(c.reader, data_of(c.start), got, c.name), c.verdict)
+            << reader << ", " << c.name << ", " << got << " bytes";
+    }
+}
+
+std::string repeated(const std::string& bytes, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i) {
+        all += bytes;
+    }
+    return all;
+}
+
 TEST(SamplePreview, SamplesComeOutInPlayingOrderAsLevelsOf17Steps) {
     struct Case {
         const formats::SampleFile& format;
@@ -136,10 +190,12 @@ TEST(SamplePreview, SamplesComeOutInPlayingOrderAsLevelsOf17Steps) {
          std::string("\x00\x11\x88\x88", 4),
          true},
         {formats::kSmp, {std::string("\x00\x12", 2)}, "", true},
-        {formats::kDig,
-         {std::string("\x00\x00", 2), "\x01"},
-         std::string("\x00\x00\x00\x00\x11\x00", 6),
-         false},
+        // Past the steps of several bytes that look for the end byte.
+        {formats::kSmp,
+         {std::string(17, '\x21') + std::string("\x00\x12", 2)},
+         repeated("\x22\x11", 17),
+         true},
+        {formats::kDig, {std::string(33, '\x21')}, repeated("\x11\x22", 33), false},
     };
     for (const Case& c : cases) {
         SampleUnpacker unpacker(c.format);

@@ -134,6 +134,8 @@ TEST(WindowsPrograms, EveryConversionGivesTheLinuxFilesTextsAndExitCode) {
          {{"in.smp", made_by("sndpack", wav)}, {"out.wav", older}},
          {"in.smp", "out.wav"}},
         {"samples played", "dig2wav", {{"in.dig", made_by("sndnybl", wav)}}, {"in.dig", "out.wav"}},
+        {"an SMP file: refused", "dig2wav", {{"in.smp", made_by("sndpack", wav)}}, {"in.smp", "o"}},
+        {"a DIG file: refused", "smp2wav", {{"in.dig", made_by("sndnybl", wav)}}, {"in.dig", "o"}},
         {"a full disk", "dig2wav", {{"in.dig", made_by("sndnybl", wav)}}, {"in.dig", "/dev/full"}},
     };
     for (const Comparison& run : runs) {

@@ -32,6 +32,8 @@ TEST(MakersOnDos, SameFilesAndTextsAsTheHostAndTheDosExitCodes) {
         {"not a GFX file", "gfx2xex", "TEXT.GFX", "Hello"},
         {"the chirp", "smp2xex", "CHIRP.SMP", converted("sndpack", chirp)},
         {"the chirp", "dig2xex", "CHIRP.DIG", converted("sndnybl", chirp)},
+        {"an SMP file", "dig2xex", "CHIRP.SMP", converted("sndpack", chirp)},
+        {"a DIG file", "smp2xex", "CHIRP.DIG", converted("sndnybl", chirp)},
         {"too large", "dig2xex", "LONG.DIG", dig_header + noise(40000)},
         {"only the header", "dig2xex", "EMPTY.DIG", dig_header},
     };
