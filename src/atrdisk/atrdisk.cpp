@@ -342,6 +342,7 @@ bool open_for_changing(suite::File& input, const char* image, Console& console) 
         console.text("Disk ");
         console.write_word(image);
         console.line(" is being changed by another program: waiting for it.");
+        console.flush();
         error = input.open_for_changing(image, true);
     }
     if (error == suite::kOk) {
