@@ -204,7 +204,7 @@ DosError File::create_replacing(const char* name) {
     platform::Handle handle = -1;
     const DosError error = platform::create_beside(target, stem, beside, handle);
     if (error != kOk) {
-        refused_by_folder_ = error == kAccessDenied;
+        refused_by_folder_ = error == kAccessDenied && platform::entry_exists(target);
         return error;
     }
     const DosError adopted = adopt(error, target, handle, true);
