@@ -252,11 +252,14 @@ TEST(Outputs, ANewFileIsOnTheDiskBeforeItTakesItsName) {
     TempDir dir;
     write_file(dir / "in.gfx", made_by("picquad", example("picture/sunset.bmp")));
     write_file(dir / "out.bmp", "an older file");
-    const ProcessResult run = suite::test::run_process(
-        "/usr/bin/strace",
-        {"-o", dir / "calls", "-e", "trace=fsync,fdatasync,rename,renameat,renameat2",
-         program_path("gfx2bmp"), "in.gfx", "out.bmp"},
-        dir.path());
+    const ProcessResult run =
+        suite::test::run_process("/usr/bin/strace",
+                                 {"-o", dir / "calls",
+                                  // A leak check cannot run under strace.
+                                  "-E", "ASAN_OPTIONS=detect_leaks=0", "-e",
+                                  "trace=fsync,fdatasync,rename,renameat,renameat2",
+                                  program_path("gfx2bmp"), "in.gfx", "out.bmp"},
+                                 dir.path());
     ASSERT_EQ(run.exit_code, 0) << run.output;
     std::vector<std::string> calls;
     std::ifstream trace(dir / "calls");
