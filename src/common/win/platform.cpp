@@ -570,16 +570,38 @@ DosError commit(Handle handle) {
 }
 
 // MOVEFILE_WRITE_THROUGH returns only once the move is on the disk.
+// Windows replaces no file that is open, as the file a program changes is
+// (its lock is on it): that file is first moved aside, under the new file's
+// name and ".old" (an open file may be moved), the new file takes its name,
+// and the old one goes once its last handle is closed.
 DosError replace(const char* beside, const char* name) {
     const WideName from(beside);
     const WideName to(name);
     if (!from.fits() || !to.fits()) {
         return kPathNotFound;
     }
-    if (MoveFileExW(from.text(), to.text(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ==
-        0) {
-        return opening_error(GetLastError());
+    constexpr DWORD kFlags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+    if (MoveFileExW(from.text(), to.text(), kFlags) != 0) {
+        return kOk;
     }
+    const DWORD error = GetLastError();
+    char aside[kFileNameCapacity];
+    const std::size_t length = std::strlen(beside);
+    if (error != ERROR_ACCESS_DENIED || length + 5 > sizeof aside) {
+        return opening_error(error);
+    }
+    std::memcpy(aside, beside, length);
+    std::memcpy(aside + length, ".old", 5);
+    const WideName old(aside);
+    if (!old.fits() || MoveFileExW(to.text(), old.text(), kFlags) == 0) {
+        return opening_error(error);
+    }
+    if (MoveFileExW(from.text(), to.text(), kFlags) == 0) {
+        const DWORD failure = GetLastError();
+        MoveFileExW(old.text(), to.text(), kFlags);
+        return opening_error(failure);
+    }
+    DeleteFileW(old.text());
     return kOk;
 }
 
