@@ -13,8 +13,10 @@
 // After windows.h, whose types it uses.
 #include <shellapi.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 
 #include "handle_output.h"
 #include "wide_text.h"
@@ -420,11 +422,20 @@ DosError lock_whole_file(Handle handle, bool wait) {
 
 // A program that held the lock puts its new file in place and then lets
 // go: the lock this one waited for is then on a file that no longer has
-// the name, and the name's new file is opened and locked in its turn.
+// the name, and the name's new file is opened and locked in its turn. Where
+// the system cannot replace an open file at once, the name is missing for a
+// moment while the other moves its old file aside and its new one in (see
+// replace()): a name found missing is looked for again for a while before
+// it is taken for missing.
 DosError open_for_changing(const char* name, bool wait, Handle& handle) {
-    while (true) {
+    constexpr int kMostLooksForAMissingName = 100;  // a millisecond or more apart
+    for (int looks = 1;; ++looks) {
         Handle opened = -1;
         const DosError error = open_for_reading(name, opened);
+        if (error == kFileNotFound && looks < kMostLooksForAMissingName) {
+            Sleep(1);
+            continue;
+        }
         if (error != kOk) {
             return error;
         }
@@ -489,8 +500,10 @@ bool final_path(const char* name, char* target) {
 
 }  // namespace
 
-// A link (a reparse point) is followed to the file it leads to, which is
-// replaced in its own folder, so that the link stays.
+// An existing file is replaced under the path the system resolves its name
+// to, so that a link (a reparse point, or under wine a link of Linux, which
+// it does not show as one) is followed to the file it leads to, which is
+// replaced in its own folder, and the link stays.
 bool can_replace(const char* name, char* target) {
     BY_HANDLE_FILE_INFORMATION facts{};
     DWORD type = 0;
@@ -504,6 +517,8 @@ bool can_replace(const char* name, char* target) {
         return is_disk_file(name) && final_path(name, target);
     } else if (type != FILE_TYPE_DISK || (facts.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         return false;
+    } else if (final_path(name, target)) {
+        return true;
     }
     const std::size_t length = std::strlen(name);
     if (length >= kFileNameCapacity) {
@@ -569,6 +584,42 @@ DosError commit(Handle handle) {
     return kOk;
 }
 
+// The rename of Windows 10 and later that replaces a file still open
+// elsewhere, as a rename on Linux does (the class FileRenameInfoEx and its
+// flags, by number, since older headers lack them); false where the system
+// has none.
+bool rename_over_open_file(const WideName& from, const WideName& to) {
+    constexpr auto kRenameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
+    constexpr DWORD kReplaceIfExists = 0x1;
+    constexpr DWORD kPosixSemantics = 0x2;
+    struct RenameInfo {
+        DWORD flags;
+        HANDLE root;
+        DWORD length;  // of the name, in bytes
+        wchar_t name[1];
+    };
+    const std::size_t units = std::wcslen(to.text());
+    const std::size_t size = offsetof(RenameInfo, name) + (units + 1) * sizeof(wchar_t);
+    auto* info = static_cast<RenameInfo*>(std::malloc(size));
+    if (info == nullptr) {
+        return false;
+    }
+    info->flags = kReplaceIfExists | kPosixSemantics;
+    info->root = nullptr;
+    info->length = static_cast<DWORD>(units * sizeof(wchar_t));
+    std::memcpy(info->name, to.text(), (units + 1) * sizeof(wchar_t));
+    HANDLE file = CreateFileW(from.text(), DELETE | SYNCHRONIZE, kShareAll, nullptr, OPEN_EXISTING,
+                              0, nullptr);
+    bool renamed = false;
+    if (file != INVALID_HANDLE_VALUE) {
+        renamed =
+            SetFileInformationByHandle(file, kRenameInfoEx, info, static_cast<DWORD>(size)) != 0;
+        CloseHandle(file);
+    }
+    std::free(info);
+    return renamed;
+}
+
 // MOVEFILE_WRITE_THROUGH returns only once the move is on the disk.
 // Windows replaces no file that is open, as the file a program changes is
 // (its lock is on it): that file is first moved aside, under the new file's
@@ -585,6 +636,9 @@ DosError replace(const char* beside, const char* name) {
         return kOk;
     }
     const DWORD error = GetLastError();
+    if (error == ERROR_ACCESS_DENIED && rename_over_open_file(from, to)) {
+        return kOk;
+    }
     char aside[kFileNameCapacity];
     const std::size_t length = std::strlen(beside);
     if (error != ERROR_ACCESS_DENIED || length + 5 > sizeof aside) {
