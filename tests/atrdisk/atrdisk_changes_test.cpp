@@ -130,6 +130,16 @@ TEST(AtrdiskChanges, ACommandThatFindsTheImageBeingChangedSaysItWaits) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_EQ(read_file(dir / "second"), waits) << "the second's line within 30 s";
+    // A third that waits so is ended at once by a signal, and changes nothing.
+    const pid_t third = start_atrdisk({"add", image, dir / "q"}, dir / "third");
+    while (read_file(dir / "third") != waits && Clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(read_file(dir / "third"), waits) << "the third's line within 30 s";
+    ::kill(third, SIGINT);
+    const int third_status = wait_for_end(third);
+    ASSERT_NE(third_status, -1) << "the third did not end within 30 s of SIGINT";
+    EXPECT_TRUE(WIFSIGNALED(third_status) && WTERMSIG(third_status) == SIGINT);
     ASSERT_EQ(::write(writer, "slow", 4), 4);
     ::close(writer);
     EXPECT_EQ(wait_for_end(first), 0);
