@@ -54,6 +54,8 @@ need mformat mtools
 need man man-db
 need dpkg-shlibdeps dpkg-dev
 need lintian lintian
+# The order of the system calls that make a new file outlive a power cut.
+need strace strace
 # The README's recipes for inputs (Debian's own convert: a `convert` earlier
 # on the PATH may be another program).
 need sox sox

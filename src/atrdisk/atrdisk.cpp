@@ -321,21 +321,60 @@ void show_finding(Console& console, const char* image, const FileSystem& files,
     }
 }
 
-// Reads the image `image` into `disk`; false, with the refusal shown, when
-// it cannot be opened or is no disk image.
-bool read_image(const char* image, Disk& disk, const Dos2Layout*& layout, Console& console) {
-    suite::File input;
-    if (!suite::open_or_report(input, image, console)) {
-        return false;
-    }
+// Reads the image from `input`, opened on `image`, into `disk`; false, with
+// the refusal shown, when it is no disk image.
+bool load_or_report(suite::File& input, const char* image, Disk& disk, const Dos2Layout*& layout,
+                    Console& console) {
     const LoadedImage loaded = load_image(input, disk);
-    input.close();
     if (loaded.fault != ImageFault::none) {
         show_image_fault(console, image, loaded);
         return false;
     }
     layout = loaded.layout;
     return true;
+}
+
+// Reads the image `image` into `disk`; false, with the refusal shown, when
+// it cannot be opened or is no disk image.
+bool read_image(const char* image, Disk& disk, const Dos2Layout*& layout, Console& console) {
+    suite::File input;
+    return suite::open_or_report(input, image, console) &&
+           load_or_report(input, image, disk, layout, console);
+}
+
+// Opens the image `image` to be changed and written back: `input` keeps
+// it locked until the new image is in its place, so that two commands at
+// once on one image wait for each other and neither loses the other's
+// files. False, with the refusal shown, when it cannot be opened, or is
+// not a file on a disk (a pipe or a device cannot be written back).
+bool open_for_changing(suite::File& input, const char* image, Console& console) {
+    suite::DosError error = input.open_for_changing(image, false);
+    if (error == suite::kLockViolation) {
+        console.set_foreground(kWhite);
+        console.text("Disk ");
+        console.write_word(image);
+        console.line(" is being changed by another program: waiting for it.");
+        console.flush();
+        error = input.open_for_changing(image, true);
+    }
+    if (error == suite::kOk) {
+        return true;
+    }
+    if (suite::platform::entry_exists(image) && !suite::platform::is_disk_file(image)) {
+        Refusal(console).text("File ").word(image).text(
+            " is no file on a disk: ATRDISK cannot write it back.");
+    } else {
+        suite::show_file_error(console, "Error by opening file : ", image);
+    }
+    return false;
+}
+
+// Reads the image `image` into `disk` as read_image() does, from `input`
+// opened for changing.
+bool read_image_to_change(suite::File& input, const char* image, Disk& disk,
+                          const Dos2Layout*& layout, Console& console) {
+    return open_for_changing(input, image, console) &&
+           load_or_report(input, image, disk, layout, console);
 }
 
 // Reads the file system of an image that was read; false, with the
@@ -489,7 +528,9 @@ int add_to_image(const Request& request, Console& console) {
     AtariName names[kMostNames];
     Disk disk;
     const Dos2Layout* layout = nullptr;
-    if (!take_names(request, names, console) || !read_image(request.image, disk, layout, console)) {
+    suite::File input;
+    if (!take_names(request, names, console) ||
+        !read_image_to_change(input, request.image, disk, layout, console)) {
         return suite::kExitFailure;
     }
     FileSystem files(disk, *layout);
@@ -799,7 +840,8 @@ int extract_files(const Request& request, Console& console) {
 int delete_files(const Request& request, Console& console) {
     Disk disk;
     const Dos2Layout* layout = nullptr;
-    if (!read_image(request.image, disk, layout, console)) {
+    suite::File input;
+    if (!read_image_to_change(input, request.image, disk, layout, console)) {
         return suite::kExitFailure;
     }
     FileSystem files(disk, *layout);

@@ -20,6 +20,8 @@ inline constexpr DosError kInvalidHandle = 6;
 // host has no numbers of its own for such faults and takes these.
 inline constexpr DosError kWriteFault = 29;
 inline constexpr DosError kReadFault = 30;
+// A file another program holds locked.
+inline constexpr DosError kLockViolation = 33;
 inline constexpr DosError kFileExists = 80;
 inline constexpr DosError kReadFailure = 100;
 inline constexpr DosError kWriteFailure = 101;

@@ -70,14 +70,15 @@ DosError File::adopt(DosError error, const char* name, platform::Handle handle, 
     handle_ = handle;
     open_ = true;
     output_ = output;
+    changing_ = false;
     read_position_ = read_length_ = write_length_ = 0;
     return kOk;
 }
 
-bool File::is_open_elsewhere(const char* name) const {
+bool File::is_open_elsewhere(const char* name, bool even_for_changing) const {
     for (const File* file : open_files) {
         if (file != nullptr && file != this && file->name_[0] != 0 &&
-            platform::same_file(file->name_, name)) {
+            (even_for_changing || !file->changing_) && platform::same_file(file->name_, name)) {
             return true;
         }
     }
@@ -91,6 +92,17 @@ DosError File::open_for_reading(const char* name) {
     platform::Handle handle = -1;
     DosError error = platform::open_for_reading(name, handle);
     return adopt(error, name, handle, false);
+}
+
+DosError File::open_for_changing(const char* name, bool wait) {
+    if (table_is_full()) {
+        return kTooManyOpenFiles;
+    }
+    platform::Handle handle = -1;
+    const DosError opened = platform::open_for_changing(name, wait, handle);
+    const DosError error = adopt(opened, name, handle, false);
+    changing_ = error == kOk;
+    return error;
 }
 
 DosError File::create(const char* name) {
@@ -123,23 +135,79 @@ DosError File::create_new(const char* name) {
     return adopt(error, name, handle, true);
 }
 
+namespace {
+
+char program_name[16] = "suite";
+
+// The start of a replacement's hidden name: the program's name and the
+// name of the file it takes the place of (".atrdisk-disk.atr-"), the
+// latter cut where a character starts, so that the whole name stays within
+// the 255 bytes a folder's entry takes.
+void replacement_stem(const char* target, char (&stem)[256]) {
+    constexpr std::size_t kRest = 10;  // six characters of its own and ".tmp"
+    const char* base = target;
+    for (const char* at = target; *at != 0; ++at) {
+        if (platform::is_path_separator(*at)) {
+            base = at + 1;
+        }
+    }
+    std::size_t length = 0;
+    stem[length++] = '.';
+    for (const char* at = program_name; *at != 0; ++at) {
+        stem[length++] = *at;
+    }
+    stem[length++] = '-';
+    std::size_t base_length = std::strlen(base);
+    const std::size_t room = sizeof stem - 1 - kRest - 1 - length;
+    if (base_length > room) {
+        base_length = room;
+        while (base_length > 0 && (static_cast<unsigned char>(base[base_length]) & 0xC0) == 0x80) {
+            --base_length;
+        }
+    }
+    std::memcpy(stem + length, base, base_length);
+    length += base_length;
+    stem[length++] = '-';
+    stem[length] = 0;
+}
+
+}  // namespace
+
+void File::set_program_name(const char* program) {
+    std::size_t length = std::strlen(program);
+    if (length >= sizeof program_name) {
+        length = sizeof program_name - 1;
+    }
+    std::memcpy(program_name, program, length);
+    program_name[length] = 0;
+}
+
 DosError File::create_replacing(const char* name) {
-    if (is_open_elsewhere(name)) {
+    refused_by_folder_ = false;
+    if (is_open_elsewhere(name, false)) {
         return kAccessDenied;
     }
-    if (!platform::can_replace(name)) {
+    char target[kFileNameCapacity];
+    if (!platform::can_replace(name, target)) {
         return create(name);
+    }
+    // A read-only file is the user's word that it stays as it is.
+    if (const DosError refused = platform::may_write(target); refused != kOk) {
+        return refused;
     }
     if (table_is_full()) {
         return kTooManyOpenFiles;
     }
+    char stem[256];
+    replacement_stem(target, stem);
     char beside[kFileNameCapacity];
     platform::Handle handle = -1;
-    const DosError error = platform::create_beside(name, beside, handle);
+    const DosError error = platform::create_beside(target, stem, beside, handle);
     if (error != kOk) {
+        refused_by_folder_ = error == kAccessDenied && platform::entry_exists(target);
         return error;
     }
-    const DosError adopted = adopt(error, name, handle, true);
+    const DosError adopted = adopt(error, target, handle, true);
     if (adopted != kOk) {
         platform::erase(beside);
         return adopted;
@@ -375,7 +443,10 @@ void File::put_in_place(unsigned line) {
     }
     char beside[kFileNameCapacity];
     std::memcpy(beside, beside_, sizeof beside);
-    const DosError error = write_out_buffer();
+    DosError error = write_out_buffer();
+    if (error == kOk) {
+        error = platform::commit(handle_);
+    }
     const DosError close_error = platform::close(handle_);
     unregister_file(this);
     open_ = false;

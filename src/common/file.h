@@ -11,8 +11,12 @@
 //
 // A program whose output is worth nothing unfinished (a WAV file whose sizes
 // are written last) creates it as a replacement: a new file beside the
-// output that takes its name only when whole, so that an older file of that
-// name outlives every refusal, failure and signal.
+// output that takes its name only when whole, and is on the disk itself
+// before it does, so that an older file of that name outlives every
+// refusal, failure, signal and power cut. A program that changes a file
+// (reads it, then writes it anew) opens it for changing first: the lock it
+// takes keeps two such programs from changing it at once, so that neither
+// loses the other's change.
 #pragma once
 
 #include <cstddef>
@@ -36,6 +40,13 @@ public:
     // Opens an existing file for reading only. On failure the file stays
     // closed and the DOS error number is returned.
     DosError open_for_reading(const char* name);
+    // Opens an existing file on a disk for reading, to be changed and put
+    // back with create_replacing(): while it stays open, another program
+    // that opens the same file for changing waits for it (with `wait`) or
+    // is refused with kLockViolation. A file that is no file on a disk (a
+    // pipe, a FIFO, a device) cannot be put back and is refused
+    // (kAccessDenied) before anything is read from it.
+    DosError open_for_changing(const char* name, bool wait = true);
     // Creates the file empty; an existing file of the same name is truncated,
     // unless it is a file this program has open (kAccessDenied).
     DosError create(const char* name);
@@ -47,10 +58,17 @@ public:
     DosError create_new(const char* name);
     // Creates a replacement for `name`: a new file beside it, which
     // put_in_place() gives the name; until then an older file of that name
-    // stays as it was, and a failure or a signal takes the new file away. A
-    // device, a pipe or a link of that name is written in place, as create()
-    // does. Refused for a file this program has open (kAccessDenied).
+    // stays as it was, and a failure or a signal takes the new file away.
+    // For a link, the file it leads to is replaced, beside that file, and
+    // the link stays. A device or a pipe of that name is written in place,
+    // as create() does. Refused (kAccessDenied) before anything is written
+    // for a file the user may not write, and for a file this program has
+    // open other than for changing; refused_by_folder() tells when the
+    // folder is what takes no new file.
     DosError create_replacing(const char* name);
+    // True when the last create_replacing() was refused because the folder
+    // takes no new file, though the file itself may be written.
+    bool refused_by_folder() const { return refused_by_folder_; }
 
     // The same, checked, for a program that has no message of its own for a
     // file it cannot open or create: the failure ends it under the failure
@@ -107,11 +125,13 @@ public:
     void seek(std::uint64_t position, unsigned line = __builtin_LINE());
     // Hands the buffered bytes to the system.
     void flush(unsigned line = __builtin_LINE());
-    // Writes out the buffer and closes. A replacement closed so is taken
-    // away as unfinished, as abandon() says.
+    // Writes out the buffer and closes (for a file opened for changing,
+    // also ends its lock). A replacement closed so is taken away as
+    // unfinished, as abandon() says.
     void close(unsigned line = __builtin_LINE());
-    // Closes a replacement and gives it the output's name (for a file not
-    // made by create_replacing(), the same as close()).
+    // Closes a replacement and gives it the output's name, once it is on
+    // the disk itself (for a file not made by create_replacing(), the same
+    // as close()).
     void put_in_place(unsigned line = __builtin_LINE());
     // Closes a replacement and takes it away, leaving the older file as it
     // was: the name says so where a program gives up its output.
@@ -131,6 +151,12 @@ public:
     // Deletes a (closed) file by name; a failure ends the program.
     static void erase(const char* name, unsigned line = __builtin_LINE());
 
+    // The program whose replacements are made: their hidden names start
+    // with it (".atrdisk-disk.atr-..."), so that one a program had no
+    // chance to take away (a power cut, SIGKILL) tells who made it. The
+    // program wrapper sets it.
+    static void set_program_name(const char* program);
+
 private:
     // How every open output ends when the program ends without closing it:
     // its buffer is written out, or a replacement is taken away.
@@ -138,7 +164,7 @@ private:
 
     DosError adopt(DosError error, const char* name, platform::Handle handle, bool output);
     void close_handle(unsigned line);
-    bool is_open_elsewhere(const char* name) const;
+    bool is_open_elsewhere(const char* name, bool even_for_changing = true) const;
     bool refill_and_next(std::uint8_t& byte, unsigned line);
     [[noreturn]] void fail_with(DosError error, Operation operation, unsigned line);
     void fail_unless_ok(DosError error, Operation operation, unsigned line);
@@ -150,6 +176,8 @@ private:
     platform::Handle handle_ = -1;
     bool open_ = false;
     bool output_ = false;
+    bool changing_ = false;  // opened for changing: a replacement may take its place
+    bool refused_by_folder_ = false;
     std::size_t read_position_ = 0;
     std::size_t read_length_ = 0;
     std::size_t write_length_ = 0;

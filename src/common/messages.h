@@ -110,9 +110,17 @@ inline bool create_or_report(File& output, const char* name, Console& console) {
 }
 
 // The same for an output made as a replacement (File::create_replacing()).
+// A file that may be written in a folder that takes no new file is told
+// apart: there the folder is what to change.
 inline bool create_replacing_or_report(File& output, const char* name, Console& console) {
     if (output.create_replacing(name) != kOk) {
-        show_file_error(console, "Error by creating file : ", name);
+        if (output.refused_by_folder()) {
+            show_refusal(console, name,
+                         " cannot be replaced: its folder takes no new file, and the new one is "
+                         "written beside it.");
+        } else {
+            show_file_error(console, "Error by creating file : ", name);
+        }
         return false;
     }
     return true;

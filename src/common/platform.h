@@ -41,15 +41,42 @@ bool entry_exists(const char* name);
 // True when both names lead to the same existing file.
 bool same_file(const char* first, const char* second);
 
-// A new file can be written beside `name` and take its place at the end
-// only when `name` is a plain file or no entry at all (not a device, a pipe
-// or a link, which are written in place).
-bool can_replace(const char* name);
+// Opens the existing file `name` for reading, for a program that reads it,
+// changes it and puts a new file in its place: it must be a file on a disk
+// (else kAccessDenied, and nothing is read from it), and it is locked
+// against every other program that opens it so, until the handle is
+// closed. When another holds the lock, this waits for it (with `wait`), or
+// gives kLockViolation. A signal ends the wait as it ends a read's. Should
+// the other have put a new file in its place meanwhile, the new one is
+// opened and locked instead, so that its changes are read, not lost.
+DosError open_for_changing(const char* name, bool wait, Handle& handle);
+// True when `name` leads, through any links, to a file on a disk (not a
+// directory, a device, a pipe or a FIFO).
+bool is_disk_file(const char* name);
+
+// A new file can be written beside the file a replacement for `name`
+// takes the place of, and take its name at the end, only when that is a
+// plain file or no entry at all (not a device or a pipe, which are written
+// in place). Its path goes to `target` (room for kFileNameCapacity
+// characters): `name` itself, or, for a link, the file the link leads to,
+// so that the link stays a link.
+bool can_replace(const char* name, char* target);
+// kOk when this program may write the existing file `name` (or no entry of
+// that name exists), else kAccessDenied: a file the user made read-only is
+// refused before anything is written, as creating it would be.
+DosError may_write(const char* name);
 // Creates a new, empty file in the directory of `name` under a name of its
-// own, which goes to `beside` (room for kFileNameCapacity characters).
-DosError create_beside(const char* name, char* beside, Handle& handle);
+// own, which goes to `beside` (room for kFileNameCapacity characters):
+// hidden, starting with `stem` (".atrdisk-disk.atr-"), where the system has
+// room for such names, so that one a program could not take away tells who
+// left it and for what. kAccessDenied when the directory takes no new file.
+DosError create_beside(const char* name, const char* stem, char* beside, Handle& handle);
+// Hands everything written to the file to the disk itself, so that it
+// outlives a power cut once its name is given to it.
+DosError commit(Handle handle);
 // The closed file `beside` takes the name `name`, in place of the file that
-// had it (if any).
+// had it (if any); the directory's new entry is handed to the disk as
+// commit() does, where the system can.
 DosError replace(const char* beside, const char* name);
 
 // How a program ends on a signal (SIGINT, SIGTERM, SIGHUP on the host;

@@ -3,6 +3,7 @@
 #include "console.h"
 #include "exit_codes.h"
 #include "failure.h"
+#include "file.h"
 #include "platform.h"
 #include "platform_config.h"
 #include "standard_output.h"
@@ -32,6 +33,7 @@ void show_version(const char* name) {
 // signal, not with the program's exit code.
 int run_program(int argc, char** argv, const char* name, Program program) {
     platform::begin_run(end_by_signal);
+    File::set_program_name(name);
     static Words words;
     platform::command_line_words(argc, argv, words);
     if (asks_for_version(words)) {
@@ -49,6 +51,7 @@ int run_program(int argc, char** argv, const char* name, Program program) {
 
 int run_plain_program(int argc, char** argv, const char* name, PlainProgram program) {
     platform::begin_run(end_by_signal);
+    File::set_program_name(name);
     static Words words;
     platform::command_line_words(argc, argv, words);
     if (asks_for_version(words)) {

@@ -202,6 +202,43 @@ TEST(File, AFileBeyondTheTableOfOpenFilesIsRefused) {
     EXPECT_EQ(output.create((dir / "out").c_str()), kOk);
 }
 
+// A file opened for changing holds a lock that a second opening for
+// changing finds (without waiting: kLockViolation); once the replacement
+// has the name, the name's new file is free to be changed again, while the
+// old one stays locked with whoever waited on it.
+TEST(File, AFileOpenedForChangingIsLockedUntilItsReplacementHasTheName) {
+    TempDir dir;
+    const std::string disk = dir / "disk.atr";
+    test::write_file(disk, "old");
+    File changed;
+    ASSERT_EQ(changed.open_for_changing(disk.c_str()), kOk);
+    File second;
+    EXPECT_EQ(second.open_for_changing(disk.c_str(), false), kLockViolation);
+    EXPECT_FALSE(second.is_open());
+
+    // The file open for changing may be replaced, by the program that has it.
+    File::set_program_name("tester");
+    File replacement;
+    ASSERT_EQ(replacement.create_replacing(disk.c_str()), kOk);
+    const std::vector<std::string> names = test::names_in(dir.path());
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0].substr(0, 17), ".tester-disk.atr-");
+    EXPECT_EQ(names[0].size(), 17u + 10u) << names[0];
+    EXPECT_EQ(names[0].substr(names[0].size() - 4), ".tmp");
+    replacement.write("new");
+    replacement.put_in_place();
+    ASSERT_EQ(second.open_for_changing(disk.c_str(), false), kOk);
+    std::uint8_t bytes[3] = {};
+    second.read_exact(bytes, 3);
+    EXPECT_EQ(std::string(bytes, bytes + 3), "new");
+
+    // Something that cannot be written back is refused before it is read.
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
+    File fifo;
+    EXPECT_EQ(fifo.open_for_changing((dir / "fifo").c_str()), kAccessDenied);
+    File::set_program_name("suite");
+}
+
 // A file size limit (ulimit -f) stops writes as a full disk does: run-time
 // error 101 with the failure line, the output holding what fitted, rather
 // than an end by signal.

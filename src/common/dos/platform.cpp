@@ -31,6 +31,12 @@ constexpr std::uint8_t kExit = 0x4C;
 constexpr std::uint8_t kRename = 0x56;
 constexpr std::uint8_t kCreateNew = 0x5B;
 constexpr std::uint8_t kFullName = 0x60;
+constexpr std::uint8_t kCommit = 0x68;
+
+// DOS's number for a function it does not have.
+constexpr DosError kInvalidFunction = 1;
+// The read-only bit of a file's attributes.
+constexpr std::uint16_t kReadOnlyAttribute = 0x01;
 
 // The break interrupt, which DOS calls for Ctrl-C and Ctrl-Break.
 constexpr std::uint8_t kBreakInterrupt = 0x23;
@@ -282,21 +288,75 @@ bool same_file(const char* first, const char* second) {
            same_text(first_name, second_name);
 }
 
-bool can_replace(const char* name) {
-    Handle handle = 0;
+// DOS runs one program at a time, so no other can change the file
+// meanwhile; no lock is taken (SHARE, where loaded, guards only files
+// opened in its sharing modes, which the suite does not use).
+DosError open_for_changing(const char* name, bool, Handle& handle) {
     const DosError error = open_for_reading(name, handle);
     if (error != kOk) {
-        return error == kFileNotFound;
+        return error;
     }
     std::uint16_t information = 0;
-    const bool device = handle_is_open(handle, information) && (information & kIsDevice) != 0;
+    if (!handle_is_open(handle, information) || (information & kIsDevice) != 0) {
+        close(handle);
+        return kAccessDenied;
+    }
+    return kOk;
+}
+
+bool is_disk_file(const char* name) {
+    Handle handle = 0;
+    if (open_for_reading(name, handle) != kOk) {
+        return false;
+    }
+    std::uint16_t information = 0;
+    const bool disk = handle_is_open(handle, information) && (information & kIsDevice) == 0;
     close(handle);
-    return !device;
+    return disk;
+}
+
+// DOS has no links: the target is the name itself.
+bool can_replace(const char* name, char* target) {
+    Handle handle = 0;
+    const DosError error = open_for_reading(name, handle);
+    if (error != kOk && error != kFileNotFound) {
+        return false;
+    }
+    if (error == kOk) {
+        std::uint16_t information = 0;
+        const bool device = handle_is_open(handle, information) && (information & kIsDevice) != 0;
+        close(handle);
+        if (device) {
+            return false;
+        }
+    }
+    std::size_t length = 0;
+    while (name[length] != 0) {
+        ++length;
+    }
+    if (length >= kFileNameCapacity) {
+        return false;
+    }
+    for (std::size_t i = 0; i <= length; ++i) {
+        target[i] = name[i];
+    }
+    return true;
+}
+
+// A file with the read-only attribute is refused before anything is
+// written, as creating it would be.
+DosError may_write(const char* name) {
+    Registers r = function(kAttributes, 0x00);  // get the attributes into CX
+    r.dx = near_offset(name);
+    if (!dos_call(r) && (r.cx & kReadOnlyAttribute) != 0) {
+        return kAccessDenied;
+    }
+    return kOk;
 }
 
 // The new file is ~SUITEnn.TMP in the directory of `name`, the first nn
-// from 00 to 99 that no entry has.
-DosError create_beside(const char* name, char* beside, Handle& handle) {
+// from 00 to 99 that no entry has: 8.3 names leave no room for the stem.
+DosError create_beside(const char* name, const char*, char* beside, Handle& handle) {
     static const char kStem[] = "~SUITE00.TMP";
     std::size_t directory_length = 0;
     for (std::size_t i = 0; name[i] != 0; ++i) {
@@ -321,6 +381,18 @@ DosError create_beside(const char* name, char* beside, Handle& handle) {
         error = create_new_file(beside, handle);
     }
     return error;
+}
+
+// Function 68h (DOS 3.3 and later) writes the file's buffers and its
+// directory entry to the disk; an older DOS, which has no such function,
+// writes them when the file is closed.
+DosError commit(Handle handle) {
+    Registers r = function(kCommit);
+    r.bx = static_cast<std::uint16_t>(handle);
+    if (dos_call(r) && r.ax != kInvalidFunction) {
+        return r.ax;
+    }
+    return kOk;
 }
 
 DosError replace(const char* beside, const char* name) {

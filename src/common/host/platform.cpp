@@ -3,10 +3,12 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -80,11 +82,57 @@ DosError transfer_error(int error, DosError fault) {
 // put back.
 void make_size_limit_a_short_write() { ::signal(SIGXFSZ, SIG_IGN); }
 
+// Signals that end a program. One that comes while the program waits (in a
+// read, in the opening of a FIFO, for a lock, or in a write to a pipe or a
+// device that takes no more for now) ends it at once: every output is whole
+// then. At any other moment it is noted, and the program ends at its next
+// transfer boundary, so that no buffer is written out while it is being
+// filled or handed over to a file on a disk.
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+volatile sig_atomic_t pending_signal = 0;
+volatile sig_atomic_t waiting = 0;
+volatile sig_atomic_t ending = 0;
+SignalEnding signal_ending = nullptr;
+
+void end_now(int number) {
+    ending = 1;
+    waiting = 0;
+    if (signal_ending != nullptr) {
+        signal_ending(number);
+    }
+    end_as_signal(number);
+}
+
+void on_ending_signal(int number) {
+    if (ending != 0) {
+        return;
+    }
+    if (waiting != 0) {
+        end_now(number);
+    }
+    pending_signal = number;
+}
+
+// A wait the program may be ended in: a signal noted before ends it on the
+// way in, one that comes during it at once.
+void begin_waiting() {
+    waiting = 1;
+    if (pending_signal != 0) {
+        end_now(pending_signal);
+    }
+}
+
+void end_waiting() { waiting = 0; }
+
 DosError open_with(const char* name, int flags, Handle& handle) {
+    // Opening a FIFO waits for the other end.
     int descriptor;
+    begin_waiting();
     do {
         descriptor = ::open(name, flags | O_CLOEXEC, 0666);
     } while (descriptor < 0 && errno == EINTR);
+    end_waiting();
     if (descriptor < 0) {
         return opening_error(errno, name);
     }
@@ -96,36 +144,6 @@ DosError open_with(const char* name, int flags, Handle& handle) {
     }
     handle = descriptor;
     return kOk;
-}
-
-// Signals that end a program. One that comes while the program waits in a
-// read ends it at once (every output is whole then); at any other moment it
-// is noted, and the program ends at its next transfer boundary, so that no
-// buffer is written out while it is being filled or handed over.
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-
-volatile sig_atomic_t pending_signal = 0;
-volatile sig_atomic_t waiting_for_input = 0;
-volatile sig_atomic_t ending = 0;
-SignalEnding signal_ending = nullptr;
-
-void end_now(int number) {
-    ending = 1;
-    waiting_for_input = 0;
-    if (signal_ending != nullptr) {
-        signal_ending(number);
-    }
-    end_as_signal(number);
-}
-
-void on_ending_signal(int number) {
-    if (ending != 0) {
-        return;
-    }
-    if (waiting_for_input != 0) {
-        end_now(number);
-    }
-    pending_signal = number;
 }
 
 // A signal ignored by whoever started the program (nohup, a background job)
@@ -183,26 +201,32 @@ DosError create_new_file(const char* name, Handle& handle) {
 // ends it on the way in.
 DosError read(Handle handle, std::uint8_t* buffer, std::size_t size, std::size_t& got) {
     got = 0;
-    waiting_for_input = 1;
+    begin_waiting();
     while (true) {
-        if (pending_signal != 0) {
-            end_now(pending_signal);
-        }
         ssize_t count = ::read(handle, buffer, size);
         if (count >= 0) {
-            waiting_for_input = 0;
+            end_waiting();
             got = static_cast<std::size_t>(count);
             return kOk;
         }
         if (errno != EINTR) {
-            waiting_for_input = 0;
+            end_waiting();
             return transfer_error(errno, kReadFault);
         }
     }
 }
 
+// A write to a pipe, a FIFO or a device may wait for a reader for ever:
+// there a signal ends the program at once, and the bytes not yet taken are
+// lost with it. A write to a file on a disk is one transfer, which a signal
+// does not cut.
 DosError write(Handle handle, const std::uint8_t* buffer, std::size_t size, std::size_t& written) {
     written = 0;
+    const bool may_wait = !size_is_known(handle);
+    if (may_wait) {
+        begin_waiting();
+    }
+    DosError error = kOk;
     while (written < size) {
         ssize_t count = ::write(handle, buffer + written, size - written);
         if (count > 0) {
@@ -212,12 +236,15 @@ DosError write(Handle handle, const std::uint8_t* buffer, std::size_t size, std:
         if (count < 0 && errno == EINTR) {
             continue;
         }
-        if (count == 0 || errno == ENOSPC || errno == EFBIG || errno == EDQUOT) {
-            return kOk;  // a short write: the caller reports the disk as full
+        if (count != 0 && errno != ENOSPC && errno != EFBIG && errno != EDQUOT) {
+            error = transfer_error(errno, kWriteFault);
         }
-        return transfer_error(errno, kWriteFault);
+        break;  // else a short write: the caller reports the disk as full
     }
-    return kOk;
+    if (may_wait) {
+        end_waiting();
+    }
+    return error;
 }
 
 DosError seek(Handle handle, std::uint64_t position) {
@@ -267,29 +294,111 @@ bool same_file(const char* first, const char* second) {
            a.st_ino == b.st_ino;
 }
 
-bool can_replace(const char* name) {
-    struct stat status {};
-    if (::lstat(name, &status) != 0) {
-        return errno == ENOENT && directory_of_exists(name);
+// The lock is the whole file's, taken with flock(): it belongs to the open
+// file, not to the process, so that closing another descriptor of the same
+// file leaves it, and it goes with the last descriptor, however the program
+// ends. A file system that keeps no such locks leaves the file unlocked, as
+// it was before there were locks.
+DosError lock_whole_file(Handle handle, bool wait) {
+    begin_waiting();
+    int result;
+    do {
+        result = ::flock(handle, LOCK_EX | (wait ? 0 : LOCK_NB));
+    } while (result != 0 && errno == EINTR);
+    end_waiting();
+    if (result == 0 || errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL) {
+        return kOk;
     }
-    return S_ISREG(status.st_mode);
+    return errno == EWOULDBLOCK ? kLockViolation : transfer_error(errno, kReadFault);
 }
 
-// The new file is named like a hidden file of the directory, unique among its
-// entries, and gets the modes of the file it replaces (or those a new file
-// gets), since it takes that file's place.
-DosError create_beside(const char* name, char* beside, Handle& handle) {
-    constexpr char kStem[] = ".~suite-XXXXXX";
+// A program that held the lock puts its new file in place by a rename and
+// then lets go: the lock this one waited for is then on a file that has no
+// name any more, and the name's new file is opened and locked in its turn.
+DosError open_for_changing(const char* name, bool wait, Handle& handle) {
+    while (true) {
+        Handle opened = -1;
+        const DosError error = open_with(name, O_RDONLY | O_NONBLOCK, opened);
+        if (error != kOk) {
+            return error;
+        }
+        struct stat held {};
+        if (::fstat(opened, &held) != 0 || !S_ISREG(held.st_mode)) {
+            ::close(opened);
+            return kAccessDenied;
+        }
+        const DosError locked = lock_whole_file(opened, wait);
+        if (locked != kOk) {
+            ::close(opened);
+            return locked;
+        }
+        struct stat named {};
+        if (::stat(name, &named) == 0 && named.st_dev == held.st_dev &&
+            named.st_ino == held.st_ino) {
+            handle = opened;
+            return kOk;
+        }
+        ::close(opened);
+    }
+}
+
+bool is_disk_file(const char* name) {
+    struct stat status {};
+    return ::stat(name, &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// A link is followed to its end (realpath), so that the file it leads to
+// is replaced in its own folder and the link stays. A link that leads
+// nowhere is written through, as create() does.
+bool can_replace(const char* name, char* target) {
+    static_assert(kFileNameCapacity >= PATH_MAX, "realpath() writes up to PATH_MAX bytes");
+    struct stat status {};
+    if (::lstat(name, &status) != 0) {
+        if (errno != ENOENT || !directory_of_exists(name)) {
+            return false;
+        }
+    } else if (S_ISLNK(status.st_mode)) {
+        return ::realpath(name, target) != nullptr && is_disk_file(target);
+    } else if (!S_ISREG(status.st_mode)) {
+        return false;
+    }
+    const std::size_t length = std::strlen(name);
+    if (length >= kFileNameCapacity) {
+        return false;
+    }
+    std::memcpy(target, name, length + 1);
+    return true;
+}
+
+// Whether the user may write the file, as the system judges it for the
+// program's own user (root may write any).
+DosError may_write(const char* name) {
+    if (::faccessat(AT_FDCWD, name, W_OK, AT_EACCESS) == 0 || errno == ENOENT) {
+        return kOk;
+    }
+    return errno == ENOTDIR || errno == ENAMETOOLONG || errno == ELOOP ? kPathNotFound
+                                                                       : kAccessDenied;
+}
+
+// The new file is a hidden file of the directory, `stem` and six characters
+// of its own, unique among its entries, and ".tmp"; it gets the modes of
+// the file it replaces (or those a new file gets), since it takes that
+// file's place.
+DosError create_beside(const char* name, const char* stem, char* beside, Handle& handle) {
+    constexpr char kUnique[] = "XXXXXX.tmp";
+    constexpr int kSuffixLength = 4;  // ".tmp"
     const char* slash = std::strrchr(name, '/');
     const std::size_t directory_length =
         slash == nullptr ? 0 : static_cast<std::size_t>(slash - name) + 1;
-    if (directory_length + sizeof kStem > kFileNameCapacity) {
+    const std::size_t stem_length = std::strlen(stem);
+    if (directory_length + stem_length + sizeof kUnique > kFileNameCapacity) {
         return kPathNotFound;
     }
     std::memcpy(beside, name, directory_length);
-    std::memcpy(beside + directory_length, kStem, sizeof kStem);
+    std::memcpy(beside + directory_length, stem, stem_length);
+    std::memcpy(beside + directory_length + stem_length, kUnique, sizeof kUnique);
     make_size_limit_a_short_write();
-    const int descriptor = ::mkostemp(beside, O_CLOEXEC);
+    const int descriptor = ::mkostemps(beside, kSuffixLength, O_CLOEXEC);
     if (descriptor < 0) {
         return opening_error(errno, name);
     }
@@ -307,9 +416,36 @@ DosError create_beside(const char* name, char* beside, Handle& handle) {
     return kOk;
 }
 
+// A file system that cannot hand a file to its disk (EINVAL: a special one)
+// has nothing more to give.
+DosError commit(Handle handle) {
+    if (::fsync(handle) != 0 && errno != EINVAL && errno != EROFS) {
+        return transfer_error(errno, kWriteFault);
+    }
+    return kOk;
+}
+
+// The rename is on the disk only once the directory is: it is handed over
+// too. The new file has its name whatever that gives, so no failure of it
+// is reported.
 DosError replace(const char* beside, const char* name) {
     if (::rename(beside, name) != 0) {
         return opening_error(errno, name);
+    }
+    const char* slash = std::strrchr(name, '/');
+    static char directory[kFileNameCapacity];
+    if (slash == nullptr) {
+        directory[0] = '.';
+        directory[1] = 0;
+    } else {
+        const std::size_t length = slash == name ? 1 : static_cast<std::size_t>(slash - name);
+        std::memcpy(directory, name, length);
+        directory[length] = 0;
+    }
+    const int folder = ::open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
     }
     return kOk;
 }

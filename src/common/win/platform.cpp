@@ -13,8 +13,10 @@
 // After windows.h, whose types it uses.
 #include <shellapi.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 
 #include "handle_output.h"
 #include "wide_text.h"
@@ -273,6 +275,9 @@ DWORD facts_of(const char* name, BY_HANDLE_FILE_INFORMATION& facts, DWORD& type,
 
 }  // namespace
 
+DosError write_whole(Handle handle, const std::uint8_t* buffer, std::size_t size,
+                     std::size_t& written);
+
 DosError open_for_reading(const char* name, Handle& handle) {
     return open_with(name, GENERIC_READ, OPEN_EXISTING, handle);
 }
@@ -301,7 +306,20 @@ DosError read(Handle handle, std::uint8_t* buffer, std::size_t size, std::size_t
     return kOk;
 }
 
+// A write to a pipe or a device may wait for a reader for ever: Ctrl-C
+// ends the program there at once, as in a read.
 DosError write(Handle handle, const std::uint8_t* buffer, std::size_t size, std::size_t& written) {
+    if (!size_is_known(handle)) {
+        begin_waiting();
+        const DosError error = write_whole(handle, buffer, size, written);
+        end_waiting();
+        return error;
+    }
+    return write_whole(handle, buffer, size, written);
+}
+
+DosError write_whole(Handle handle, const std::uint8_t* buffer, std::size_t size,
+                     std::size_t& written) {
     written = 0;
     while (written < size) {
         const std::size_t rest = size - written;
@@ -380,26 +398,154 @@ bool same_file(const char* first, const char* second) {
            a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
 }
 
-// A read-only file cannot be replaced on Windows (nor written): create()
-// refuses it at once instead of at the end.
-bool can_replace(const char* name) {
+// The lock is a range of one byte far beyond the end of any file the
+// suite writes: Windows' locks keep other handles from reading what they
+// cover, and this one must keep out only the other programs' locks.
+// LockFileEx waits for it as a read waits (Ctrl-C ends the program there);
+// it goes with the handle.
+DosError lock_whole_file(Handle handle, bool wait) {
+    OVERLAPPED where{};
+    where.Offset = 0;
+    where.OffsetHigh = 0x7FFFFFFF;
+    const DWORD flags = LOCKFILE_EXCLUSIVE_LOCK | (wait ? 0 : LOCKFILE_FAIL_IMMEDIATELY);
+    begin_waiting();
+    const BOOL locked = LockFileEx(to_system(handle), flags, 0, 1, 0, &where);
+    const DWORD error = locked ? ERROR_SUCCESS : GetLastError();
+    end_waiting();
+    if (locked) {
+        return kOk;
+    }
+    return error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING
+               ? kLockViolation
+               : dos_error(error, kReadFault);
+}
+
+// A program that held the lock puts its new file in place and then lets
+// go: the lock this one waited for is then on a file that no longer has
+// the name, and the name's new file is opened and locked in its turn. Where
+// the system cannot replace an open file at once, the name is missing for a
+// moment while the other moves its old file aside and its new one in (see
+// replace()): a name found missing is looked for again for a while before
+// it is taken for missing.
+DosError open_for_changing(const char* name, bool wait, Handle& handle) {
+    constexpr int kMostLooksForAMissingName = 100;  // a millisecond or more apart
+    for (int looks = 1;; ++looks) {
+        Handle opened = -1;
+        const DosError error = open_for_reading(name, opened);
+        if (error == kFileNotFound && looks < kMostLooksForAMissingName) {
+            Sleep(1);
+            continue;
+        }
+        if (error != kOk) {
+            return error;
+        }
+        BY_HANDLE_FILE_INFORMATION held{};
+        if (GetFileType(to_system(opened)) != FILE_TYPE_DISK ||
+            GetFileInformationByHandle(to_system(opened), &held) == 0 ||
+            (held.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            close(opened);
+            return kAccessDenied;
+        }
+        const DosError locked = lock_whole_file(opened, wait);
+        if (locked != kOk) {
+            close(opened);
+            return locked;
+        }
+        BY_HANDLE_FILE_INFORMATION named{};
+        DWORD type = 0;
+        if (facts_of(name, named, type) == ERROR_SUCCESS &&
+            named.dwVolumeSerialNumber == held.dwVolumeSerialNumber &&
+            named.nFileIndexHigh == held.nFileIndexHigh &&
+            named.nFileIndexLow == held.nFileIndexLow) {
+            handle = opened;
+            return kOk;
+        }
+        close(opened);
+    }
+}
+
+bool is_disk_file(const char* name) {
+    BY_HANDLE_FILE_INFORMATION facts{};
+    DWORD type = 0;
+    return facts_of(name, facts, type) == ERROR_SUCCESS && type == FILE_TYPE_DISK &&
+           (facts.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+namespace {
+
+// The path of the file a link leads to, as the system resolves it
+// ("\\?\C:\..."), in UTF-8; false when it has none.
+bool final_path(const char* name, char* target) {
+    const WideName wide(name);
+    if (!wide.fits()) {
+        return false;
+    }
+    HANDLE handle = CreateFileW(wide.text(), 0, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    static wchar_t path[kWideNameCapacity];
+    const DWORD length = GetFinalPathNameByHandleW(handle, path, kWideNameCapacity, 0);
+    CloseHandle(handle);
+    if (length == 0 || length >= kWideNameCapacity) {
+        return false;
+    }
+    const auto* units = reinterpret_cast<const char16_t*>(path);
+    if (wide::utf8_length(units) >= kFileNameCapacity) {
+        return false;
+    }
+    wide::to_utf8(units, target);
+    return true;
+}
+
+}  // namespace
+
+// An existing file is replaced under the path the system resolves its name
+// to, so that a link (a reparse point, or under wine a link of Linux, which
+// it does not show as one) is followed to the file it leads to, which is
+// replaced in its own folder, and the link stays.
+bool can_replace(const char* name, char* target) {
     BY_HANDLE_FILE_INFORMATION facts{};
     DWORD type = 0;
     const DWORD error = facts_of(name, facts, type, FILE_FLAG_OPEN_REPARSE_POINT);
     if (error != ERROR_SUCCESS) {
         // No entry, in a folder that exists (else the path is not found).
-        return error == ERROR_FILE_NOT_FOUND;
+        if (error != ERROR_FILE_NOT_FOUND) {
+            return false;
+        }
+    } else if ((facts.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        return is_disk_file(name) && final_path(name, target);
+    } else if (type != FILE_TYPE_DISK || (facts.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return false;
+    } else if (final_path(name, target)) {
+        return true;
     }
-    constexpr DWORD kNotPlain =
-        FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_READONLY;
-    return type == FILE_TYPE_DISK && (facts.dwFileAttributes & kNotPlain) == 0;
+    const std::size_t length = std::strlen(name);
+    if (length >= kFileNameCapacity) {
+        return false;
+    }
+    std::memcpy(target, name, length + 1);
+    return true;
 }
 
-// The new file is named as on Linux, unique among the folder's entries.
-// It gets the rights the folder gives a new file: Windows keeps them there,
-// not in modes of the file.
-DosError create_beside(const char* name, char* beside, Handle& handle) {
-    constexpr char kStem[] = ".~suite-";
+// Windows lets no program write or replace a read-only file.
+DosError may_write(const char* name) {
+    const WideName wide(name);
+    if (!wide.fits()) {
+        return kPathNotFound;
+    }
+    const DWORD attributes = GetFileAttributesW(wide.text());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        return kAccessDenied;
+    }
+    return kOk;
+}
+
+// The new file is named as on Linux, `stem`, six characters unique among
+// the folder's entries and ".tmp". It gets the rights the folder gives a
+// new file: Windows keeps them there, not in modes of the file.
+DosError create_beside(const char* name, const char* stem, char* beside, Handle& handle) {
+    constexpr char kSuffix[] = ".tmp";
     constexpr std::size_t kDigits = 6;
     std::size_t directory_length = 0;
     for (std::size_t i = 0; name[i] != 0; ++i) {
@@ -407,13 +553,13 @@ DosError create_beside(const char* name, char* beside, Handle& handle) {
             directory_length = i + 1;
         }
     }
-    if (directory_length + sizeof kStem + kDigits > kFileNameCapacity) {
+    const std::size_t stem_length = std::strlen(stem);
+    if (directory_length + stem_length + kDigits + sizeof kSuffix > kFileNameCapacity) {
         return kPathNotFound;
     }
     std::memcpy(beside, name, directory_length);
-    char* stem = beside + directory_length;
-    std::memcpy(stem, kStem, sizeof kStem - 1);
-    char* digits = stem + sizeof kStem - 1;
+    std::memcpy(beside + directory_length, stem, stem_length);
+    char* digits = beside + directory_length + stem_length;
     DWORD seed = GetCurrentProcessId() * 2654435761u ^ GetTickCount();
     for (int attempt = 0; attempt < 1000; ++attempt) {
         seed = seed * 1103515245u + 12345u;
@@ -422,7 +568,7 @@ DosError create_beside(const char* name, char* beside, Handle& handle) {
             digits[i] = "0123456789abcdefghijklmnopqrstuvwxyz"[value % 36];
             value /= 36;
         }
-        digits[kDigits] = 0;
+        std::memcpy(digits + kDigits, kSuffix, sizeof kSuffix);
         const DosError error = create_new_file(beside, handle);
         if (error != kFileExists) {
             return error;
@@ -431,15 +577,85 @@ DosError create_beside(const char* name, char* beside, Handle& handle) {
     return kAccessDenied;
 }
 
+DosError commit(Handle handle) {
+    if (FlushFileBuffers(to_system(handle)) == 0) {
+        return dos_error(GetLastError(), kWriteFault);
+    }
+    return kOk;
+}
+
+// The rename of Windows 10 and later that replaces a file still open
+// elsewhere, as a rename on Linux does (the class FileRenameInfoEx and its
+// flags, by number, since older headers lack them); false where the system
+// has none.
+bool rename_over_open_file(const WideName& from, const WideName& to) {
+    constexpr auto kRenameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
+    constexpr DWORD kReplaceIfExists = 0x1;
+    constexpr DWORD kPosixSemantics = 0x2;
+    struct RenameInfo {
+        DWORD flags;
+        HANDLE root;
+        DWORD length;  // of the name, in bytes
+        wchar_t name[1];
+    };
+    const std::size_t units = std::wcslen(to.text());
+    const std::size_t size = offsetof(RenameInfo, name) + (units + 1) * sizeof(wchar_t);
+    auto* info = static_cast<RenameInfo*>(std::malloc(size));
+    if (info == nullptr) {
+        return false;
+    }
+    info->flags = kReplaceIfExists | kPosixSemantics;
+    info->root = nullptr;
+    info->length = static_cast<DWORD>(units * sizeof(wchar_t));
+    std::memcpy(info->name, to.text(), (units + 1) * sizeof(wchar_t));
+    HANDLE file = CreateFileW(from.text(), DELETE | SYNCHRONIZE, kShareAll, nullptr, OPEN_EXISTING,
+                              0, nullptr);
+    bool renamed = false;
+    if (file != INVALID_HANDLE_VALUE) {
+        renamed =
+            SetFileInformationByHandle(file, kRenameInfoEx, info, static_cast<DWORD>(size)) != 0;
+        CloseHandle(file);
+    }
+    std::free(info);
+    return renamed;
+}
+
+// MOVEFILE_WRITE_THROUGH returns only once the move is on the disk.
+// Windows replaces no file that is open, as the file a program changes is
+// (its lock is on it): that file is first moved aside, under the new file's
+// name and ".old" (an open file may be moved), the new file takes its name,
+// and the old one goes once its last handle is closed.
 DosError replace(const char* beside, const char* name) {
     const WideName from(beside);
     const WideName to(name);
     if (!from.fits() || !to.fits()) {
         return kPathNotFound;
     }
-    if (MoveFileExW(from.text(), to.text(), MOVEFILE_REPLACE_EXISTING) == 0) {
-        return opening_error(GetLastError());
+    constexpr DWORD kFlags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+    if (MoveFileExW(from.text(), to.text(), kFlags) != 0) {
+        return kOk;
     }
+    const DWORD error = GetLastError();
+    if (error == ERROR_ACCESS_DENIED && rename_over_open_file(from, to)) {
+        return kOk;
+    }
+    char aside[kFileNameCapacity];
+    const std::size_t length = std::strlen(beside);
+    if (error != ERROR_ACCESS_DENIED || length + 5 > sizeof aside) {
+        return opening_error(error);
+    }
+    std::memcpy(aside, beside, length);
+    std::memcpy(aside + length, ".old", 5);
+    const WideName old(aside);
+    if (!old.fits() || MoveFileExW(to.text(), old.text(), kFlags) == 0) {
+        return opening_error(error);
+    }
+    if (MoveFileExW(from.text(), to.text(), kFlags) == 0) {
+        const DWORD failure = GetLastError();
+        MoveFileExW(old.text(), to.text(), kFlags);
+        return opening_error(failure);
+    }
+    DeleteFileW(old.text());
     return kOk;
 }
 
