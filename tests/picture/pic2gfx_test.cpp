@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <set>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "attributes.h"
+#include "colour_choice.h"
 #include "colour_space.h"
 #include "picture_files.h"
 #include "process.h"
@@ -174,8 +176,58 @@ TEST(Pic2gfx, FitsEveryShapeCentredWithTheRestInTheBackground) {
     }
 }
 
+// Colours the table lacks: white is lighter than all of its colours, black
+// darker, and pure red more vivid than its reds. A flat area of one comes
+// out in the table's nearest colour of its hue, without noise of another
+// hue chasing what no colour reaches; a white page keeps its black lines.
+TEST(Pic2gfx, ColoursBeyondTheTableBecomeTheNearestOfTheirHue) {
+    struct Case {
+        const char* what;
+        Colour colour;
+        std::set<int> allowed;  // the colours the picture may show
+    };
+    const Case cases[] = {
+        {"white", {255, 255, 255}, {0x0E}},
+        {"black", {0, 0, 0}, {0x00}},
+        {"red", {255, 0, 0}, {0x2A, 0x38}},  // the two reds nearest it
+    };
+    for (const char* dithering : {"--dither=diffusion", "--dither=ordered", "--dither=none"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " " + dithering);
+            const Pixels flat = painted(640, 384, [&c](int, int) { return c.colour; });
+            const Gfx gfx = converted(png_file(flat, {PNG_COLOR_TYPE_RGB, 8}), {dithering});
+            std::set<int> shown;
+            for (int y = 0; y < 192; ++y) {
+                for (int x = 0; x < 160; ++x) {
+                    shown.insert(gfx.shown(x, y));
+                }
+            }
+            EXPECT_TRUE(
+                std::includes(c.allowed.begin(), c.allowed.end(), shown.begin(), shown.end()))
+                << *shown.begin() << " and " << shown.size() - 1 << " more";
+            if (dithering != std::string("--dither=diffusion")) {
+                EXPECT_EQ(shown.size(), 1u);
+            }
+        }
+        SCOPED_TRACE(std::string("lines ") + dithering);
+        const Pixels page = painted(640, 384, [](int, int y) {
+            return y % 16 < 2 ? Colour{0, 0, 0} : Colour{255, 255, 255};
+        });
+        const Gfx gfx = converted(png_file(page, {PNG_COLOR_TYPE_RGB, 8}), {dithering});
+        int wrong = 0;
+        for (int y = 0; y < 192; ++y) {
+            for (int x = 0; x < 160; ++x) {
+                wrong += gfx.shown(x, y) != (y % 8 == 0 ? 0x00 : 0x0E);
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 // The mean brightness a row of a grey ramp shows, by thirds: the four
-// colours are greys and the ramp rises from left to right.
+// colours are greys (or, at the dark end, as near grey as the table's
+// darkest of hue 14, 0xE0: 0.04 of OKLab's chroma) and the ramp rises from
+// left to right.
 TEST(Pic2gfx, AGreyRampBecomesFourGreysRisingLeftToRight) {
     const Pixels ramp = painted(320, 192, [](int x, int) {
         const auto level = static_cast<std::uint8_t>(x * 255 / 319);
@@ -185,7 +237,8 @@ TEST(Pic2gfx, AGreyRampBecomesFourGreysRisingLeftToRight) {
         SCOPED_TRACE(dithering);
         const Gfx gfx = converted(png_file(ramp, {PNG_COLOR_TYPE_GRAY, 8}), {dithering});
         for (int value : gfx.registers) {
-            EXPECT_EQ(value & 0xF0, 0) << value;  // hue 0: grey
+            const Lab lab = lab_of_atari(static_cast<std::uint8_t>(value));
+            EXPECT_LE(std::hypot(lab.a, lab.b), 0.04 * kLabOne) << value;
         }
         double thirds[3] = {};
         for (int y = 0; y < 192; ++y) {
