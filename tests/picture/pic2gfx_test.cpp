@@ -453,7 +453,8 @@ std::vector<Refused> refused_files() {
         {"BMP: cut in its colour table", bmp8.substr(0, 300), " is cut short."},
         {"BMP: cut in its pixels", bmp24.substr(0, bmp24.size() - 200), " is cut short."},
         {"BMP: cut in its runs", rle8.substr(0, rle8.size() - 40), " is cut short."},
-        {"BMP: a run past its row", with(rle8, 1078, std::string("\xFF\x01", 2)),
+        {"BMP: indices as they are past their row",
+         with(rle8, 1078, std::string("\x00\x28", 2) + std::string(40, '\x01')),
          " has damaged BMP pixels: a run past the end of its row."},
         {"BMP: a move past the picture", with(rle8, 1078, std::string("\x00\x02\x05\x30", 4)),
          " has damaged BMP pixels: a move past the edge of the picture."},
@@ -466,6 +467,22 @@ std::vector<Refused> refused_files() {
         {"JPEG: its start of frame damaged", bad_jpeg_marker,
          " is a damaged JPEG file (Bogus marker length)."},
     };
+}
+
+// ImageMagick's RLE8 lets a run reach a pixel past the end of its row: the
+// row keeps its own pixels and the rest is dropped, on every row.
+TEST(Pic2gfx, ARunPastTheEndOfItsRowIsCutAtTheRow) {
+    const std::string palette = std::string("\0\0\0\0", 4) + "\xFF\xFF\xFF" + '\0';
+    const std::string runs = std::string("\x06\x01\x00\x00", 4)    // bottom row: 6 white of 5
+                             + std::string("\x07\x00\x00\x00", 4)  // top row: 7 black of 5
+                             + std::string("\x00\x01", 2);         // the end of the picture
+    const std::string bmp = "BM" + le32(14 + 40 + 8 + 10) + le32(0) + le32(14 + 40 + 8) + le32(40) +
+                            le32(5) + le32(2) + le16(1) + le16(8) + le32(1)  // RLE8
+                            + le32(10) + le32(0) + le32(0) + le32(2) + le32(0) + palette + runs;
+    const Pixels two_rows = painted(5, 2, [](int, int y) {
+        return y == 0 ? Colour{0, 0, 0} : Colour{255, 255, 255};
+    });
+    EXPECT_TRUE(converted(bmp).bytes == converted(bmp_file(two_rows, BmpKind::rgb24)).bytes);
 }
 
 TEST(Pic2gfxRefusals, EachWithItsLineAndNoOutputAndTheOlderFileKept) {
