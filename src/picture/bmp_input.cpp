@@ -289,6 +289,9 @@ bool read_bmp(PictureFile& file, Fitter& fitter, Refusal& refusal) {
     if (verdict != BmpPictureVerdict::ok) {
         return refuse_header(verdict, bits, compression, refusal);
     }
+    if (!within_pixel_limit(picture.width, picture.height, refusal)) {
+        return false;
+    }
     if (!file.skip(info_size - known)) {
         return cut_short(refusal);
     }

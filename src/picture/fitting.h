@@ -47,6 +47,10 @@ public:
     Fitter(const Fitter&) = delete;
     Fitter& operator=(const Fitter&) = delete;
 
+    // Where a picture of `width` x `height` would go, before it starts.
+    Placement placement_for(std::uint32_t width, std::uint32_t height) const {
+        return place_picture(width, height, gfx_width_, gfx_height_);
+    }
     // A picture of `width` x `height` (each 1 to kLargestInputSide), its rows
     // stored from the bottom up when `bottom_up`. Takes the memory of the
     // fitted picture (run-time error 203 without it).

@@ -17,11 +17,16 @@ namespace picture {
 
 namespace {
 
-// A turned picture is held whole: when it would take more pixels than this,
-// libjpeg decodes it at a half, a quarter or an eighth of its size.
-constexpr std::uint64_t kMostHeldPixels = std::uint64_t{1} << 26;
-// The memory libjpeg may take, for a progressive picture's coefficients.
+// A turned picture is held whole: when it would take more pixels than this
+// (32 MB at most), libjpeg decodes it at a half, a quarter or an eighth of
+// its size.
+constexpr std::uint64_t kMostHeldPixels = std::uint64_t{1} << 23;
+// The memory libjpeg may take, for a progressive picture's coefficients:
+// 64 MB, or for a larger file on a disk 64 times its size, up to 1 GB, so
+// that a small file cannot take much.
+constexpr std::uint64_t kLeastLibraryMemory = std::uint64_t{1} << 26;
 constexpr std::uint64_t kMostLibraryMemory = std::uint64_t{1} << 30;
+constexpr std::uint64_t kLibraryMemoryPerFileByte = 64;
 constexpr std::size_t kBufferSize = 4096;
 constexpr unsigned kExifMarker = JPEG_APP0 + 1;
 
@@ -33,6 +38,7 @@ struct JpegReading {
     Fitter* fitter;
     bool cut_short = false;
     bool too_large = false;
+    bool too_many_pixels = false;
     char reason[JMSG_LENGTH_MAX] = {};
     std::uint8_t buffer[kBufferSize];
     JSAMPLE* row = nullptr;
@@ -203,12 +209,41 @@ std::size_t source_of(int orientation, std::uint32_t x, std::uint32_t y, std::ui
     return std::size_t{sy} * width + sx;
 }
 
+std::uint64_t library_memory(PictureFile& file) {
+    const std::uint64_t by_size = file.stored_size() * kLibraryMemoryPerFileByte;
+    return by_size < kLeastLibraryMemory  ? kLeastLibraryMemory
+           : by_size > kMostLibraryMemory ? kMostLibraryMemory
+                                          : by_size;
+}
+
+// libjpeg decodes at 1/2, 1/4 or 1/8 of the size where the fitted picture
+// still takes at most a quarter of the pixels each way: each of its pixels
+// is still the mean of at least 2 x 2 decoded ones, which libjpeg's scaled
+// decoding averages from the full picture, and a large photograph costs a
+// fraction of its full decoding.
+void scale_for_fitting(jpeg_decompress_struct& info, const Fitter& fitter, bool turned) {
+    while (info.scale_denom < 8) {
+        const unsigned denom = info.scale_denom * 2;
+        const std::uint32_t width = (info.image_width + denom - 1) / denom;
+        const std::uint32_t height = (info.image_height + denom - 1) / denom;
+        const Placement place =
+            turned ? fitter.placement_for(height, width) : fitter.placement_for(width, height);
+        const std::uint32_t fitted_across = turned ? place.height : place.width;
+        const std::uint32_t fitted_down = turned ? place.width : place.height;
+        if (width < 2u * fitted_across || height < 2u * fitted_down) {
+            break;
+        }
+        info.scale_denom = denom;
+    }
+}
+
 bool decode(jpeg_decompress_struct& info, JpegReading& reading) {
     if (setjmp(reading.jump)) {
         return false;
     }
     jpeg_create_decompress(&info);
-    info.mem->max_memory_to_use = static_cast<long>(kMostLibraryMemory);
+    const std::uint64_t most_memory = library_memory(*reading.file);
+    info.mem->max_memory_to_use = static_cast<long>(most_memory);
     info.src = &reading.source;
     jpeg_save_markers(&info, kExifMarker, 0xFFFF);
     jpeg_read_header(&info, TRUE);
@@ -216,11 +251,12 @@ bool decode(jpeg_decompress_struct& info, JpegReading& reading) {
     info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     const std::uint64_t coefficients = std::uint64_t{info.image_width} * info.image_height *
                                        static_cast<std::uint64_t>(info.num_components) * 2;
-    if (info.progressive_mode && coefficients > kMostLibraryMemory) {
+    if (info.progressive_mode && coefficients > most_memory) {
         reading.too_large = true;
         return false;
     }
     const int orientation = orientation_of(&info);
+    scale_for_fitting(info, *reading.fitter, orientation >= 5);
     if (orientation != 1) {
         while (info.scale_denom < 8 && std::uint64_t{info.image_width / info.scale_denom} *
                                                (info.image_height / info.scale_denom) >
@@ -237,6 +273,10 @@ bool decode(jpeg_decompress_struct& info, JpegReading& reading) {
     const std::uint32_t shown_height = turned ? width : height;
     if (shown_width > kLargestInputSide || shown_height > kLargestInputSide) {
         reading.too_large = true;
+        return false;
+    }
+    if (std::uint64_t{width} * height > kMostPixels) {
+        reading.too_many_pixels = true;
         return false;
     }
     reading.rgb = static_cast<std::uint8_t*>(std::malloc(std::size_t{shown_width} * 3));
@@ -304,6 +344,8 @@ bool read_jpeg(PictureFile& file, Fitter& fitter, Refusal& refusal) {
     }
     if (reading.cut_short) {
         refusal.say(kCutShort);
+    } else if (reading.too_many_pixels) {
+        refusal.say(kTooManyPixels);
     } else if (reading.too_large) {
         refusal.say(" is too large to decode.");
     } else {

@@ -36,6 +36,8 @@ public:
     bool skip(std::uint64_t count);
     // The bytes read so far.
     std::uint64_t position() const { return position_; }
+    // The size of a file on a disk; 0 for a pipe, whose size is not known.
+    std::uint64_t stored_size();
 
 private:
     suite::File& file_;
@@ -83,6 +85,14 @@ bool read_jpeg(PictureFile& file, Fitter& fitter, Refusal& refusal);
 inline constexpr char kCutShort[] = " is cut short.";
 // The refusal of a picture wider or higher than kLargestInputSide.
 inline constexpr char kTooLarge[] = " is too large (more than 65535 pixels a side).";
+
+// The most pixels a picture may have, about a second of fitting: a small
+// file can declare a picture of billions of pixels that costs minutes.
+inline constexpr std::uint64_t kMostPixels = std::uint64_t{1} << 26;
+inline constexpr char kTooManyPixels[] = " is too large (more than 67108864 pixels).";
+// True when a picture of `width` x `height` may be read; else false with
+// `refusal` set.
+bool within_pixel_limit(std::uint64_t width, std::uint64_t height, Refusal& refusal);
 inline constexpr char kNoPixels[] = " holds no pixels.";
 
 }  // namespace picture

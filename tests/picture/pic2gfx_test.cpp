@@ -4,8 +4,11 @@
 // no output; the words, the screens and the exit codes.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/resource.h>
+#include <zlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <set>
@@ -496,6 +499,115 @@ TEST(Pic2gfxRefusals, EachWithItsLineAndNoOutputAndTheOlderFileKept) {
         EXPECT_EQ(result.output, "File in.pic" + r.ending + "\n\n");
         EXPECT_EQ(read_file(dir / "out.gfx"), "an older picture");
     }
+}
+
+// ---- Small files that declare much -------------------------------------
+
+std::string be32(std::uint32_t v) {
+    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16),
+                       static_cast<char>(v >> 8), static_cast<char>(v)};
+}
+
+std::string png_chunk(const std::string& name, const std::string& data) {
+    const std::string named = name + data;
+    const auto crc = static_cast<std::uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(named.data()), static_cast<uInt>(named.size())));
+    return be32(static_cast<std::uint32_t>(data.size())) + named + be32(crc);
+}
+
+// A 1-bit grey PNG of `width` x `height` whose first `rows` rows are black.
+std::string black_png(std::uint32_t width, std::uint32_t height, std::uint32_t rows) {
+    const std::string row(1 + (width + 7) / 8, '\0');
+    std::string raw;
+    for (std::uint32_t y = 0; y < rows; ++y) {
+        raw += row;
+    }
+    uLongf size = compressBound(static_cast<uLong>(raw.size()));
+    std::string packed(size, '\0');
+    compress2(reinterpret_cast<Bytef*>(packed.data()), &size,
+              reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()), 9);
+    packed.resize(size);
+    const std::string header = be32(width) + be32(height) + std::string("\x01\x00\x00\x00\x00", 5);
+    return "\x89PNG\r\n\x1A\n" + png_chunk("IHDR", header) + png_chunk("IDAT", packed) +
+           png_chunk("IEND", "");
+}
+
+std::string bmp_of_runs(std::int32_t width, std::int32_t height, int bits,
+                        const std::string& runs) {
+    const int colours = 1 << bits;
+    std::string palette;
+    for (int k = 0; k < colours; ++k) {
+        palette += std::string(3, static_cast<char>(k * 255 / (colours - 1))) + '\0';
+    }
+    const auto offset = static_cast<std::uint32_t>(14 + 40 + palette.size());
+    return "BM" + le32(offset + static_cast<std::uint32_t>(runs.size())) + le32(0) + le32(offset) +
+           le32(40) + le32(static_cast<std::uint32_t>(width)) +
+           le32(static_cast<std::uint32_t>(height)) + le16(1) +
+           le16(static_cast<std::uint32_t>(bits)) + le32(bits == 8 ? 1 : 2) +
+           le32(static_cast<std::uint32_t>(runs.size())) + le32(0) + le32(0) +
+           le32(static_cast<std::uint32_t>(colours)) + le32(0) + palette + runs;
+}
+
+std::string repeated(const std::string& piece, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i) {
+        all += piece;
+    }
+    return all;
+}
+
+// Files of a few bytes to a few hundred KB that declare pictures of
+// billions of pixels or chunks of gigabytes: each ends within seconds and
+// small memory, refused with its line or, up to the limit, converted.
+TEST(Pic2gfxLimits, SmallFilesCostLittle) {
+    const std::string too_many = " is too large (more than 67108864 pixels).";
+    struct Case {
+        const char* what;
+        std::string file;
+        std::string ending;  // empty: converted
+    };
+    const std::string text_header =
+        png_chunk("IHDR", be32(64) + be32(64) + std::string("\x08\x02\x00\x00\x00", 5));
+    const std::vector<Case> cases = {
+        {"PNG of 65535 x 65535", black_png(65535, 65535, 64), too_many},
+        {"PNG of 8192 x 8192, the most pixels", black_png(8192, 8192, 8192), ""},
+        {"PNG text of 2 GB", "\x89PNG\r\n\x1A\n" + text_header + be32(0x7FFF0000) + "tEXtabc",
+         " has a PNG chunk too large to read (more than 4194304 bytes)."},
+        {"RLE8 of moves over 65535 x 65535",
+         bmp_of_runs(65535, 65535, 8, repeated(std::string("\x00\x02\x00\xFF", 4), 256)), too_many},
+        {"RLE4 of row ends over 8192 x 8192",
+         bmp_of_runs(8192, 8192, 4, repeated(std::string("\x00\x00", 2), 8192)), ""},
+        {"RLE8 of runs past 1024 rows of 65535",
+         bmp_of_runs(
+             65535, 1024, 8,
+             repeated(repeated(std::string("\xFF\x01", 2), 258) + std::string("\0\0", 2), 1024)),
+         ""},
+    };
+#ifdef SUITE_SANITIZE
+    const auto bound = std::chrono::seconds(60);
+#else
+    const auto bound = std::chrono::seconds(5);
+#endif
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_LT(c.file.size(), 1u << 20);
+        TempDir dir;
+        write_file(dir / "in", c.file);
+        const auto start = std::chrono::steady_clock::now();
+        auto result = run_process(program_path("pic2gfx"), {"in", "out.gfx"}, dir.path());
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_LT(took, bound) << "waited for pic2gfx to end within the bound";
+        if (c.ending.empty()) {
+            EXPECT_EQ(result.output, "OK!\n\n");
+        } else {
+            EXPECT_EQ(result.output, "File in" + c.ending + "\n\n");
+        }
+    }
+#ifndef SUITE_SANITIZE
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    EXPECT_LT(usage.ru_maxrss, 64 * 1024) << "KB at most, of every run";
+#endif
 }
 
 // ---- Words, screens, streams --------------------------------------------
