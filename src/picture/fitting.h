@@ -86,6 +86,9 @@ private:
     std::uint32_t column_ = 0;
     std::uint32_t fitted_column_ = 0;
     std::uint32_t gathered_[3] = {};
+    // How much of the current fitted column is still to come, in the same
+    // units (a fitted column is the input's width long).
+    std::uint32_t column_left_ = 0;
     // Down the picture, in the stored order.
     std::uint32_t stored_row_ = 0;
     std::uint32_t fitted_row_ = 0;

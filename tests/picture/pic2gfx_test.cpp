@@ -368,6 +368,14 @@ TEST(Pic2gfx, ColourSpaceInWholeNumbersFollowsTheFormulas) {
     for (std::int32_t v : {0, 1, 8, 4096, 65535, 65536, 131072, -65536, 1 << 30}) {
         EXPECT_NEAR(cube_root_q16(v), std::cbrt(v / 65536.0) * 65536, 1.0) << v;
     }
+    // The root is the largest whose cube is at most the value x 2^32.
+    for (std::int64_t v = 1; v <= 0x7FFFFFFF; v += 1 + v / 64) {
+        const auto root = static_cast<std::uint64_t>(cube_root_q16(static_cast<std::int32_t>(v)));
+        const auto target = static_cast<std::uint64_t>(v) << 32;
+        ASSERT_LE(root * root * root, target) << v;
+        ASSERT_GT((root + 1) * (root + 1) * (root + 1), target) << v;
+        ASSERT_EQ(cube_root_q16(static_cast<std::int32_t>(-v)), -static_cast<std::int64_t>(root));
+    }
     const Colour samples[] = {{255, 255, 255}, {0, 0, 0},   {255, 0, 0},   {0, 255, 0},
                               {0, 0, 255},     {67, 19, 0}, {128, 200, 40}};
     for (const Colour& s : samples) {
