@@ -10,7 +10,7 @@
 #include <csetjmp>
 #include <cstdlib>
 
-#include "bytes.h"
+#include "orientation.h"
 #include "picture_input.h"
 
 namespace picture {
@@ -97,50 +97,6 @@ void on_skip(j_decompress_ptr info, long count) {
     }
 }
 
-// The orientation tag (0x0112) of the EXIF data's first directory: 1 to 8,
-// 1 (as stored) when there is none or it is out of range.
-int exif_orientation(const std::uint8_t* data, std::size_t size) {
-    constexpr std::uint8_t kExif[6] = {'E', 'x', 'i', 'f', 0, 0};
-    if (size < 6 + 8) {
-        return 1;
-    }
-    for (int i = 0; i < 6; ++i) {
-        if (data[i] != kExif[i]) {
-            return 1;
-        }
-    }
-    const std::uint8_t* tiff = data + 6;
-    const std::size_t length = size - 6;
-    const bool big_endian = tiff[0] == 'M' && tiff[1] == 'M';
-    if (!big_endian && !(tiff[0] == 'I' && tiff[1] == 'I')) {
-        return 1;
-    }
-    auto u16 = [&](std::size_t at) -> std::uint32_t {
-        return big_endian ? std::uint32_t{tiff[at]} << 8 | tiff[at + 1]
-                          : suite::read_le16(tiff, at);
-    };
-    auto u32 = [&](std::size_t at) -> std::uint32_t {
-        return big_endian ? u16(at) << 16 | u16(at + 2) : suite::read_le32(tiff, at);
-    };
-    const std::uint32_t directory = u32(4);
-    if (directory > length || length - directory < 2) {
-        return 1;
-    }
-    const std::uint32_t entries = u16(directory);
-    for (std::uint32_t k = 0; k < entries; ++k) {
-        const std::uint64_t at = std::uint64_t{directory} + 2 + 12 * std::uint64_t{k};
-        if (at + 12 > length) {
-            return 1;
-        }
-        const auto entry = static_cast<std::size_t>(at);
-        if (u16(entry) == 0x0112 && u16(entry + 2) == 3 && u32(entry + 4) == 1) {
-            const std::uint32_t value = u16(entry + 8);
-            return value >= 1 && value <= 8 ? static_cast<int>(value) : 1;
-        }
-    }
-    return 1;
-}
-
 int orientation_of(j_decompress_ptr info) {
     for (jpeg_saved_marker_ptr marker = info->marker_list; marker != nullptr;
          marker = marker->next) {
@@ -168,45 +124,6 @@ void to_rgb(const JSAMPLE* in, bool cmyk, bool inverted, std::uint8_t* out) {
         const std::uint32_t paper = inverted ? in[channel] : 255u - in[channel];
         out[channel] = static_cast<std::uint8_t>((paper * key + 127) / 255);
     }
-}
-
-// Where pixel (x, y) of the picture as shown comes from in the decoded one
-// (`width` x `height`), for each orientation.
-std::size_t source_of(int orientation, std::uint32_t x, std::uint32_t y, std::uint32_t width,
-                      std::uint32_t height) {
-    std::uint32_t sx = x;
-    std::uint32_t sy = y;
-    switch (orientation) {
-        case 2:
-            sx = width - 1 - x;
-            break;
-        case 3:
-            sx = width - 1 - x;
-            sy = height - 1 - y;
-            break;
-        case 4:
-            sy = height - 1 - y;
-            break;
-        case 5:
-            sx = y;
-            sy = x;
-            break;
-        case 6:
-            sx = y;
-            sy = height - 1 - x;
-            break;
-        case 7:
-            sx = width - 1 - y;
-            sy = height - 1 - x;
-            break;
-        case 8:
-            sx = width - 1 - y;
-            sy = x;
-            break;
-        default:
-            break;
-    }
-    return std::size_t{sy} * width + sx;
 }
 
 std::uint64_t library_memory(PictureFile& file) {
@@ -256,7 +173,7 @@ bool decode(jpeg_decompress_struct& info, JpegReading& reading) {
         return false;
     }
     const int orientation = orientation_of(&info);
-    scale_for_fitting(info, *reading.fitter, orientation >= 5);
+    scale_for_fitting(info, *reading.fitter, is_turned(orientation));
     if (orientation != 1) {
         while (info.scale_denom < 8 && std::uint64_t{info.image_width / info.scale_denom} *
                                                (info.image_height / info.scale_denom) >
@@ -268,7 +185,7 @@ bool decode(jpeg_decompress_struct& info, JpegReading& reading) {
     const std::uint32_t width = info.output_width;
     const std::uint32_t height = info.output_height;
     const auto channels = static_cast<std::size_t>(info.output_components);
-    const bool turned = orientation >= 5;
+    const bool turned = is_turned(orientation);
     const std::uint32_t shown_width = turned ? height : width;
     const std::uint32_t shown_height = turned ? width : height;
     if (shown_width > kLargestInputSide || shown_height > kLargestInputSide) {

@@ -76,10 +76,17 @@ PictureFormat format_of(const PictureFile& file);
 // Each reader reads the whole picture into `fitter`; false with `refusal`
 // set when the file is not one it can read.
 bool read_bmp(PictureFile& file, Fitter& fitter, Refusal& refusal);
-// PNG and JPEG are read through the system's libraries on Linux; the DOS
+// PNG and JPEG are read through the system's libraries on Linux and
+// Windows (libpng and libjpeg-turbo, the Windows Imaging Component); the DOS
 // program names the Linux program instead.
 bool read_png(PictureFile& file, Fitter& fitter, Refusal& refusal);
 bool read_jpeg(PictureFile& file, Fitter& fitter, Refusal& refusal);
+// A file of none of the three: the Windows program reads GIF and TIFF too,
+// through the Windows Imaging Component; elsewhere it is refused with
+// kNotAPicture.
+bool read_other(PictureFile& file, Fitter& fitter, Refusal& refusal);
+
+inline constexpr char kNotAPicture[] = " is not a PNG, JPEG or BMP picture.";
 
 // The refusal of a file that ends before its picture does.
 inline constexpr char kCutShort[] = " is cut short.";
