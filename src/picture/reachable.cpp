@@ -108,13 +108,33 @@ void hull_of(Corner* points, int count, Region& region) {
     }
 }
 
+// The eighth of the circle that the colour's hue lies in, 0 to 7.
+int octant_of(const Lab& colour) {
+    const std::int32_t a = colour.a;
+    const std::int32_t b = colour.b;
+    if (a >= 0 && b >= 0) {
+        return b <= a ? 0 : 1;
+    }
+    if (a < 0 && b >= 0) {
+        return b > -a ? 2 : 3;
+    }
+    if (a < 0) {
+        return -b <= -a ? 4 : 5;
+    }
+    return -b > a ? 6 : 7;
+}
+
+// The sector whose hue lies nearest the colour's (the lowest of equals):
+// one of the eight of its octant or the next one on either side.
 int sector_of(const Lab& colour) {
+    const int first = octant_of(colour) * (kSectors / 8) - 1;
     int best = 0;
     std::int64_t best_along = 0;
-    for (int sector = 0; sector < kSectors; ++sector) {
+    for (int k = first; k <= first + kSectors / 8 + 2; ++k) {
+        const int sector = (k + kSectors) % kSectors;
         const std::int64_t along =
             std::int64_t{cosine_of(sector)} * colour.a + std::int64_t{sine_of(sector)} * colour.b;
-        if (sector == 0 || along > best_along) {
+        if (k == first || along > best_along || (along == best_along && sector < best)) {
             best = sector;
             best_along = along;
         }
