@@ -13,8 +13,9 @@ using formats::BmpEncoding;
 using formats::BmpPicture;
 using formats::BmpPictureVerdict;
 
-// Bytes of a row read at a time: whole pixels of 2, 3 and 4 bytes.
-constexpr std::size_t kChunkBytes = 60;
+// Bytes of a row read at a time: whole pixels of 2, 3 and 4 bytes (small,
+// for the DOS program's segment).
+constexpr std::size_t kChunkBytes = 24;
 constexpr std::size_t kChunkPixels = kChunkBytes * 8;
 
 struct Colours {
