@@ -13,8 +13,9 @@ using formats::BmpEncoding;
 using formats::BmpPicture;
 using formats::BmpPictureVerdict;
 
-// Bytes of a row read at a time: whole pixels of 2, 3 and 4 bytes.
-constexpr std::size_t kChunkBytes = 60;
+// Bytes of a row read at a time: whole pixels of 2, 3 and 4 bytes (small,
+// for the DOS program's segment).
+constexpr std::size_t kChunkBytes = 24;
 constexpr std::size_t kChunkPixels = kChunkBytes * 8;
 
 struct Colours {
@@ -206,10 +207,11 @@ bool read_runs(PictureFile& file, const BmpPicture& picture, const Colours& colo
         }
         if (pair[0] != 0) {
             // A run of pair[0] pixels of one index, or of two alternating.
-            for (std::uint32_t i = 0; i < pair[0]; ++i) {
-                if (x >= picture.width) {
-                    return damaged(refusal, "a run past the end of its row");
-                }
+            // Some writers (ImageMagick's among them) let a run reach past
+            // the end of its row: the row keeps its own pixels, as every
+            // other reader's does, and the rest is dropped.
+            const std::uint32_t count = pair[0] < picture.width - x ? pair[0] : picture.width - x;
+            for (std::uint32_t i = 0; i < count; ++i) {
                 const std::uint8_t index =
                     four_bits ? (i % 2 == 0 ? pair[1] >> 4 : pair[1] & 15) : pair[1];
                 row.put(x++, colours.rgb[index]);
@@ -287,6 +289,9 @@ bool read_bmp(PictureFile& file, Fitter& fitter, Refusal& refusal) {
         formats::decode_bmp_picture(headers, picture, bits, compression);
     if (verdict != BmpPictureVerdict::ok) {
         return refuse_header(verdict, bits, compression, refusal);
+    }
+    if (!within_pixel_limit(picture.width, picture.height, refusal)) {
+        return false;
     }
     if (!file.skip(info_size - known)) {
         return cut_short(refusal);

@@ -4,6 +4,7 @@
 
 #include "atari_colours.h"
 #include "block_values.h"
+#include "reachable.h"
 
 namespace picture {
 
@@ -82,7 +83,8 @@ void list_candidates() {
 
 // The samples of the picture in boxes of `bits` bits a channel; false when
 // there are more than kMostSamples of them.
-bool gather_samples(const suite::Block& fitted, std::uint32_t pixel_count, int bits) {
+bool gather_samples(const suite::Block& fitted, std::uint32_t pixel_count, int bits,
+                    const TableRegion& region) {
     const std::uint32_t boxes = std::uint32_t{1} << (3 * bits);
     // Per box: the count and the sums of red, green and blue.
     suite::Block sums;
@@ -125,7 +127,7 @@ bool gather_samples(const suite::Block& fitted, std::uint32_t pixel_count, int b
                 value_at<std::uint32_t>(sums, box * 4 + 1 + static_cast<std::uint32_t>(channel));
             mean[channel] = static_cast<std::uint8_t>((sum + count / 2) / count);
         }
-        const Lab lab = lab_of_linear(linear_of_srgb(mean[0], mean[1], mean[2]));
+        const Lab lab = region.within(lab_of_linear(linear_of_srgb(mean[0], mean[1], mean[2])));
         samples[sample_count++] =
             Sample{static_cast<std::int16_t>(lab.l), static_cast<std::int16_t>(lab.a),
                    static_cast<std::int16_t>(lab.b), count};
@@ -261,8 +263,10 @@ Lab lab_of_atari(std::uint8_t value) { return lab_of_linear(linear_of_atari(valu
 ChosenColours choose_colours(const suite::Block& fitted, std::uint32_t pixel_count,
                              Dithering dithering) {
     list_candidates();
-    if (!gather_samples(fitted, pixel_count, 4)) {
-        gather_samples(fitted, pixel_count, 3);
+    // Each sample as the table can show it.
+    const TableRegion region;
+    if (!gather_samples(fitted, pixel_count, 4, region)) {
+        gather_samples(fitted, pixel_count, 3, region);
     }
     const int steps = blend_steps(dithering);
     blend_grain = grain_sixteenths(dithering);

@@ -2,12 +2,10 @@
 
 namespace picture {
 
-namespace {
-
 // round(65535 x ((v / 255 + 0.055) / 1.055)^2.4), or 65535 x v / 255 / 12.92
 // up to v = 10: the sRGB curve, worked out once on a PC with floating point.
 // clang-format off
-constexpr std::uint16_t kLinearOfByte[256] = {
+const std::uint16_t kLinearOfByte[256] = {
     0, 20, 40, 60, 80, 99, 119, 139,
     159, 179, 199, 219, 241, 264, 288, 313,
     340, 367, 396, 427, 458, 491, 526, 562,
@@ -43,6 +41,8 @@ constexpr std::uint16_t kLinearOfByte[256] = {
 };
 // clang-format on
 
+namespace {
+
 // Ottosson's matrices of OKLab, scaled by 65536 and rounded: linear sRGB to
 // the cone responses, and their cube roots to L, a, b.
 constexpr std::int32_t kToCones[3][3] = {
@@ -71,8 +71,6 @@ std::int32_t lab_part(const std::int32_t (&row)[3], const std::int32_t (&roots)[
 }
 
 }  // namespace
-
-std::int32_t linear_of_byte(std::uint8_t value) { return kLinearOfByte[value]; }
 
 std::uint8_t byte_of_linear(std::int32_t linear) {
     if (linear <= 0) {
@@ -106,8 +104,14 @@ std::int32_t cube_root_q16(std::int32_t value) {
     // The largest root whose cube is at most magnitude x 2^32: 2^21 bounds
     // every input an int32 can hold.
     const std::uint64_t target = magnitude << 32;
+    if (target == 0) {
+        return 0;
+    }
+    // A root with bit k set has a cube of at least 2^3k, so the root's top
+    // bit lies at most a third of the way up the target's bits.
+    const int top = (63 - __builtin_clzll(target)) / 3;
     std::uint64_t root = 0;
-    for (std::uint64_t bit = std::uint64_t{1} << 20; bit != 0; bit >>= 1) {
+    for (std::uint64_t bit = std::uint64_t{1} << (top < 20 ? top : 20); bit != 0; bit >>= 1) {
         const std::uint64_t trial = root | bit;
         if (trial * trial * trial <= target) {
             root = trial;
@@ -122,17 +126,6 @@ Lab lab_of_linear(const LinearRgb& colour) {
                                    cube_root_q16(cone(kToCones[1], colour)),
                                    cube_root_q16(cone(kToCones[2], colour))};
     return Lab{lab_part(kToLab[0], roots), lab_part(kToLab[1], roots), lab_part(kToLab[2], roots)};
-}
-
-LinearRgb linear_of_srgb(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
-    return LinearRgb{kLinearOfByte[red], kLinearOfByte[green], kLinearOfByte[blue]};
-}
-
-std::int32_t distance_squared(const Lab& a, const Lab& b) {
-    const std::int32_t dl = a.l - b.l;
-    const std::int32_t da = a.a - b.a;
-    const std::int32_t db = a.b - b.b;
-    return dl * dl + da * da + db * db;
 }
 
 }  // namespace picture

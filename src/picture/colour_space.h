@@ -32,10 +32,16 @@ struct Lab {
     std::int32_t b;
 };
 
-std::int32_t linear_of_byte(std::uint8_t value);
+// The linear level of each sRGB byte (colour_space.cpp).
+extern const std::uint16_t kLinearOfByte[256];
+
+// These three run for every channel of every pixel, so they are inline.
+inline std::int32_t linear_of_byte(std::uint8_t value) { return kLinearOfByte[value]; }
+inline LinearRgb linear_of_srgb(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    return LinearRgb{kLinearOfByte[red], kLinearOfByte[green], kLinearOfByte[blue]};
+}
 // The sRGB byte whose linear level lies nearest; below 0 is 0, above white 255.
 std::uint8_t byte_of_linear(std::int32_t linear);
-LinearRgb linear_of_srgb(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
 
 // The cube root of a number with 16 fraction bits, with 16 fraction bits;
 // negative numbers have negative roots.
@@ -43,6 +49,11 @@ std::int32_t cube_root_q16(std::int32_t value);
 
 Lab lab_of_linear(const LinearRgb& colour);
 
-std::int32_t distance_squared(const Lab& a, const Lab& b);
+inline std::int32_t distance_squared(const Lab& a, const Lab& b) {
+    const std::int32_t dl = a.l - b.l;
+    const std::int32_t da = a.a - b.a;
+    const std::int32_t db = a.b - b.b;
+    return dl * dl + da * da + db * db;
+}
 
 }  // namespace picture

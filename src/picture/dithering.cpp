@@ -1,6 +1,7 @@
 #include "dithering.h"
 
 #include "block_values.h"
+#include "reachable.h"
 
 namespace picture {
 
@@ -26,10 +27,11 @@ constexpr std::int64_t kPatternGrainSixteenths = 6;
 // fine (bench/picture_quality.sh measured it best so).
 constexpr std::int64_t kAimGrainSixteenths = 0;
 
-LinearRgb pixel_light(const suite::Block& fitted, std::uint32_t index) {
+// The colour a pixel aims at: its own, brought into what the table shows.
+Lab pixel_aim(const suite::Block& fitted, std::uint32_t index, const TableRegion& region) {
     std::uint8_t rgb[3];
     fitted.read(index * 3, rgb, 3);
-    return linear_of_srgb(rgb[0], rgb[1], rgb[2]);
+    return region.within(lab_of_linear(linear_of_srgb(rgb[0], rgb[1], rgb[2])));
 }
 
 int nearest(const Lab& lab, const ChosenColours& colours) {
@@ -166,7 +168,7 @@ const Blend& best_blend(const Lab& lab, const Blend* blends, int count) {
 }
 
 void diffuse(const suite::Block& fitted, std::uint16_t width, std::uint16_t height,
-             const ChosenColours& colours, suite::Block& indices) {
+             const ChosenColours& colours, const TableRegion& region, suite::Block& indices) {
     // Two rows of errors, this one and the next, each with a pixel more at
     // both ends; pixel x of a row is at x + 1.
     Blend* blends = blend_room;
@@ -190,8 +192,7 @@ void diffuse(const suite::Block& fitted, std::uint16_t width, std::uint16_t heig
             const std::uint32_t x = leftwards ? width - 1 - step : step;
             const std::uint32_t at = x + 1;
             const LinearRgb light =
-                best_blend(lab_of_linear(pixel_light(fitted, y * width + x)), blends, blend_count)
-                    .light;
+                best_blend(pixel_aim(fitted, y * width + x, region), blends, blend_count).light;
             const LinearRgb wanted{
                 clamped(light.red + value_at<std::int32_t>(errors, (here + at) * 3) + ahead[0]),
                 clamped(light.green + value_at<std::int32_t>(errors, (here + at) * 3 + 1) +
@@ -225,13 +226,13 @@ void diffuse(const suite::Block& fitted, std::uint16_t width, std::uint16_t heig
 }
 
 void pattern(const suite::Block& fitted, std::uint16_t width, std::uint16_t height,
-             const ChosenColours& colours, suite::Block& indices) {
+             const ChosenColours& colours, const TableRegion& region, suite::Block& indices) {
     Blend* blends = blend_room;
     const int blend_count = list_blends(colours, kPatternGrainSixteenths, blends);
     for (std::uint32_t y = 0; y < height; ++y) {
         for (std::uint32_t x = 0; x < width; ++x) {
             const Blend& best =
-                best_blend(lab_of_linear(pixel_light(fitted, y * width + x)), blends, blend_count);
+                best_blend(pixel_aim(fitted, y * width + x, region), blends, blend_count);
             const bool second = kPattern[y % 4][x % 4] < best.sixteenths;
             indices.set(y * width + x, second ? best.second : best.first);
         }
@@ -239,10 +240,9 @@ void pattern(const suite::Block& fitted, std::uint16_t width, std::uint16_t heig
 }
 
 void nearest_only(const suite::Block& fitted, std::uint16_t width, std::uint16_t height,
-                  const ChosenColours& colours, suite::Block& indices) {
+                  const ChosenColours& colours, const TableRegion& region, suite::Block& indices) {
     for (std::uint32_t i = 0; i < std::uint32_t{width} * height; ++i) {
-        indices.set(
-            i, static_cast<std::uint8_t>(nearest(lab_of_linear(pixel_light(fitted, i)), colours)));
+        indices.set(i, static_cast<std::uint8_t>(nearest(pixel_aim(fitted, i, region), colours)));
     }
 }
 
@@ -251,15 +251,16 @@ void nearest_only(const suite::Block& fitted, std::uint16_t width, std::uint16_t
 void dither_picture(const suite::Block& fitted, std::uint16_t width, std::uint16_t height,
                     const ChosenColours& colours, Dithering dithering, suite::Block& indices) {
     indices.allocate(std::uint32_t{width} * height);
+    const TableRegion region;
     switch (dithering) {
         case Dithering::diffusion:
-            diffuse(fitted, width, height, colours, indices);
+            diffuse(fitted, width, height, colours, region, indices);
             break;
         case Dithering::ordered:
-            pattern(fitted, width, height, colours, indices);
+            pattern(fitted, width, height, colours, region, indices);
             break;
         case Dithering::none:
-            nearest_only(fitted, width, height, colours, indices);
+            nearest_only(fitted, width, height, colours, region, indices);
             break;
     }
 }

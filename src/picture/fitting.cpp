@@ -36,6 +36,7 @@ void Fitter::start(std::uint32_t width, std::uint32_t height, bool bottom_up) {
     height_ = height;
     bottom_up_ = bottom_up;
     started_ = true;
+    column_left_ = width;
     const std::uint32_t fitted_width = placement_.width;
     row_light_.allocate(fitted_width * 3 * sizeof(std::uint16_t));
     gathered_rows_.allocate(fitted_width * 3 * sizeof(std::uint32_t));
@@ -54,30 +55,33 @@ void Fitter::release_scaling() {
 // column k covers [k x w, (k + 1) x w), where w is the input's width and w'
 // the fitted width: both rows are w x w' long. Each fitted pixel gathers the
 // light of the parts it covers, weighted by their lengths, which add up to w.
+// Most input pixels of a picture larger than the fitted one lie within one
+// fitted column: they only add to it.
 void Fitter::add_pixel(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
     const std::uint32_t light[3] = {static_cast<std::uint32_t>(linear_of_byte(red)),
                                     static_cast<std::uint32_t>(linear_of_byte(green)),
                                     static_cast<std::uint32_t>(linear_of_byte(blue))};
-    const std::uint64_t fitted_width = placement_.width;
-    std::uint64_t from = std::uint64_t{column_} * fitted_width;
-    const std::uint64_t to = from + fitted_width;
-    while (from < to) {
-        const std::uint64_t fitted_end = (std::uint64_t{fitted_column_} + 1) * width_;
-        const std::uint64_t end = to < fitted_end ? to : fitted_end;
-        const auto length = static_cast<std::uint32_t>(end - from);
+    std::uint32_t length = placement_.width;
+    while (length >= column_left_) {
+        for (int channel = 0; channel < 3; ++channel) {
+            const std::uint32_t mean =
+                (gathered_[channel] + light[channel] * column_left_ + width_ / 2) / width_;
+            set_value_at<std::uint16_t>(row_light_, fitted_column_ * 3 + channel,
+                                        static_cast<std::uint16_t>(mean));
+            gathered_[channel] = 0;
+        }
+        ++fitted_column_;
+        length -= column_left_;
+        column_left_ = width_;
+        if (length == 0) {
+            break;
+        }
+    }
+    if (length > 0) {
         for (int channel = 0; channel < 3; ++channel) {
             gathered_[channel] += light[channel] * length;
         }
-        from = end;
-        if (end == fitted_end) {
-            for (int channel = 0; channel < 3; ++channel) {
-                const std::uint32_t mean = (gathered_[channel] + width_ / 2) / width_;
-                set_value_at<std::uint16_t>(row_light_, fitted_column_ * 3 + channel,
-                                            static_cast<std::uint16_t>(mean));
-                gathered_[channel] = 0;
-            }
-            ++fitted_column_;
-        }
+        column_left_ -= length;
     }
     if (++column_ == width_) {
         end_row();
@@ -117,6 +121,7 @@ void Fitter::end_row() {
     }
     column_ = 0;
     fitted_column_ = 0;
+    column_left_ = width_;
     ++stored_row_;
 }
 

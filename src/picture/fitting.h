@@ -47,6 +47,10 @@ public:
     Fitter(const Fitter&) = delete;
     Fitter& operator=(const Fitter&) = delete;
 
+    // Where a picture of `width` x `height` would go, before it starts.
+    Placement placement_for(std::uint32_t width, std::uint32_t height) const {
+        return place_picture(width, height, gfx_width_, gfx_height_);
+    }
     // A picture of `width` x `height` (each 1 to kLargestInputSide), its rows
     // stored from the bottom up when `bottom_up`. Takes the memory of the
     // fitted picture (run-time error 203 without it).
@@ -82,6 +86,9 @@ private:
     std::uint32_t column_ = 0;
     std::uint32_t fitted_column_ = 0;
     std::uint32_t gathered_[3] = {};
+    // How much of the current fitted column is still to come, in the same
+    // units (a fitted column is the input's width long).
+    std::uint32_t column_left_ = 0;
     // Down the picture, in the stored order.
     std::uint32_t stored_row_ = 0;
     std::uint32_t fitted_row_ = 0;

@@ -10,18 +10,23 @@
 #include <csetjmp>
 #include <cstdlib>
 
-#include "bytes.h"
+#include "orientation.h"
 #include "picture_input.h"
 
 namespace picture {
 
 namespace {
 
-// A turned picture is held whole: when it would take more pixels than this,
-// libjpeg decodes it at a half, a quarter or an eighth of its size.
-constexpr std::uint64_t kMostHeldPixels = std::uint64_t{1} << 26;
-// The memory libjpeg may take, for a progressive picture's coefficients.
+// A turned picture is held whole: when it would take more pixels than this
+// (32 MB at most), libjpeg decodes it at a half, a quarter or an eighth of
+// its size.
+constexpr std::uint64_t kMostHeldPixels = std::uint64_t{1} << 23;
+// The memory libjpeg may take, for a progressive picture's coefficients:
+// 64 MB, or for a larger file on a disk 64 times its size, up to 1 GB, so
+// that a small file cannot take much.
+constexpr std::uint64_t kLeastLibraryMemory = std::uint64_t{1} << 26;
 constexpr std::uint64_t kMostLibraryMemory = std::uint64_t{1} << 30;
+constexpr std::uint64_t kLibraryMemoryPerFileByte = 64;
 constexpr std::size_t kBufferSize = 4096;
 constexpr unsigned kExifMarker = JPEG_APP0 + 1;
 
@@ -33,6 +38,7 @@ struct JpegReading {
     Fitter* fitter;
     bool cut_short = false;
     bool too_large = false;
+    bool too_many_pixels = false;
     char reason[JMSG_LENGTH_MAX] = {};
     std::uint8_t buffer[kBufferSize];
     JSAMPLE* row = nullptr;
@@ -91,50 +97,6 @@ void on_skip(j_decompress_ptr info, long count) {
     }
 }
 
-// The orientation tag (0x0112) of the EXIF data's first directory: 1 to 8,
-// 1 (as stored) when there is none or it is out of range.
-int exif_orientation(const std::uint8_t* data, std::size_t size) {
-    constexpr std::uint8_t kExif[6] = {'E', 'x', 'i', 'f', 0, 0};
-    if (size < 6 + 8) {
-        return 1;
-    }
-    for (int i = 0; i < 6; ++i) {
-        if (data[i] != kExif[i]) {
-            return 1;
-        }
-    }
-    const std::uint8_t* tiff = data + 6;
-    const std::size_t length = size - 6;
-    const bool big_endian = tiff[0] == 'M' && tiff[1] == 'M';
-    if (!big_endian && !(tiff[0] == 'I' && tiff[1] == 'I')) {
-        return 1;
-    }
-    auto u16 = [&](std::size_t at) -> std::uint32_t {
-        return big_endian ? std::uint32_t{tiff[at]} << 8 | tiff[at + 1]
-                          : suite::read_le16(tiff, at);
-    };
-    auto u32 = [&](std::size_t at) -> std::uint32_t {
-        return big_endian ? u16(at) << 16 | u16(at + 2) : suite::read_le32(tiff, at);
-    };
-    const std::uint32_t directory = u32(4);
-    if (directory > length || length - directory < 2) {
-        return 1;
-    }
-    const std::uint32_t entries = u16(directory);
-    for (std::uint32_t k = 0; k < entries; ++k) {
-        const std::uint64_t at = std::uint64_t{directory} + 2 + 12 * std::uint64_t{k};
-        if (at + 12 > length) {
-            return 1;
-        }
-        const auto entry = static_cast<std::size_t>(at);
-        if (u16(entry) == 0x0112 && u16(entry + 2) == 3 && u32(entry + 4) == 1) {
-            const std::uint32_t value = u16(entry + 8);
-            return value >= 1 && value <= 8 ? static_cast<int>(value) : 1;
-        }
-    }
-    return 1;
-}
-
 int orientation_of(j_decompress_ptr info) {
     for (jpeg_saved_marker_ptr marker = info->marker_list; marker != nullptr;
          marker = marker->next) {
@@ -164,43 +126,32 @@ void to_rgb(const JSAMPLE* in, bool cmyk, bool inverted, std::uint8_t* out) {
     }
 }
 
-// Where pixel (x, y) of the picture as shown comes from in the decoded one
-// (`width` x `height`), for each orientation.
-std::size_t source_of(int orientation, std::uint32_t x, std::uint32_t y, std::uint32_t width,
-                      std::uint32_t height) {
-    std::uint32_t sx = x;
-    std::uint32_t sy = y;
-    switch (orientation) {
-        case 2:
-            sx = width - 1 - x;
+std::uint64_t library_memory(PictureFile& file) {
+    const std::uint64_t by_size = file.stored_size() * kLibraryMemoryPerFileByte;
+    return by_size < kLeastLibraryMemory  ? kLeastLibraryMemory
+           : by_size > kMostLibraryMemory ? kMostLibraryMemory
+                                          : by_size;
+}
+
+// libjpeg decodes at 1/2, 1/4 or 1/8 of the size where the fitted picture
+// still takes at most a quarter of the pixels each way: each of its pixels
+// is still the mean of at least 2 x 2 decoded ones, which libjpeg's scaled
+// decoding averages from the full picture, and a large photograph costs a
+// fraction of its full decoding.
+void scale_for_fitting(jpeg_decompress_struct& info, const Fitter& fitter, bool turned) {
+    while (info.scale_denom < 8) {
+        const unsigned denom = info.scale_denom * 2;
+        const std::uint32_t width = (info.image_width + denom - 1) / denom;
+        const std::uint32_t height = (info.image_height + denom - 1) / denom;
+        const Placement place =
+            turned ? fitter.placement_for(height, width) : fitter.placement_for(width, height);
+        const std::uint32_t fitted_across = turned ? place.height : place.width;
+        const std::uint32_t fitted_down = turned ? place.width : place.height;
+        if (width < 2u * fitted_across || height < 2u * fitted_down) {
             break;
-        case 3:
-            sx = width - 1 - x;
-            sy = height - 1 - y;
-            break;
-        case 4:
-            sy = height - 1 - y;
-            break;
-        case 5:
-            sx = y;
-            sy = x;
-            break;
-        case 6:
-            sx = y;
-            sy = height - 1 - x;
-            break;
-        case 7:
-            sx = width - 1 - y;
-            sy = height - 1 - x;
-            break;
-        case 8:
-            sx = width - 1 - y;
-            sy = x;
-            break;
-        default:
-            break;
+        }
+        info.scale_denom = denom;
     }
-    return std::size_t{sy} * width + sx;
 }
 
 bool decode(jpeg_decompress_struct& info, JpegReading& reading) {
@@ -208,7 +159,8 @@ bool decode(jpeg_decompress_struct& info, JpegReading& reading) {
         return false;
     }
     jpeg_create_decompress(&info);
-    info.mem->max_memory_to_use = static_cast<long>(kMostLibraryMemory);
+    const std::uint64_t most_memory = library_memory(*reading.file);
+    info.mem->max_memory_to_use = static_cast<long>(most_memory);
     info.src = &reading.source;
     jpeg_save_markers(&info, kExifMarker, 0xFFFF);
     jpeg_read_header(&info, TRUE);
@@ -216,11 +168,12 @@ bool decode(jpeg_decompress_struct& info, JpegReading& reading) {
     info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     const std::uint64_t coefficients = std::uint64_t{info.image_width} * info.image_height *
                                        static_cast<std::uint64_t>(info.num_components) * 2;
-    if (info.progressive_mode && coefficients > kMostLibraryMemory) {
+    if (info.progressive_mode && coefficients > most_memory) {
         reading.too_large = true;
         return false;
     }
     const int orientation = orientation_of(&info);
+    scale_for_fitting(info, *reading.fitter, is_turned(orientation));
     if (orientation != 1) {
         while (info.scale_denom < 8 && std::uint64_t{info.image_width / info.scale_denom} *
                                                (info.image_height / info.scale_denom) >
@@ -232,11 +185,15 @@ bool decode(jpeg_decompress_struct& info, JpegReading& reading) {
     const std::uint32_t width = info.output_width;
     const std::uint32_t height = info.output_height;
     const auto channels = static_cast<std::size_t>(info.output_components);
-    const bool turned = orientation >= 5;
+    const bool turned = is_turned(orientation);
     const std::uint32_t shown_width = turned ? height : width;
     const std::uint32_t shown_height = turned ? width : height;
     if (shown_width > kLargestInputSide || shown_height > kLargestInputSide) {
         reading.too_large = true;
+        return false;
+    }
+    if (std::uint64_t{width} * height > kMostPixels) {
+        reading.too_many_pixels = true;
         return false;
     }
     reading.rgb = static_cast<std::uint8_t*>(std::malloc(std::size_t{shown_width} * 3));
@@ -304,6 +261,8 @@ bool read_jpeg(PictureFile& file, Fitter& fitter, Refusal& refusal) {
     }
     if (reading.cut_short) {
         refusal.say(kCutShort);
+    } else if (reading.too_many_pixels) {
+        refusal.say(kTooManyPixels);
     } else if (reading.too_large) {
         refusal.say(" is too large to decode.");
     } else {

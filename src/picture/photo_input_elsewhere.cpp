@@ -1,5 +1,5 @@
-// PNG and JPEG on DOS and Windows: the formats made for the web and for
-// cameras are read only by the Linux program, through the libraries made to
+// PNG and JPEG on DOS: the formats made for the web and for cameras are
+// read only by the Linux and Windows programs, through the libraries made to
 // read them safely.
 #include "picture_input.h"
 

@@ -155,7 +155,7 @@ bool read_picture(suite::File& input, Fitter& fitter, Refusal& refusal) {
             read = read_bmp(file, fitter, refusal);
             break;
         case PictureFormat::unknown:
-            refusal.say(" is not a PNG, JPEG or BMP picture.");
+            read = read_other(file, fitter, refusal);
             break;
     }
     return read && fitter.is_complete();

@@ -20,6 +20,8 @@ std::size_t PictureFile::read_up_to(std::uint8_t* out, std::size_t size) {
     return done;
 }
 
+std::uint64_t PictureFile::stored_size() { return file_.size_is_known() ? file_.size() : 0; }
+
 bool PictureFile::skip(std::uint64_t count) {
     std::uint8_t dropped[256];
     while (count > 0) {
@@ -46,6 +48,14 @@ Refusal& Refusal::add_number(std::uint64_t number) {
     char digits[suite::kDecimalDigitsMax + 1];
     digits[suite::format_decimal(number, digits)] = 0;
     return add(digits);
+}
+
+bool within_pixel_limit(std::uint64_t width, std::uint64_t height, Refusal& refusal) {
+    if (height != 0 && width > kMostPixels / height) {
+        refusal.say(kTooManyPixels);
+        return false;
+    }
+    return true;
 }
 
 PictureFormat format_of(const PictureFile& file) {

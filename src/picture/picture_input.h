@@ -36,6 +36,8 @@ public:
     bool skip(std::uint64_t count);
     // The bytes read so far.
     std::uint64_t position() const { return position_; }
+    // The size of a file on a disk; 0 for a pipe, whose size is not known.
+    std::uint64_t stored_size();
 
 private:
     suite::File& file_;
@@ -74,15 +76,30 @@ PictureFormat format_of(const PictureFile& file);
 // Each reader reads the whole picture into `fitter`; false with `refusal`
 // set when the file is not one it can read.
 bool read_bmp(PictureFile& file, Fitter& fitter, Refusal& refusal);
-// PNG and JPEG are read through the system's libraries on Linux; the DOS
+// PNG and JPEG are read through the system's libraries on Linux and
+// Windows (libpng and libjpeg-turbo, the Windows Imaging Component); the DOS
 // program names the Linux program instead.
 bool read_png(PictureFile& file, Fitter& fitter, Refusal& refusal);
 bool read_jpeg(PictureFile& file, Fitter& fitter, Refusal& refusal);
+// A file of none of the three: the Windows program reads GIF and TIFF too,
+// through the Windows Imaging Component; elsewhere it is refused with
+// kNotAPicture.
+bool read_other(PictureFile& file, Fitter& fitter, Refusal& refusal);
+
+inline constexpr char kNotAPicture[] = " is not a PNG, JPEG or BMP picture.";
 
 // The refusal of a file that ends before its picture does.
 inline constexpr char kCutShort[] = " is cut short.";
 // The refusal of a picture wider or higher than kLargestInputSide.
 inline constexpr char kTooLarge[] = " is too large (more than 65535 pixels a side).";
+
+// The most pixels a picture may have, about a second of fitting: a small
+// file can declare a picture of billions of pixels that costs minutes.
+inline constexpr std::uint64_t kMostPixels = std::uint64_t{1} << 26;
+inline constexpr char kTooManyPixels[] = " is too large (more than 67108864 pixels).";
+// True when a picture of `width` x `height` may be read; else false with
+// `refusal` set.
+bool within_pixel_limit(std::uint64_t width, std::uint64_t height, Refusal& refusal);
 inline constexpr char kNoPixels[] = " holds no pixels.";
 
 }  // namespace picture

@@ -48,8 +48,8 @@ TEST(Pic2gfxOnDos, SameGfxFilesAndTextsAsTheHost) {
         const Colour four[4] = {{10, 10, 10}, {250, 240, 220}, {200, 30, 40}, {20, 60, 200}};
         return four[(x / 7 + y / 5) % 4];
     });
-    std::string damaged = bmp_file(few, BmpKind::rle8);
-    damaged[1078] = '\xFF';  // a run past the end of its row
+    std::string spilling = bmp_file(few, BmpKind::rle8);
+    spilling[1078] = '\xFF';  // a run past the end of its row, cut at the row
     const std::vector<Case> cases = {
         {"a photograph, 24 bits", {}, bmp_file(photo, BmpKind::rgb24)},
         {"ordered", {"--dither=ordered"}, bmp_file(photo, BmpKind::rgb24)},
@@ -60,7 +60,7 @@ TEST(Pic2gfxOnDos, SameGfxFilesAndTextsAsTheHost) {
         {"RLE8", {}, bmp_file(few, BmpKind::rle8)},
         {"RLE4", {}, bmp_file(few, BmpKind::rle4)},
         {"core header", {}, bmp_file(few, BmpKind::core8)},
-        {"damaged runs", {}, damaged},
+        {"a run past its row", {}, spilling},
         {"cut short", {}, bmp_file(photo, BmpKind::rgb24).substr(0, 5000)},
         {"PNG", {}, png_file(few, {PNG_COLOR_TYPE_RGB, 8})},
         {"JPEG", {}, jpeg_file(few, 90)},

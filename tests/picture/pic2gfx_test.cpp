@@ -4,7 +4,11 @@
 // no output; the words, the screens and the exit codes.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/resource.h>
+#include <zlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <set>
@@ -12,6 +16,7 @@
 #include <vector>
 
 #include "attributes.h"
+#include "colour_choice.h"
 #include "colour_space.h"
 #include "picture_files.h"
 #include "process.h"
@@ -174,8 +179,58 @@ TEST(Pic2gfx, FitsEveryShapeCentredWithTheRestInTheBackground) {
     }
 }
 
+// Colours the table lacks: white is lighter than all of its colours, black
+// darker, and pure red more vivid than its reds. A flat area of one comes
+// out in the table's nearest colour of its hue, without noise of another
+// hue chasing what no colour reaches; a white page keeps its black lines.
+TEST(Pic2gfx, ColoursBeyondTheTableBecomeTheNearestOfTheirHue) {
+    struct Case {
+        const char* what;
+        Colour colour;
+        std::set<int> allowed;  // the colours the picture may show
+    };
+    const Case cases[] = {
+        {"white", {255, 255, 255}, {0x0E}},
+        {"black", {0, 0, 0}, {0x00}},
+        {"red", {255, 0, 0}, {0x2A, 0x38}},  // the two reds nearest it
+    };
+    for (const char* dithering : {"--dither=diffusion", "--dither=ordered", "--dither=none"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " " + dithering);
+            const Pixels flat = painted(640, 384, [&c](int, int) { return c.colour; });
+            const Gfx gfx = converted(png_file(flat, {PNG_COLOR_TYPE_RGB, 8}), {dithering});
+            std::set<int> shown;
+            for (int y = 0; y < 192; ++y) {
+                for (int x = 0; x < 160; ++x) {
+                    shown.insert(gfx.shown(x, y));
+                }
+            }
+            EXPECT_TRUE(
+                std::includes(c.allowed.begin(), c.allowed.end(), shown.begin(), shown.end()))
+                << *shown.begin() << " and " << shown.size() - 1 << " more";
+            if (dithering != std::string("--dither=diffusion")) {
+                EXPECT_EQ(shown.size(), 1u);
+            }
+        }
+        SCOPED_TRACE(std::string("lines ") + dithering);
+        const Pixels page = painted(640, 384, [](int, int y) {
+            return y % 16 < 2 ? Colour{0, 0, 0} : Colour{255, 255, 255};
+        });
+        const Gfx gfx = converted(png_file(page, {PNG_COLOR_TYPE_RGB, 8}), {dithering});
+        int wrong = 0;
+        for (int y = 0; y < 192; ++y) {
+            for (int x = 0; x < 160; ++x) {
+                wrong += gfx.shown(x, y) != (y % 8 == 0 ? 0x00 : 0x0E);
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 // The mean brightness a row of a grey ramp shows, by thirds: the four
-// colours are greys and the ramp rises from left to right.
+// colours are greys (or, at the dark end, as near grey as the table's
+// darkest of hue 14, 0xE0: 0.04 of OKLab's chroma) and the ramp rises from
+// left to right.
 TEST(Pic2gfx, AGreyRampBecomesFourGreysRisingLeftToRight) {
     const Pixels ramp = painted(320, 192, [](int x, int) {
         const auto level = static_cast<std::uint8_t>(x * 255 / 319);
@@ -185,7 +240,8 @@ TEST(Pic2gfx, AGreyRampBecomesFourGreysRisingLeftToRight) {
         SCOPED_TRACE(dithering);
         const Gfx gfx = converted(png_file(ramp, {PNG_COLOR_TYPE_GRAY, 8}), {dithering});
         for (int value : gfx.registers) {
-            EXPECT_EQ(value & 0xF0, 0) << value;  // hue 0: grey
+            const Lab lab = lab_of_atari(static_cast<std::uint8_t>(value));
+            EXPECT_LE(std::hypot(lab.a, lab.b), 0.04 * kLabOne) << value;
         }
         double thirds[3] = {};
         for (int y = 0; y < 192; ++y) {
@@ -312,6 +368,14 @@ TEST(Pic2gfx, ColourSpaceInWholeNumbersFollowsTheFormulas) {
     for (std::int32_t v : {0, 1, 8, 4096, 65535, 65536, 131072, -65536, 1 << 30}) {
         EXPECT_NEAR(cube_root_q16(v), std::cbrt(v / 65536.0) * 65536, 1.0) << v;
     }
+    // The root is the largest whose cube is at most the value x 2^32.
+    for (std::int64_t v = 1; v <= 0x7FFFFFFF; v += 1 + v / 64) {
+        const auto root = static_cast<std::uint64_t>(cube_root_q16(static_cast<std::int32_t>(v)));
+        const auto target = static_cast<std::uint64_t>(v) << 32;
+        ASSERT_LE(root * root * root, target) << v;
+        ASSERT_GT((root + 1) * (root + 1) * (root + 1), target) << v;
+        ASSERT_EQ(cube_root_q16(static_cast<std::int32_t>(-v)), -static_cast<std::int64_t>(root));
+    }
     const Colour samples[] = {{255, 255, 255}, {0, 0, 0},   {255, 0, 0},   {0, 255, 0},
                               {0, 0, 255},     {67, 19, 0}, {128, 200, 40}};
     for (const Colour& s : samples) {
@@ -400,7 +464,8 @@ std::vector<Refused> refused_files() {
         {"BMP: cut in its colour table", bmp8.substr(0, 300), " is cut short."},
         {"BMP: cut in its pixels", bmp24.substr(0, bmp24.size() - 200), " is cut short."},
         {"BMP: cut in its runs", rle8.substr(0, rle8.size() - 40), " is cut short."},
-        {"BMP: a run past its row", with(rle8, 1078, std::string("\xFF\x01", 2)),
+        {"BMP: indices as they are past their row",
+         with(rle8, 1078, std::string("\x00\x28", 2) + std::string(40, '\x01')),
          " has damaged BMP pixels: a run past the end of its row."},
         {"BMP: a move past the picture", with(rle8, 1078, std::string("\x00\x02\x05\x30", 4)),
          " has damaged BMP pixels: a move past the edge of the picture."},
@@ -415,6 +480,22 @@ std::vector<Refused> refused_files() {
     };
 }
 
+// ImageMagick's RLE8 lets a run reach a pixel past the end of its row: the
+// row keeps its own pixels and the rest is dropped, on every row.
+TEST(Pic2gfx, ARunPastTheEndOfItsRowIsCutAtTheRow) {
+    const std::string palette = std::string("\0\0\0\0", 4) + "\xFF\xFF\xFF" + '\0';
+    const std::string runs = std::string("\x06\x01\x00\x00", 4)    // bottom row: 6 white of 5
+                             + std::string("\x07\x00\x00\x00", 4)  // top row: 7 black of 5
+                             + std::string("\x00\x01", 2);         // the end of the picture
+    const std::string bmp = "BM" + le32(14 + 40 + 8 + 10) + le32(0) + le32(14 + 40 + 8) + le32(40) +
+                            le32(5) + le32(2) + le16(1) + le16(8) + le32(1)  // RLE8
+                            + le32(10) + le32(0) + le32(0) + le32(2) + le32(0) + palette + runs;
+    const Pixels two_rows = painted(5, 2, [](int, int y) {
+        return y == 0 ? Colour{0, 0, 0} : Colour{255, 255, 255};
+    });
+    EXPECT_TRUE(converted(bmp).bytes == converted(bmp_file(two_rows, BmpKind::rgb24)).bytes);
+}
+
 TEST(Pic2gfxRefusals, EachWithItsLineAndNoOutputAndTheOlderFileKept) {
     for (const Refused& r : refused_files()) {
         SCOPED_TRACE(r.what);
@@ -426,6 +507,115 @@ TEST(Pic2gfxRefusals, EachWithItsLineAndNoOutputAndTheOlderFileKept) {
         EXPECT_EQ(result.output, "File in.pic" + r.ending + "\n\n");
         EXPECT_EQ(read_file(dir / "out.gfx"), "an older picture");
     }
+}
+
+// ---- Small files that declare much -------------------------------------
+
+std::string be32(std::uint32_t v) {
+    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16),
+                       static_cast<char>(v >> 8), static_cast<char>(v)};
+}
+
+std::string png_chunk(const std::string& name, const std::string& data) {
+    const std::string named = name + data;
+    const auto crc = static_cast<std::uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(named.data()), static_cast<uInt>(named.size())));
+    return be32(static_cast<std::uint32_t>(data.size())) + named + be32(crc);
+}
+
+// A 1-bit grey PNG of `width` x `height` whose first `rows` rows are black.
+std::string black_png(std::uint32_t width, std::uint32_t height, std::uint32_t rows) {
+    const std::string row(1 + (width + 7) / 8, '\0');
+    std::string raw;
+    for (std::uint32_t y = 0; y < rows; ++y) {
+        raw += row;
+    }
+    uLongf size = compressBound(static_cast<uLong>(raw.size()));
+    std::string packed(size, '\0');
+    compress2(reinterpret_cast<Bytef*>(packed.data()), &size,
+              reinterpret_cast<const Bytef*>(raw.data()), static_cast<uLong>(raw.size()), 9);
+    packed.resize(size);
+    const std::string header = be32(width) + be32(height) + std::string("\x01\x00\x00\x00\x00", 5);
+    return "\x89PNG\r\n\x1A\n" + png_chunk("IHDR", header) + png_chunk("IDAT", packed) +
+           png_chunk("IEND", "");
+}
+
+std::string bmp_of_runs(std::int32_t width, std::int32_t height, int bits,
+                        const std::string& runs) {
+    const int colours = 1 << bits;
+    std::string palette;
+    for (int k = 0; k < colours; ++k) {
+        palette += std::string(3, static_cast<char>(k * 255 / (colours - 1))) + '\0';
+    }
+    const auto offset = static_cast<std::uint32_t>(14 + 40 + palette.size());
+    return "BM" + le32(offset + static_cast<std::uint32_t>(runs.size())) + le32(0) + le32(offset) +
+           le32(40) + le32(static_cast<std::uint32_t>(width)) +
+           le32(static_cast<std::uint32_t>(height)) + le16(1) +
+           le16(static_cast<std::uint32_t>(bits)) + le32(bits == 8 ? 1 : 2) +
+           le32(static_cast<std::uint32_t>(runs.size())) + le32(0) + le32(0) +
+           le32(static_cast<std::uint32_t>(colours)) + le32(0) + palette + runs;
+}
+
+std::string repeated(const std::string& piece, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i) {
+        all += piece;
+    }
+    return all;
+}
+
+// Files of a few bytes to a few hundred KB that declare pictures of
+// billions of pixels or chunks of gigabytes: each ends within seconds and
+// small memory, refused with its line or, up to the limit, converted.
+TEST(Pic2gfxLimits, SmallFilesCostLittle) {
+    const std::string too_many = " is too large (more than 67108864 pixels).";
+    struct Case {
+        const char* what;
+        std::string file;
+        std::string ending;  // empty: converted
+    };
+    const std::string text_header =
+        png_chunk("IHDR", be32(64) + be32(64) + std::string("\x08\x02\x00\x00\x00", 5));
+    const std::vector<Case> cases = {
+        {"PNG of 65535 x 65535", black_png(65535, 65535, 64), too_many},
+        {"PNG of 8192 x 8192, the most pixels", black_png(8192, 8192, 8192), ""},
+        {"PNG text of 2 GB", "\x89PNG\r\n\x1A\n" + text_header + be32(0x7FFF0000) + "tEXtabc",
+         " has a PNG chunk too large to read (more than 4194304 bytes)."},
+        {"RLE8 of moves over 65535 x 65535",
+         bmp_of_runs(65535, 65535, 8, repeated(std::string("\x00\x02\x00\xFF", 4), 256)), too_many},
+        {"RLE4 of row ends over 8192 x 8192",
+         bmp_of_runs(8192, 8192, 4, repeated(std::string("\x00\x00", 2), 8192)), ""},
+        {"RLE8 of runs past 1024 rows of 65535",
+         bmp_of_runs(
+             65535, 1024, 8,
+             repeated(repeated(std::string("\xFF\x01", 2), 258) + std::string("\0\0", 2), 1024)),
+         ""},
+    };
+#ifdef SUITE_SANITIZE
+    const auto bound = std::chrono::seconds(60);
+#else
+    const auto bound = std::chrono::seconds(5);
+#endif
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_LT(c.file.size(), 1u << 20);
+        TempDir dir;
+        write_file(dir / "in", c.file);
+        const auto start = std::chrono::steady_clock::now();
+        auto result = run_process(program_path("pic2gfx"), {"in", "out.gfx"}, dir.path());
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_LT(took, bound) << "waited for pic2gfx to end within the bound";
+        if (c.ending.empty()) {
+            EXPECT_EQ(result.output, "OK!\n\n");
+        } else {
+            EXPECT_EQ(result.output, "File in" + c.ending + "\n\n");
+        }
+    }
+#ifndef SUITE_SANITIZE
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    EXPECT_LT(usage.ru_maxrss, 64 * 1024) << "KB at most, of every run";
+#endif
 }
 
 // ---- Words, screens, streams --------------------------------------------
