@@ -15,7 +15,7 @@ using formats::BmpPictureVerdict;
 
 // Bytes of a row read at a time: whole pixels of 2, 3 and 4 bytes (small,
 // for the DOS program's segment).
-constexpr std::size_t kChunkBytes = 24;
+constexpr std::size_t kChunkBytes = 12;
 constexpr std::size_t kChunkPixels = kChunkBytes * 8;
 
 struct Colours {
