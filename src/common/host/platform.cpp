@@ -480,19 +480,8 @@ void end_as_signal(int number) {
 }
 
 void write_standard_output(const char* text, std::size_t length) {
-    static bool gone = false;
-    while (length > 0 && !gone) {
-        ssize_t count = ::write(STDOUT_FILENO, text, length);
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count <= 0) {
-            gone = true;  // nowhere left to report to
-            return;
-        }
-        text += count;
-        length -= static_cast<std::size_t>(count);
-    }
+    static bool gone = false;  // nowhere left to report to
+    gone = gone || !terminal::write_all(STDOUT_FILENO, text, length);
 }
 
 void write_error_line(const char* text) {
@@ -503,18 +492,7 @@ void write_error_line(const char* text) {
     }
     std::memcpy(line, text, length);
     line[length++] = '\n';
-    const char* at = line;
-    while (length > 0) {
-        ssize_t count = ::write(STDERR_FILENO, at, length);
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count <= 0) {
-            return;
-        }
-        at += count;
-        length -= static_cast<std::size_t>(count);
-    }
+    terminal::write_all(STDERR_FILENO, line, length);
 }
 
 bool standard_output_is_terminal() { return ::isatty(STDOUT_FILENO) == 1; }
