@@ -262,6 +262,18 @@ bool File::refill_and_next(std::uint8_t& byte, unsigned line) {
     return true;
 }
 
+// Out of line: the compiler that sees a small caller's array through here
+// takes the large read, which that caller never makes, for an overflow.
+[[gnu::noinline]] std::size_t File::read_directly(std::uint8_t* out, std::size_t size,
+                                                  unsigned line) {
+    std::size_t got = 0;
+    DosError error = platform::read(handle_, out, size, got);
+    if (error != kOk) {
+        fail_with(error, Operation::read, line);
+    }
+    return got;
+}
+
 std::size_t File::read_some(std::uint8_t* out, std::size_t size, unsigned line) {
     if (size == 0) {
         return 0;
@@ -269,12 +281,7 @@ std::size_t File::read_some(std::uint8_t* out, std::size_t size, unsigned line) 
     if (read_position_ == read_length_) {
         // Large requests go straight to the system; small ones through the buffer.
         if (size >= kFileBufferSize) {
-            std::size_t got = 0;
-            DosError error = platform::read(handle_, out, size, got);
-            if (error != kOk) {
-                fail_with(error, Operation::read, line);
-            }
-            return got;
+            return read_directly(out, size, line);
         }
         std::uint8_t first = 0;
         if (!refill_and_next(first, line)) {

@@ -166,6 +166,7 @@ private:
     void close_handle(unsigned line);
     bool is_open_elsewhere(const char* name, bool even_for_changing = true) const;
     bool refill_and_next(std::uint8_t& byte, unsigned line);
+    std::size_t read_directly(std::uint8_t* out, std::size_t size, unsigned line);
     [[noreturn]] void fail_with(DosError error, Operation operation, unsigned line);
     void fail_unless_ok(DosError error, Operation operation, unsigned line);
     DosError write_out_buffer();

@@ -49,11 +49,19 @@ private:
     Console& console_;
 };
 
-// The line of a program that has done its work, in `foreground` ("OK!" in
-// white, "Convert: O.K." in green), then an empty line in the starting
-// colour.
-inline void show_success(Console& console, std::uint8_t foreground, const char* text) {
-    Message(console, foreground).text(text);
+// The two lines of a program that has done its work: the converters of
+// sounds and text lines say "Convert: O.K." in green, the pictures' "OK!" in
+// white.
+enum class Success { converted, ok };
+
+// The success line, then an empty line in the starting colour; shown once
+// every file is closed, so that a failure is never shown after it.
+inline void show_success(Console& console, Success success) {
+    if (success == Success::converted) {
+        Message(console, colour::kGreen).text("Convert: O.K.");
+    } else {
+        Message(console, colour::kWhite).text("OK!");
+    }
 }
 
 // A file that could not be opened or created: `message` and the file's name

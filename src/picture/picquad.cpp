@@ -264,12 +264,9 @@ int picquad::run(const suite::Words& words, suite::Console& console) {
     output.flush();
 
     release_blocks(blocks);
-    console.set_foreground(kWhite);
-    console.line("OK!");
     input.close();
     output.close();
-    console.restore_starting_colour();
-    console.end_line();
+    suite::show_success(console, suite::Success::ok);
     return suite::kExitSuccess;
 }
 

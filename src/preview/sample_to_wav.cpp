@@ -190,11 +190,8 @@ int run_with(const SamplePreview& preview, const suite::Words& words, suite::Con
     }
     // Everything is stored, under its name, before the success is shown.
     output.put_in_place();
-    console.set_foreground(kGreen);
-    console.line("Convert: O.K.");
     input.close();
-    console.restore_starting_colour();
-    console.end_line();
+    suite::show_success(console, suite::Success::converted);
     return suite::kExitSuccess;
 }
 

@@ -145,13 +145,6 @@ void pack_samples(const SampleFile& format, suite::File& input, suite::File& out
     output.write(samples, packer.finish(samples));
 }
 
-void show_success(suite::Console& console) {
-    console.set_foreground(kGreen);
-    console.line("Convert: O.K.");
-    console.restore_starting_colour();
-    console.end_line();
-}
-
 // What tells the two builds apart: their texts and the file they write.
 struct Build {
     const char* banner;
@@ -202,9 +195,9 @@ int run_build(const Build& build, const suite::Words& words, suite::Console& con
     // Everything is stored before the success is shown: a full disk ends the
     // run without it.
     output.flush();
-    show_success(console);
     input.close();
     output.close();
+    suite::show_success(console, suite::Success::converted);
     return suite::kExitSuccess;
 }
 

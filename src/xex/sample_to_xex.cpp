@@ -177,11 +177,8 @@ int run_with(const SampleMaker& maker, const suite::Words& words, suite::Console
     output.put_in_place();
 
     samples.release();
-    console.set_foreground(kGreen);
-    console.line("Convert: O.K.");
     input.close();
-    console.restore_starting_colour();
-    console.end_line();
+    suite::show_success(console, suite::Success::converted);
     return suite::kExitSuccess;
 }
 
