@@ -1,0 +1,123 @@
+// The recording through libsndfile: WAV of every layout, FLAC, Ogg Vorbis
+// and the other formats it reads. A file on a disk is read where it lies;
+// a pipe is read whole into memory first, since the readers seek.
+#include <sndfile.h>
+
+#include <cstring>
+#include <vector>
+
+#include "recording_input.h"
+
+namespace sound {
+
+struct RecordingReader::Source {
+    suite::File* file = nullptr;
+    bool in_memory = false;
+    std::vector<unsigned char> bytes;  // a pipe's
+    sf_count_t size = 0;
+    sf_count_t position = 0;
+    SNDFILE* sound = nullptr;
+    SF_INFO info{};
+};
+
+namespace {
+
+using Source = RecordingReader::Source;
+
+sf_count_t file_length(void* user) { return static_cast<Source*>(user)->size; }
+
+sf_count_t seek_to(sf_count_t offset, int whence, void* user) {
+    auto& source = *static_cast<Source*>(user);
+    sf_count_t target = offset;
+    if (whence == SEEK_CUR) {
+        target += source.position;
+    } else if (whence == SEEK_END) {
+        target += source.size;
+    }
+    if (target < 0) {
+        return -1;
+    }
+    target = target > source.size ? source.size : target;
+    if (!source.in_memory && target != source.position) {
+        source.file->seek(static_cast<std::uint64_t>(target));
+    }
+    source.position = target;
+    return target;
+}
+
+sf_count_t read_into(void* out, sf_count_t count, void* user) {
+    auto& source = *static_cast<Source*>(user);
+    const sf_count_t left = source.size - source.position;
+    const sf_count_t wanted = count < left ? count : left;
+    if (wanted <= 0) {
+        return 0;
+    }
+    if (source.in_memory) {
+        std::memcpy(out, source.bytes.data() + source.position, static_cast<std::size_t>(wanted));
+        source.position += wanted;
+        return wanted;
+    }
+    const std::size_t got =
+        source.file->read_up_to(static_cast<std::uint8_t*>(out), static_cast<std::size_t>(wanted));
+    source.position += static_cast<sf_count_t>(got);
+    return static_cast<sf_count_t>(got);
+}
+
+sf_count_t write_nothing(const void*, sf_count_t, void*) { return 0; }
+
+sf_count_t position_of(void* user) { return static_cast<Source*>(user)->position; }
+
+}  // namespace
+
+RecordingReader::~RecordingReader() {
+    if (source_ != nullptr) {
+        if (source_->sound != nullptr) {
+            sf_close(source_->sound);
+        }
+        delete source_;
+    }
+}
+
+bool RecordingReader::open(suite::File& file, RefusalText& refusal) {
+    source_ = new Source;
+    source_->file = &file;
+    if (file.size_is_known()) {
+        source_->size = static_cast<sf_count_t>(file.size());
+    } else {
+        source_->in_memory = true;
+        std::uint8_t block[64 * 1024];
+        while (std::size_t got = file.read_some(block, sizeof block)) {
+            source_->bytes.insert(source_->bytes.end(), block, block + got);
+        }
+        source_->size = static_cast<sf_count_t>(source_->bytes.size());
+    }
+    SF_VIRTUAL_IO io{file_length, seek_to, read_into, write_nothing, position_of};
+    source_->sound = sf_open_virtual(&io, SFM_READ, &source_->info, source_);
+    if (source_->sound == nullptr) {
+        if (source_->size == 0) {
+            refusal.say(" is empty.");
+        } else {
+            refusal.say(" is not a recording snd2smp reads (", sf_strerror(nullptr), ").");
+        }
+        return false;
+    }
+    channels_ = source_->info.channels;
+    rate_ = source_->info.samplerate;
+    return true;
+}
+
+std::size_t RecordingReader::read(float* out, std::size_t frames) {
+    const sf_count_t got = sf_readf_float(source_->sound, out, static_cast<sf_count_t>(frames));
+    return got > 0 ? static_cast<std::size_t>(got) : 0;
+}
+
+void RecordingReader::rewind() { sf_seek(source_->sound, 0, SEEK_SET); }
+
+bool RecordingReader::cut_short() const {
+    char log[4096] = {};
+    sf_command(source_->sound, SFC_GET_LOG_INFO, log, sizeof log);
+    return std::strstr(log, "exceeds file length") != nullptr ||
+           std::strstr(log, "Unexpected EOF") != nullptr;
+}
+
+}  // namespace sound
