@@ -1,5 +1,6 @@
 #include "four_bits.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace sound {
@@ -10,17 +11,14 @@ namespace {
 // this: the same sound with its sign turned, not two unlike sounds.
 constexpr double kAgainst = -0.2;
 
-// The gains tried: from the peak's up, in steps of half a dB.
-constexpr int kGainSteps = 25;
-constexpr double kGainStepDb = 0.5;
-// However much it would help the rest, no more than this share of the
-// samples goes beyond the limits.
-constexpr double kMostClipped = 0.01;
+// The gains tried: from the peak's up, in steps of a dB.
+constexpr int kGainSteps = 13;
+constexpr double kGainStepDb = 1.0;
 
-// The frames of the measure, and what is silent among them: 50 dB below the
+// The frames of the measure, and what is silent among them: 40 dB below the
 // loudest frame.
 constexpr double kFrameSeconds = 0.032;
-constexpr double kSilentBelow = 1e-5;
+constexpr double kSilentBelow = 1e-4;
 constexpr double kLowestFrameDb = -10.0;
 constexpr double kHighestFrameDb = 35.0;
 
@@ -32,32 +30,6 @@ constexpr double kShaping = 0.5;
 // shaped quantising needs less, since the shaping decorrelates the error.
 constexpr double kTpdfWidth = 1.0;
 constexpr double kShapedWidth = 0.5;
-
-// The noise that the levels add to each sample (steps squared) with each
-// dither: a step's uniform error, and the dither's own.
-double noise_power(Dither dither) {
-    switch (dither) {
-        case Dither::none:
-            return 1.0 / 12;
-        case Dither::tpdf:
-            return 1.0 / 12 + kTpdfWidth * kTpdfWidth / 6;
-        case Dither::shaped:
-            return (1.0 / 12 + kShapedWidth * kShapedWidth / 6) * (1 + kShaping * kShaping);
-    }
-    return 1.0 / 12;
-}
-
-// What the limits cut off a sample of `steps`: level 15 holds up to 7.5
-// steps, level 0 down to -8.5.
-double clipped(double steps) {
-    if (steps > kFullScaleSteps) {
-        return steps - kFullScaleSteps;
-    }
-    if (steps < -kFullScaleSteps - 1) {
-        return -kFullScaleSteps - 1 - steps;
-    }
-    return 0;
-}
 
 // The fixed sequence of the dither: a 32-bit xorshift.
 class Noise {
@@ -130,66 +102,124 @@ void remove_dc(float* samples, std::size_t count, double rate, double corner_hz)
     }
 }
 
-Level choose_level(const float* samples, std::size_t count, double rate, Dither dither) {
-    double peak = 0;
+void even_level(const float* in, float* out, std::size_t count, double rate,
+                const Evening& evening) {
+    if (evening.exponent == 1.0 || count == 0) {
+        if (out != in) {
+            for (std::size_t i = 0; i < count; ++i) {
+                out[i] = in[i];
+            }
+        }
+        return;
+    }
+    // The envelope, in `out` for now: the peaks held and let go each way.
+    const double release = std::exp(-1.0 / (evening.release_seconds * rate));
+    double held = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        peak = std::fmax(peak, std::fabs(samples[i]));
+        held = std::fmax(std::fabs(in[i]), held * release);
+        out[i] = static_cast<float>(held);
     }
-    if (peak == 0) {
-        return {1.0, 0, 0};
+    held = 0;
+    double loudest = 0;
+    for (std::size_t i = count; i-- > 0;) {
+        held = std::fmax(std::fabs(in[i]), held * release);
+        out[i] = static_cast<float>(std::fmax(out[i], held));
+        loudest = std::fmax(loudest, out[i]);
     }
-    const double peak_gain = kFullScaleSteps / peak;
-    auto frame_length = static_cast<std::size_t>(kFrameSeconds * rate + 0.5);
-    if (frame_length == 0) {
-        frame_length = 1;
+    if (loudest == 0) {
+        for (std::size_t i = 0; i < count; ++i) {
+            out[i] = in[i];
+        }
+        return;
     }
+    const double most_boost = std::pow(10.0, kMostBoostDb / 20);
+    for (std::size_t i = 0; i < count; ++i) {
+        const double relative = std::fmax(out[i] / loudest, 1e-12);
+        const double gain = std::fmin(std::pow(relative, evening.exponent - 1), most_boost);
+        out[i] = static_cast<float>(in[i] * gain);
+    }
+}
 
-    // Each frame's energy, and what each gain clips of it.
+double kept_db(const float* reference, const std::uint8_t* levels, std::size_t count,
+               double rate) {
+    auto frame_length = static_cast<std::size_t>(kFrameSeconds * rate + 0.5);
+    frame_length = frame_length == 0 ? 1 : frame_length;
+    // Each frame's energy about its mean, for what is silent.
     double loudest = 0;
     for (std::size_t start = 0; start < count; start += frame_length) {
-        const std::size_t end = start + frame_length < count ? start + frame_length : count;
-        double energy = 0;
+        const std::size_t end = std::min(start + frame_length, count);
+        double sum = 0;
+        double squares = 0;
         for (std::size_t i = start; i < end; ++i) {
-            energy += double{samples[i]} * samples[i];
+            sum += reference[i];
+            squares += double{reference[i]} * reference[i];
         }
-        loudest = std::fmax(loudest, energy);
+        loudest = std::fmax(loudest, squares - sum * sum / static_cast<double>(end - start));
     }
+    double total = 0;
+    std::size_t frames = 0;
+    for (std::size_t start = 0; start < count; start += frame_length) {
+        const std::size_t end = std::min(start + frame_length, count);
+        const auto n = static_cast<double>(end - start);
+        double r_sum = 0, l_sum = 0, rr = 0, ll = 0, rl = 0;
+        for (std::size_t i = start; i < end; ++i) {
+            const double r = reference[i];
+            const double l = level_of(levels[i]);
+            r_sum += r;
+            l_sum += l;
+            rr += r * r;
+            ll += l * l;
+            rl += r * l;
+        }
+        // About the means: the best offset.
+        rr -= r_sum * r_sum / n;
+        ll -= l_sum * l_sum / n;
+        rl -= r_sum * l_sum / n;
+        if (rr <= loudest * kSilentBelow || rr <= 0) {
+            continue;
+        }
+        // With the best gain the levels explain rl^2 / rr of their energy
+        // ll; the rest is noise.
+        const double explained = ll > 0 ? rl * rl / rr : 0;
+        const double noise = ll - explained;
+        double figure = kLowestFrameDb;
+        if (explained > 0) {
+            figure = noise <= explained * 1e-6 ? kHighestFrameDb
+                                                : 10 * std::log10(explained / noise);
+        }
+        total += std::fmin(std::fmax(figure, kLowestFrameDb), kHighestFrameDb);
+        ++frames;
+    }
+    return frames == 0 ? 0 : total / static_cast<double>(frames);
+}
 
-    const double noise = noise_power(dither);
-    Level best{peak_gain, 0, 0};
-    double best_score = -1e300;
-    for (int step = 0; step < kGainSteps; ++step) {
-        const double above_db = step * kGainStepDb;
-        const double gain = peak_gain * std::pow(10.0, above_db / 20);
-        double score = 0;
-        std::size_t frames = 0;
-        std::size_t clipped_count = 0;
-        for (std::size_t start = 0; start < count; start += frame_length) {
-            const std::size_t end = start + frame_length < count ? start + frame_length : count;
-            double energy = 0;
-            double cut = 0;
-            for (std::size_t i = start; i < end; ++i) {
-                const double steps = samples[i] * gain;
-                energy += steps * steps;
-                const double off = clipped(steps);
-                cut += off * off;
-                clipped_count += off > 0;
-            }
-            if (energy <= loudest * gain * gain * kSilentBelow) {
-                continue;
-            }
-            const double ratio = energy / (noise * static_cast<double>(end - start) + cut);
-            score += std::fmin(std::fmax(10 * std::log10(ratio), kLowestFrameDb), kHighestFrameDb);
-            ++frames;
+Preparation choose_preparation(const float* samples, std::size_t count, double rate,
+                               Dither dither, bool no_zero_pair, float* evened,
+                               std::uint8_t* levels) {
+    Preparation best{0, 1.0, 0, 0, -1e300};
+    for (int e = 0; e < kEveningCount; ++e) {
+        even_level(samples, evened, count, rate, kEvenings[e]);
+        double peak = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            peak = std::fmax(peak, std::fabs(evened[i]));
         }
-        const double share = static_cast<double>(clipped_count) / static_cast<double>(count);
-        if (share > kMostClipped) {
-            break;
+        if (peak == 0) {
+            return {0, 1.0, 0, 0, 0};
         }
-        const double mean = frames == 0 ? 0 : score / static_cast<double>(frames);
-        if (mean > best_score) {
-            best_score = mean;
-            best = {gain, above_db, share};
+        for (int step = 0; step < kGainSteps; ++step) {
+            const double above_db = step * kGainStepDb;
+            const double gain = kFullScaleSteps / peak * std::pow(10.0, above_db / 20);
+            quantise(evened, count, gain, dither, no_zero_pair, levels);
+            const double kept = kept_db(samples, levels, count, rate);
+            if (kept > best.kept_db) {
+                std::size_t clipped_count = 0;
+                for (std::size_t i = 0; i < count; ++i) {
+                    const double steps = evened[i] * gain;
+                    clipped_count += steps > kFullScaleSteps || steps < -kFullScaleSteps - 1;
+                }
+                best = {e, gain, above_db,
+                        static_cast<double>(clipped_count) / static_cast<double>(count), kept};
+            }
         }
     }
     return best;

@@ -32,21 +32,49 @@ inline constexpr int kLevels = 16;
 inline constexpr int kSilentLevel = 8;
 inline constexpr double kFullScaleSteps = 7.5;
 
-// What the choice of the level found: the gain (steps for 1.0), the gain
-// above the peak's in dB, and the share of samples at the limits.
-struct Level {
+// The ways of evening the level: each raises a quiet passage by
+// (loudest / passage)^(1 - exponent), following the sound's peaks with the
+// given release (each way in time, so that the gain falls before a loud
+// sound begins as well as after it), by at most kMostBoostDb. The first
+// leaves the level as it is.
+struct Evening {
+    double exponent;
+    double release_seconds;
+};
+inline constexpr Evening kEvenings[] = {{1.0, 0}, {0.5, 0.05}, {0.4, 0.02}, {0.3, 0.01}};
+inline constexpr int kEveningCount = sizeof kEvenings / sizeof kEvenings[0];
+inline constexpr double kMostBoostDb = 30;
+
+// `in` evened into `out` (which may be `in`).
+void even_level(const float* in, float* out, std::size_t count, double rate,
+                const Evening& evening);
+
+// How much of `reference` the quantised `levels` keep: the mean over the
+// 32 ms frames of the signal-to-noise ratio once each frame's levels have
+// their best gain and offset on the reference (so that managing the level
+// is not counted as noise, only noise is), in dB, each frame's held to
+// -10..35; frames 40 dB below the loudest are silent and left out.
+double kept_db(const float* reference, const std::uint8_t* levels, std::size_t count,
+               double rate);
+
+// What the measurement chose: the evening, the gain (steps for 1.0 of the
+// evened sound), that gain above the peak's in dB, the share of samples at
+// the limits, and the figure it kept.
+struct Preparation {
+    int evening;
     double gain;
     double above_peak_db;
     double clipped_share;
+    double kept_db;
 };
 
-// The gain that keeps the most of the sound, by measurement: of the gains
-// from the peak's (the loudest sample at full scale) up to 12 dB above it,
-// the one whose quantised sound has the best mean signal-to-noise ratio
-// over its 32 ms frames (silent frames left out), counting as noise what
-// the levels add (`dither` adds to it) and what the limits cut off. A
-// silent recording keeps the gain 1.
-Level choose_level(const float* samples, std::size_t count, double rate, Dither dither);
+// Of every evening and every gain from the peak's (the loudest sample at
+// full scale) up to 12 dB above it, the one whose quantised sound keeps
+// the most of `samples` (kept_db). `evened` and `levels` are scratch of
+// `count` each. A silent recording keeps evening 0 and gain 1.
+Preparation choose_preparation(const float* samples, std::size_t count, double rate,
+                               Dither dither, bool no_zero_pair, float* evened,
+                               std::uint8_t* levels);
 
 // Quantises `count` samples (times `gain`, in steps) to levels as bytes
 // whose top four bits are the level (level x 16 + 8). With `no_zero_pair`

@@ -254,7 +254,7 @@ struct Facts {
     double input_seconds;
     std::int32_t rate;
     std::uint32_t samples;
-    Level level;
+    Preparation preparation;
     Dither dither;
 };
 
@@ -276,10 +276,21 @@ void show_report(suite::Console& console, const Facts& facts) {
     std::snprintf(value, sizeof value, "%u samples, %.2f s", facts.samples,
                   facts.samples / static_cast<double>(facts.rate));
     show_field(console, "Samples       : ", value);
-    std::snprintf(value, sizeof value,
-                  "%+.1f dB from the peak, %.2f %% of the samples at the limits",
-                  facts.level.above_peak_db, 100 * facts.level.clipped_share);
+    const Preparation& chosen = facts.preparation;
+    const Evening& evening = kEvenings[chosen.evening];
+    if (chosen.evening == 0) {
+        std::snprintf(value, sizeof value, "as it is, %+.0f dB from the peak", chosen.above_peak_db);
+    } else {
+        std::snprintf(value, sizeof value,
+                      "evened (quiet passages raised %.0f %% of the way, %.0f ms), %+.0f dB from "
+                      "the peak",
+                      100 * (1 - evening.exponent), 1000 * evening.release_seconds,
+                      chosen.above_peak_db);
+    }
     show_field(console, "Level         : ", value);
+    std::snprintf(value, sizeof value, "%.2f %% of the samples at the limits, %.1f dB kept",
+                  100 * chosen.clipped_share, chosen.kept_db);
+    show_field(console, "Quantised     : ", value);
     show_field(console, "Dither        : ", dither_name(facts.dither));
     console.end_line();
 }
@@ -395,13 +406,20 @@ int snd2smp::run(const suite::Words& words, suite::Console& console) {
     }
 
     const std::uint32_t count = signal.count();
-    remove_dc(signal.samples(), count, rate);
-    const Level level = choose_level(signal.samples(), count, rate, call.dither);
+    float* samples = signal.samples();
+    remove_dc(samples, count, rate);
+    const bool no_zero_pair = format.zero_rule == formats::ZeroRule::becomes_one;
+    suite::Block evened_block;
+    evened_block.allocate(count * static_cast<std::uint32_t>(sizeof(float)));
+    auto* evened = reinterpret_cast<float*>(evened_block.bytes_to_fill(0, nullptr));
     suite::Block levels;
     levels.allocate(count);
-    quantise(signal.samples(), count, level.gain, call.dither,
-             format.zero_rule == formats::ZeroRule::becomes_one, levels.bytes_to_fill(0, nullptr));
-    levels.store_filled(0, levels.bytes_to_fill(0, nullptr), count);
+    std::uint8_t* level_bytes = levels.bytes_to_fill(0, nullptr);
+    const Preparation preparation =
+        choose_preparation(samples, count, rate, call.dither, no_zero_pair, evened, level_bytes);
+    even_level(samples, evened, count, rate, kEvenings[preparation.evening]);
+    quantise(evened, count, preparation.gain, call.dither, no_zero_pair, level_bytes);
+    levels.store_filled(0, level_bytes, count);
 
     const Facts facts{call.recording_name,
                       reader.channels(),
@@ -409,7 +427,7 @@ int snd2smp::run(const suite::Words& words, suite::Console& console) {
                       count / static_cast<double>(rate),
                       rate,
                       count,
-                      level,
+                      preparation,
                       call.dither};
     show_report(console, facts);
     show_memory_warnings(console, format, count, rate);
