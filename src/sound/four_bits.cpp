@@ -22,14 +22,14 @@ constexpr double kSilentBelow = 1e-4;
 constexpr double kLowestFrameDb = -10.0;
 constexpr double kHighestFrameDb = 35.0;
 
-// Noise shaping: the error of each sample is taken from the next, so the
-// levels' noise rises towards the top of the band, where the voice has the
-// least, and falls below it.
-constexpr double kShaping = 0.5;
-// The dither's amplitude in steps: triangular noise of +-1 step for tpdf;
-// shaped quantising needs less, since the shaping decorrelates the error.
+// Shaped quantising carries a part of each sample's error into the next
+// (error feedback), which tilts the levels' noise up towards the top of the
+// band, away from the voice, and keeps a quiet sound's shape. The part was
+// chosen by measurement (bench/sound_quality.sh), as was adding no noise
+// of its own: both keep the most of speech and of the desktop's sounds.
+constexpr double kShaping = 0.2;
+// The triangular dither of tpdf: +-1 step.
 constexpr double kTpdfWidth = 1.0;
-constexpr double kShapedWidth = 0.5;
 
 // The fixed sequence of the dither: a 32-bit xorshift.
 class Noise {
@@ -140,8 +140,7 @@ void even_level(const float* in, float* out, std::size_t count, double rate,
     }
 }
 
-double kept_db(const float* reference, const std::uint8_t* levels, std::size_t count,
-               double rate) {
+double kept_db(const float* reference, const std::uint8_t* levels, std::size_t count, double rate) {
     auto frame_length = static_cast<std::size_t>(kFrameSeconds * rate + 0.5);
     frame_length = frame_length == 0 ? 1 : frame_length;
     // Each frame's energy about its mean, for what is silent.
@@ -184,8 +183,8 @@ double kept_db(const float* reference, const std::uint8_t* levels, std::size_t c
         const double noise = ll - explained;
         double figure = kLowestFrameDb;
         if (explained > 0) {
-            figure = noise <= explained * 1e-6 ? kHighestFrameDb
-                                                : 10 * std::log10(explained / noise);
+            figure =
+                noise <= explained * 1e-6 ? kHighestFrameDb : 10 * std::log10(explained / noise);
         }
         total += std::fmin(std::fmax(figure, kLowestFrameDb), kHighestFrameDb);
         ++frames;
@@ -193,9 +192,8 @@ double kept_db(const float* reference, const std::uint8_t* levels, std::size_t c
     return frames == 0 ? 0 : total / static_cast<double>(frames);
 }
 
-Preparation choose_preparation(const float* samples, std::size_t count, double rate,
-                               Dither dither, bool no_zero_pair, float* evened,
-                               std::uint8_t* levels) {
+Preparation choose_preparation(const float* samples, std::size_t count, double rate, Dither dither,
+                               bool no_zero_pair, float* evened, std::uint8_t* levels) {
     Preparation best{0, 1.0, 0, 0, -1e300};
     for (int e = 0; e < kEveningCount; ++e) {
         even_level(samples, evened, count, rate, kEvenings[e]);
@@ -236,7 +234,7 @@ void quantise(const float* samples, std::size_t count, double gain, Dither dithe
             dithered += noise.triangular(kTpdfWidth);
         } else if (dither == Dither::shaped) {
             wanted -= kShaping * error;
-            dithered = wanted + noise.triangular(kShapedWidth);
+            dithered = wanted;
         }
         int level = kSilentLevel + static_cast<int>(std::lround(dithered));
         level = level < 0 ? 0 : (level > kLevels - 1 ? kLevels - 1 : level);

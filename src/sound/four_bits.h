@@ -54,8 +54,7 @@ void even_level(const float* in, float* out, std::size_t count, double rate,
 // their best gain and offset on the reference (so that managing the level
 // is not counted as noise, only noise is), in dB, each frame's held to
 // -10..35; frames 40 dB below the loudest are silent and left out.
-double kept_db(const float* reference, const std::uint8_t* levels, std::size_t count,
-               double rate);
+double kept_db(const float* reference, const std::uint8_t* levels, std::size_t count, double rate);
 
 // What the measurement chose: the evening, the gain (steps for 1.0 of the
 // evened sound), that gain above the peak's in dB, the share of samples at
@@ -72,15 +71,17 @@ struct Preparation {
 // full scale) up to 12 dB above it, the one whose quantised sound keeps
 // the most of `samples` (kept_db). `evened` and `levels` are scratch of
 // `count` each. A silent recording keeps evening 0 and gain 1.
-Preparation choose_preparation(const float* samples, std::size_t count, double rate,
-                               Dither dither, bool no_zero_pair, float* evened,
-                               std::uint8_t* levels);
+Preparation choose_preparation(const float* samples, std::size_t count, double rate, Dither dither,
+                               bool no_zero_pair, float* evened, std::uint8_t* levels);
 
 // Quantises `count` samples (times `gain`, in steps) to levels as bytes
-// whose top four bits are the level (level x 16 + 8). With `no_zero_pair`
-// (SMP, where a byte of two level-0 samples is the end mark) the second of
-// a pair is never level 0 after a first of 0. The dither's noise comes from
-// a fixed seed, so the same recording always gives the same levels.
+// whose top four bits are the level (level x 16 + 8), each rounded to the
+// nearest level: none as it is, tpdf with triangular noise of +-1 step
+// added first, shaped with a part of the sample before's error carried
+// into it. With `no_zero_pair` (SMP, where a byte of two level-0 samples is
+// the end mark) the second of a pair is never level 0 after a first of 0.
+// The dither's noise comes from a fixed seed, so the same recording always
+// gives the same levels.
 void quantise(const float* samples, std::size_t count, double gain, Dither dither,
               bool no_zero_pair, std::uint8_t* out);
 

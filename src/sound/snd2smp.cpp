@@ -279,7 +279,8 @@ void show_report(suite::Console& console, const Facts& facts) {
     const Preparation& chosen = facts.preparation;
     const Evening& evening = kEvenings[chosen.evening];
     if (chosen.evening == 0) {
-        std::snprintf(value, sizeof value, "as it is, %+.0f dB from the peak", chosen.above_peak_db);
+        std::snprintf(value, sizeof value, "as it is, %+.0f dB from the peak",
+                      chosen.above_peak_db);
     } else {
         std::snprintf(value, sizeof value,
                       "evened (quiet passages raised %.0f %% of the way, %.0f ms), %+.0f dB from "
