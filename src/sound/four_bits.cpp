@@ -48,6 +48,40 @@ private:
     std::uint32_t state_ = 0x2545F491u;
 };
 
+// The peak the gains start from: the magnitude that no more than one sample
+// in a thousand (and at least kPeakOutliers samples) is above, but never
+// less than a tenth of the loudest, so that a few overshoots (a
+// resampler's ringing at an abrupt start) do not set the level of the whole
+// sound.
+constexpr double kPeakShare = 1e-3;
+constexpr std::size_t kPeakOutliers = 8;
+constexpr int kPeakBins = 4096;
+
+double loud_peak(const float* samples, std::size_t count) {
+    double loudest = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        loudest = std::fmax(loudest, std::fabs(samples[i]));
+    }
+    if (loudest == 0) {
+        return 0;
+    }
+    static std::size_t bins[kPeakBins];
+    std::fill(bins, bins + kPeakBins, 0);
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto bin = static_cast<int>(std::fabs(samples[i]) / loudest * (kPeakBins - 1));
+        ++bins[bin];
+    }
+    const std::size_t allowed =
+        std::max(kPeakOutliers, static_cast<std::size_t>(kPeakShare * static_cast<double>(count)));
+    std::size_t above = 0;
+    int bin = kPeakBins - 1;
+    while (bin > kPeakBins / 10 && above + bins[bin] <= allowed) {
+        above += bins[bin];
+        --bin;
+    }
+    return loudest * (bin + 1) / kPeakBins;
+}
+
 }  // namespace
 
 void mix_weights(const double* products, int channels, double* weights) {
@@ -197,23 +231,20 @@ Preparation choose_preparation(const float* samples, std::size_t count, double r
     Preparation best{0, 1.0, 0, 0, -1e300};
     for (int e = 0; e < kEveningCount; ++e) {
         even_level(samples, evened, count, rate, kEvenings[e]);
-        double peak = 0;
-        for (std::size_t i = 0; i < count; ++i) {
-            peak = std::fmax(peak, std::fabs(evened[i]));
-        }
+        const double peak = loud_peak(evened, count);
         if (peak == 0) {
             return {0, 1.0, 0, 0, 0};
         }
         for (int step = 0; step < kGainSteps; ++step) {
             const double above_db = step * kGainStepDb;
-            const double gain = kFullScaleSteps / peak * std::pow(10.0, above_db / 20);
+            const double gain = kPeakSteps / peak * std::pow(10.0, above_db / 20);
             quantise(evened, count, gain, dither, no_zero_pair, levels);
             const double kept = kept_db(samples, levels, count, rate);
             if (kept > best.kept_db) {
                 std::size_t clipped_count = 0;
                 for (std::size_t i = 0; i < count; ++i) {
                     const double steps = evened[i] * gain;
-                    clipped_count += steps > kFullScaleSteps || steps < -kFullScaleSteps - 1;
+                    clipped_count += steps > kHighestSteps || steps < kLowestSteps;
                 }
                 best = {e, gain, above_db,
                         static_cast<double>(clipped_count) / static_cast<double>(count), kept};

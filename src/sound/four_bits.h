@@ -26,11 +26,15 @@ void remove_dc(float* samples, std::size_t count, double rate, double corner_hz 
 enum class Dither : std::uint8_t { none, tpdf, shaped };
 
 // The levels 0 to 15 lie one step apart; silence is level 8, and a sample
-// s (in steps) becomes level 8 + s, rounded. Full scale is +-7.5 steps, so
-// that a full-scale sine reaches every level.
+// s (in steps) becomes level 8 + s, rounded: level 15 takes everything from
+// 6.5 steps up, level 0 everything from -7.5 down. A peak is put at 8
+// steps, so that a full-scale sine reaches every level and cuts off no
+// more than half a step above 7.5 or below -8.5, the levels' own edges.
 inline constexpr int kLevels = 16;
 inline constexpr int kSilentLevel = 8;
-inline constexpr double kFullScaleSteps = 7.5;
+inline constexpr double kPeakSteps = 8.0;
+inline constexpr double kHighestSteps = 7.5;
+inline constexpr double kLowestSteps = -8.5;
 
 // The ways of evening the level: each raises a quiet passage by
 // (loudest / passage)^(1 - exponent), following the sound's peaks with the
@@ -68,7 +72,7 @@ struct Preparation {
 };
 
 // Of every evening and every gain from the peak's (the loudest sample at
-// full scale) up to 12 dB above it, the one whose quantised sound keeps
+// kPeakSteps) up to 12 dB above it, the one whose quantised sound keeps
 // the most of `samples` (kept_db). `evened` and `levels` are scratch of
 // `count` each. A silent recording keeps evening 0 and gain 1.
 Preparation choose_preparation(const float* samples, std::size_t count, double rate, Dither dither,

@@ -3,6 +3,7 @@
 // a pipe is read whole into memory first, since the readers seek.
 #include <sndfile.h>
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -113,11 +114,22 @@ std::size_t RecordingReader::read(float* out, std::size_t frames) {
 
 void RecordingReader::rewind() { sf_seek(source_->sound, 0, SEEK_SET); }
 
+// libsndfile reads a WAV whose data chunk runs past the end of the file up
+// to that end, and notes it in its log as "data : SIZE (should be FOUND)".
+// Sizes from 2 GB up are the stand-ins of a WAV written to a pipe, whose
+// writer could not go back to set them: such a file is whole.
 bool RecordingReader::cut_short() const {
-    char log[4096] = {};
+    static char log[16 * 1024];
+    log[0] = 0;
     sf_command(source_->sound, SFC_GET_LOG_INFO, log, sizeof log);
-    return std::strstr(log, "exceeds file length") != nullptr ||
-           std::strstr(log, "Unexpected EOF") != nullptr;
+    const char* data = std::strstr(log, "\ndata : ");
+    unsigned long long stated = 0;
+    unsigned long long found = 0;
+    if (data == nullptr ||
+        std::sscanf(data, "\ndata : %llu (should be %llu)", &stated, &found) != 2) {
+        return false;
+    }
+    return stated > found && stated < 0x80000000ull;
 }
 
 }  // namespace sound

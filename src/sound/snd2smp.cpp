@@ -169,39 +169,54 @@ private:
 
 constexpr std::size_t kFramesAtATime = 4096;
 
-// The channels' sums of products, for the mix.
-void measure_channels(RecordingReader& reader, double* products) {
+// Each channel's mean (its DC), and the channels' sums of products about
+// their means, for the mix.
+void measure_channels(RecordingReader& reader, double* means, double* products) {
     const int channels = reader.channels();
     static float frames[kFramesAtATime * kMostInputChannels];
+    static double sums[kMostInputChannels];
+    std::memset(sums, 0, sizeof sums);
+    double count = 0;
     while (std::size_t got = reader.read(frames, kFramesAtATime)) {
         for (std::size_t f = 0; f < got; ++f) {
             const float* frame = frames + f * static_cast<std::size_t>(channels);
             for (int a = 0; a < channels; ++a) {
+                sums[a] += frame[a];
                 for (int b = a; b < channels; ++b) {
                     products[a * channels + b] += double{frame[a]} * frame[b];
                 }
             }
         }
+        count += static_cast<double>(got);
     }
     for (int a = 0; a < channels; ++a) {
-        for (int b = 0; b < a; ++b) {
-            products[a * channels + b] = products[b * channels + a];
+        means[a] = count > 0 ? sums[a] / count : 0;
+    }
+    for (int a = 0; a < channels; ++a) {
+        for (int b = a; b < channels; ++b) {
+            products[a * channels + b] -= count * means[a] * means[b];
+            products[b * channels + a] = products[a * channels + b];
         }
     }
 }
 
-// Mixes and resamples the whole recording into `signal`; false when it is
-// longer than the longest it takes.
+// Takes the DC off each channel, mixes them and resamples the whole
+// recording into `signal`: the DC goes first, so that the resampler sees no
+// step at the start. False when it is longer than the longest it takes.
 bool read_signal(RecordingReader& reader, double to_rate, Signal& signal) {
     const int channels = reader.channels();
-    double weights[kMostInputChannels] = {1.0};
-    if (channels > 1) {
-        static double products[kMostInputChannels * kMostInputChannels];
-        std::memset(products, 0, sizeof products);
-        measure_channels(reader, products);
-        mix_weights(products, channels, weights);
-        reader.rewind();
+    static double means[kMostInputChannels];
+    static double weights[kMostInputChannels];
+    static double products[kMostInputChannels * kMostInputChannels];
+    std::memset(products, 0, sizeof products);
+    measure_channels(reader, means, products);
+    mix_weights(products, channels, weights);
+    reader.rewind();
+    double dc = 0;
+    for (int c = 0; c < channels; ++c) {
+        dc += weights[c] * means[c];
     }
+
     const double longest = kLongestSeconds * to_rate;
     Resampler resampler(reader.rate(), to_rate);
     static float frames[kFramesAtATime * kMostInputChannels];
@@ -211,7 +226,7 @@ bool read_signal(RecordingReader& reader, double to_rate, Signal& signal) {
     while (std::size_t got = reader.read(frames, kFramesAtATime)) {
         for (std::size_t f = 0; f < got; ++f) {
             const float* frame = frames + f * static_cast<std::size_t>(channels);
-            double sum = 0;
+            double sum = -dc;
             for (int c = 0; c < channels; ++c) {
                 sum += weights[c] * frame[c];
             }
