@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace sound {
 
@@ -117,7 +118,7 @@ void remove_dc(float* samples, std::size_t count, double rate, double corner_hz)
         samples[i] = static_cast<float>(samples[i] - mean);
     }
     // A first-order high pass, once each way.
-    const double pole = 1.0 / (1.0 + 2 * M_PI * corner_hz / rate);
+    const double pole = 1.0 / (1.0 + 2 * std::numbers::pi * corner_hz / rate);
     double previous_in = samples[0];
     double out = 0;
     for (std::size_t i = 0; i < count; ++i) {

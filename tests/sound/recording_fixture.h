@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -77,8 +78,8 @@ inline std::vector<double> sine(double seconds, std::uint32_t rate, double hz, d
     std::vector<double> samples;
     const auto count = static_cast<std::size_t>(seconds * rate);
     for (std::size_t i = 0; i < count; ++i) {
-        samples.push_back(offset +
-                          amplitude * std::sin(2 * M_PI * hz * static_cast<double>(i) / rate));
+        samples.push_back(offset + amplitude * std::sin(2 * std::numbers::pi * hz *
+                                                        static_cast<double>(i) / rate));
     }
     return samples;
 }
