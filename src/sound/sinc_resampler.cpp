@@ -8,8 +8,8 @@ namespace sound {
 
 namespace {
 
-constexpr double kZeroCrossings = 32;
-constexpr double kPassband = 0.92;
+constexpr double kZeroCrossings = 64;
+constexpr double kPassband = 0.95;
 constexpr double kKaiserBeta = 8.0;
 
 // The modified Bessel function of the first kind, order 0, by its series.
@@ -53,8 +53,9 @@ SincResampler::SincResampler(double from_rate, double to_rate) : step_(from_rate
 }
 
 std::size_t SincResampler::room_for(std::size_t count) const {
-    return static_cast<std::size_t>(static_cast<double>(count) / step_) +
-           static_cast<std::size_t>(half_width_) + 4;
+    // What `count` samples and the silence after the end can make.
+    const double inputs = static_cast<double>(count + static_cast<std::size_t>(half_width_) + 2);
+    return static_cast<std::size_t>(inputs / step_) + 4;
 }
 
 double SincResampler::tap(double offset) const {

@@ -1,7 +1,9 @@
 // A resampler of the program's own, for the Windows program, which has no
 // libsoxr: a windowed-sinc filter (a Kaiser window, some 80 dB of stop
-// band) of 32 zero crossings at 92 % of the lower of the two Nyquist
-// frequencies, read from a table of 512 phases between two input samples.
+// band) of 64 zero crossings at 95 % of the lower of the two Nyquist
+// frequencies, read from a table of 512 phases between two input samples:
+// flat within 0.2 dB to 3.4 kHz at 7,936 Hz, and what lies above the new
+// Nyquist frequency folds back at least 60 dB down.
 // One channel of floating-point samples, in blocks of any length; the
 // output starts with the input, as libsoxr's does.
 #pragma once
