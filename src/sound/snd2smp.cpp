@@ -420,6 +420,11 @@ int snd2smp::run(const suite::Words& words, suite::Console& console) {
         suite::show_refusal(console, call.recording_name, " is cut short.");
         return suite::kExitFailure;
     }
+    // Nothing would play: SMPPLAY refuses a file without samples.
+    if (signal.count() == 0) {
+        suite::show_refusal(console, call.recording_name, " holds no samples.");
+        return suite::kExitFailure;
+    }
 
     const std::uint32_t count = signal.count();
     float* samples = signal.samples();

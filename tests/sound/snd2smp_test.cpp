@@ -252,6 +252,7 @@ TEST(Snd2smp, RefusesWhatItCannotReadWithItsLine) {
         {"cut inside its header", good.substr(0, 30),
          "File in.wav is not a recording snd2smp reads ("},
         {"cut inside its samples", good.substr(0, 20000), "File in.wav is cut short."},
+        {"no samples", wav_of_frames({}, {}), "File in.wav holds no samples."},
         {"a rate of 0", lying_rate, "File in.wav "},
         {"200 channels", many_channels, "File in.wav "},
     };
