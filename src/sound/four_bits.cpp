@@ -15,6 +15,8 @@ constexpr double kAgainst = -0.2;
 // The gains tried: from the peak's up, in steps of a dB.
 constexpr int kGainSteps = 13;
 constexpr double kGainStepDb = 1.0;
+// The steps of the first, coarse search.
+constexpr int kCoarseSteps = 3;
 
 // The frames of the measure, and what is silent among them: 40 dB below the
 // loudest frame.
@@ -236,20 +238,41 @@ Preparation choose_preparation(const float* samples, std::size_t count, double r
         if (peak == 0) {
             return {0, 1.0, 0, 0, 0};
         }
-        for (int step = 0; step < kGainSteps; ++step) {
+        // What one gain keeps, once.
+        double kept_at[kGainSteps];
+        bool tried[kGainSteps] = {};
+        auto try_step = [&](int step) {
+            if (step < 0 || step >= kGainSteps || tried[step]) {
+                return;
+            }
+            tried[step] = true;
             const double above_db = step * kGainStepDb;
             const double gain = kPeakSteps / peak * std::pow(10.0, above_db / 20);
             quantise(evened, count, gain, dither, no_zero_pair, levels);
-            const double kept = kept_db(samples, levels, count, rate);
-            if (kept > best.kept_db) {
+            kept_at[step] = kept_db(samples, levels, count, rate);
+            if (kept_at[step] > best.kept_db) {
                 std::size_t clipped_count = 0;
                 for (std::size_t i = 0; i < count; ++i) {
                     const double steps = evened[i] * gain;
                     clipped_count += steps > kHighestSteps || steps < kLowestSteps;
                 }
                 best = {e, gain, above_db,
-                        static_cast<double>(clipped_count) / static_cast<double>(count), kept};
+                        static_cast<double>(clipped_count) / static_cast<double>(count),
+                        kept_at[step]};
             }
+        };
+        // Every third gain, then the two beside the best of them: what is
+        // kept rises and falls once with the gain.
+        int coarse_best = 0;
+        for (int step = 0; step < kGainSteps; step += kCoarseSteps) {
+            try_step(step);
+            if (kept_at[step] > kept_at[coarse_best]) {
+                coarse_best = step;
+            }
+        }
+        for (int near = 1; near < kCoarseSteps; ++near) {
+            try_step(coarse_best - near);
+            try_step(coarse_best + near);
         }
     }
     return best;
@@ -268,8 +291,9 @@ void quantise(const float* samples, std::size_t count, double gain, Dither dithe
             wanted -= kShaping * error;
             dithered = wanted;
         }
-        int level = kSilentLevel + static_cast<int>(std::lround(dithered));
-        level = level < 0 ? 0 : (level > kLevels - 1 ? kLevels - 1 : level);
+        // The nearest level, by truncating a value made positive.
+        const double shifted = dithered + kSilentLevel + 0.5;
+        int level = shifted <= 0 ? 0 : shifted >= kLevels ? kLevels - 1 : static_cast<int>(shifted);
         if (no_zero_pair && i % 2 == 1 && level == 0 && level_of(out[i - 1]) == 0) {
             level = 1;
         }

@@ -58,16 +58,6 @@ std::size_t SincResampler::room_for(std::size_t count) const {
     return static_cast<std::size_t>(inputs / step_) + 4;
 }
 
-double SincResampler::tap(double offset) const {
-    const double at = std::fabs(offset) * kPhases;
-    const auto index = static_cast<std::size_t>(at);
-    if (index + 1 >= table_.size()) {
-        return 0;
-    }
-    const double fraction = at - static_cast<double>(index);
-    return table_[index] + fraction * (table_[index + 1] - table_[index]);
-}
-
 void SincResampler::take(const float* in, std::size_t count) {
     if (held_ + count > history_.size()) {
         // Keep what the next output still needs.
@@ -98,11 +88,23 @@ std::size_t SincResampler::make(float* out, std::size_t available) {
         if (base + static_cast<std::size_t>(half_width_) + 1 > available) {
             return count;
         }
+        // The taps on each side lie a whole sample apart: one phase of the
+        // table, read every kPhases entries.
+        const double fraction = centre - static_cast<double>(base);
+        const float* table = table_.data();
+        const float* samples = history_.data() + (base - dropped_);
         double sum = 0;
-        const std::size_t first = base - static_cast<std::size_t>(half_width_) + 1;
-        const std::size_t last = base + static_cast<std::size_t>(half_width_);
-        for (std::size_t k = first; k <= last; ++k) {
-            sum += history_[k - dropped_] * tap(centre - static_cast<double>(k));
+        for (int side = 0; side < 2; ++side) {
+            // Right of the centre: samples base, base - 1, ... at fraction,
+            // fraction + 1, ...; left: base + 1, ... at 1 - fraction, ...
+            const double at = (side == 0 ? fraction : 1 - fraction) * kPhases;
+            const auto index = static_cast<std::size_t>(at);
+            const double between = at - static_cast<double>(index);
+            for (int j = 0; j < half_width_; ++j) {
+                const std::size_t entry = index + static_cast<std::size_t>(j) * kPhases;
+                const double weight = table[entry] + between * (table[entry + 1] - table[entry]);
+                sum += weight * (side == 0 ? samples[-j] : samples[1 + j]);
+            }
         }
         out[count++] = static_cast<float>(sum);
         ++made_;

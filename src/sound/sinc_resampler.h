@@ -32,7 +32,6 @@ private:
 
     void take(const float* in, std::size_t count);
     std::size_t make(float* out, std::size_t available);
-    double tap(double offset) const;
 
     double step_;     // input samples an output sample
     int half_width_;  // input samples each side of an output
