@@ -150,6 +150,8 @@ private:
         while (capacity < least) {
             capacity *= 2;
         }
+        // A block keeps its memory, so the samples go into a larger one
+        // and back into this one, made as large.
         suite::Block larger;
         larger.allocate(static_cast<std::uint32_t>(capacity * sizeof(float)));
         if (count_ > 0) {
