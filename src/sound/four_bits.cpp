@@ -18,10 +18,11 @@ constexpr double kGainStepDb = 1.0;
 // The steps of the first, coarse search.
 constexpr int kCoarseSteps = 3;
 
-// The frames of the measure, and what is silent among them: 40 dB below the
-// loudest frame.
+// The frames of the measure, and what is silent among them: 50 dB below the
+// loudest frame. That is deeper than a listener's silence (the bench takes
+// 40 dB), so that no choice hangs on frames at the edge of it.
 constexpr double kFrameSeconds = 0.032;
-constexpr double kSilentBelow = 1e-4;
+constexpr double kSilentBelow = 1e-5;
 constexpr double kLowestFrameDb = -10.0;
 constexpr double kHighestFrameDb = 35.0;
 

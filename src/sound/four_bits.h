@@ -57,7 +57,7 @@ void even_level(const float* in, float* out, std::size_t count, double rate,
 // 32 ms frames of the signal-to-noise ratio once each frame's levels have
 // their best gain and offset on the reference (so that managing the level
 // is not counted as noise, only noise is), in dB, each frame's held to
-// -10..35; frames 40 dB below the loudest are silent and left out.
+// -10..35; frames 50 dB below the loudest are silent and left out.
 double kept_db(const float* reference, const std::uint8_t* levels, std::size_t count, double rate);
 
 // What the measurement chose: the evening, the gain (steps for 1.0 of the
