@@ -4,9 +4,11 @@
 #include <sndfile.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <vector>
+#include <new>
 
+#include "failure.h"
 #include "recording_input.h"
 
 namespace sound {
@@ -14,7 +16,7 @@ namespace sound {
 struct RecordingReader::Source {
     suite::File* file = nullptr;
     bool in_memory = false;
-    std::vector<unsigned char> bytes;  // a pipe's
+    unsigned char* bytes = nullptr;  // a pipe's, from malloc()
     sf_count_t size = 0;
     sf_count_t position = 0;
     SNDFILE* sound = nullptr;
@@ -54,7 +56,7 @@ sf_count_t read_into(void* out, sf_count_t count, void* user) {
         return 0;
     }
     if (source.in_memory) {
-        std::memcpy(out, source.bytes.data() + source.position, static_cast<std::size_t>(wanted));
+        std::memcpy(out, source.bytes + source.position, static_cast<std::size_t>(wanted));
         source.position += wanted;
         return wanted;
     }
@@ -70,27 +72,46 @@ sf_count_t position_of(void* user) { return static_cast<Source*>(user)->position
 
 }  // namespace
 
+// The source and a pipe's bytes come from malloc(): the program needs
+// nothing of the C++ library beyond its headers.
 RecordingReader::~RecordingReader() {
     if (source_ != nullptr) {
         if (source_->sound != nullptr) {
             sf_close(source_->sound);
         }
-        delete source_;
+        std::free(source_->bytes);
+        source_->~Source();
+        std::free(source_);
     }
 }
 
 bool RecordingReader::open(suite::File& file, RefusalText& refusal) {
-    source_ = new Source;
+    void* room = std::malloc(sizeof(Source));
+    if (room == nullptr) {
+        suite::fail(suite::kOutOfMemory, suite::Operation::memory);
+    }
+    source_ = new (room) Source;
     source_->file = &file;
     if (file.size_is_known()) {
         source_->size = static_cast<sf_count_t>(file.size());
     } else {
         source_->in_memory = true;
+        std::size_t capacity = 0;
+        std::size_t held = 0;
         std::uint8_t block[64 * 1024];
         while (std::size_t got = file.read_some(block, sizeof block)) {
-            source_->bytes.insert(source_->bytes.end(), block, block + got);
+            if (held + got > capacity) {
+                capacity = capacity == 0 ? 1 << 20 : 2 * capacity;
+                void* larger = std::realloc(source_->bytes, capacity);
+                if (larger == nullptr) {
+                    suite::fail(suite::kOutOfMemory, suite::Operation::memory);
+                }
+                source_->bytes = static_cast<unsigned char*>(larger);
+            }
+            std::memcpy(source_->bytes + held, block, got);
+            held += got;
         }
-        source_->size = static_cast<sf_count_t>(source_->bytes.size());
+        source_->size = static_cast<sf_count_t>(held);
     }
     SF_VIRTUAL_IO io{file_length, seek_to, read_into, write_nothing, position_of};
     source_->sound = sf_open_virtual(&io, SFM_READ, &source_->info, source_);

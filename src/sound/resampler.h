@@ -25,8 +25,8 @@ public:
     std::size_t finish(float* out, std::size_t room);
 
 private:
-    struct State;
-    State* state_ = nullptr;
+    // The backend's own resampler; none when the rates are the same.
+    void* state_ = nullptr;
     double ratio_;
 };
 

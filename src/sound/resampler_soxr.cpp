@@ -2,16 +2,16 @@
 // 91 % of the lower Nyquist frequency, 20-bit precision), with linear phase.
 #include <soxr.h>
 
+#include "failure.h"
 #include "resampler.h"
 
 namespace sound {
 
-struct Resampler::State {
-    soxr_t soxr = nullptr;
-};
+namespace {
+soxr_t soxr_of(void* state) { return static_cast<soxr_t>(state); }
+}  // namespace
 
-Resampler::Resampler(double from_rate, double to_rate)
-    : state_(new State), ratio_(to_rate / from_rate) {
+Resampler::Resampler(double from_rate, double to_rate) : ratio_(to_rate / from_rate) {
     if (from_rate == to_rate) {
         return;
     }
@@ -19,17 +19,18 @@ Resampler::Resampler(double from_rate, double to_rate)
     const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, SOXR_LINEAR_PHASE);
     const soxr_runtime_spec_t runtime = soxr_runtime_spec(1);
     soxr_error_t error = nullptr;
-    state_->soxr = soxr_create(from_rate, to_rate, 1, &error, &io, &quality, &runtime);
+    soxr_t soxr = soxr_create(from_rate, to_rate, 1, &error, &io, &quality, &runtime);
+    // The rates are checked before: what fails here is the memory.
     if (error != nullptr) {
-        state_->soxr = nullptr;
+        suite::fail(suite::kOutOfMemory, suite::Operation::memory);
     }
+    state_ = soxr;
 }
 
 Resampler::~Resampler() {
-    if (state_->soxr != nullptr) {
-        soxr_delete(state_->soxr);
+    if (state_ != nullptr) {
+        soxr_delete(soxr_of(state_));
     }
-    delete state_;
 }
 
 std::size_t Resampler::room_for(std::size_t count) const {
@@ -37,7 +38,7 @@ std::size_t Resampler::room_for(std::size_t count) const {
 }
 
 std::size_t Resampler::process(const float* in, std::size_t count, float* out, std::size_t room) {
-    if (state_->soxr == nullptr) {
+    if (state_ == nullptr) {
         std::size_t n = count < room ? count : room;
         for (std::size_t i = 0; i < n; ++i) {
             out[i] = in[i];
@@ -49,7 +50,7 @@ std::size_t Resampler::process(const float* in, std::size_t count, float* out, s
     while (count > 0 && made < room) {
         std::size_t taken = 0;
         std::size_t written = 0;
-        soxr_process(state_->soxr, in, count, &taken, out + made, room - made, &written);
+        soxr_process(soxr_of(state_), in, count, &taken, out + made, room - made, &written);
         in += taken;
         count -= taken;
         made += written;
@@ -61,11 +62,11 @@ std::size_t Resampler::process(const float* in, std::size_t count, float* out, s
 }
 
 std::size_t Resampler::finish(float* out, std::size_t room) {
-    if (state_->soxr == nullptr) {
+    if (state_ == nullptr) {
         return 0;
     }
     std::size_t made = 0;
-    soxr_process(state_->soxr, nullptr, 0, nullptr, out, room, &made);
+    soxr_process(soxr_of(state_), nullptr, 0, nullptr, out, room, &made);
     return made;
 }
 

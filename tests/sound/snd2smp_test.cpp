@@ -19,6 +19,7 @@
 namespace sound::test {
 namespace {
 
+using suite::test::FifoInput;
 using suite::test::file_exists;
 using suite::test::program_path;
 using suite::test::read_file;
@@ -163,6 +164,21 @@ TEST(Snd2smp, OptionsChooseTheRateTheDitherAndTheFormat) {
     const Converted dig = converted(recording, {}, "out.DIG");
     EXPECT_EQ(dig.file.rate_byte, 64);
     EXPECT_NEAR(static_cast<double>(dig.file.levels.size()), 3968, 2);
+}
+
+// A pipe is read whole, as a file is: the same samples.
+TEST(Snd2smp, ReadsAPipeAsAFile) {
+    const std::string recording =
+        wav_of_frames({Encoding::pcm16, 2, 22050}, sine(0.5, 22050, 440, 0.5));
+    const Converted from_file = converted(recording);
+    TempDir dir;
+    std::string samples;
+    {
+        FifoInput fifo(dir / "in.wav", recording);
+        const auto result = run_process(program_path("snd2smp"), {"in.wav", "out.smp"}, dir.path());
+        EXPECT_EQ(result.exit_code, 0) << result.output;
+    }
+    EXPECT_EQ(parse(read_file(dir / "out.smp"), false).levels, from_file.file.levels);
 }
 
 TEST(Snd2smp, ReportsTheRatesOnPalAndNtscAndWarnsOfALongSound) {
