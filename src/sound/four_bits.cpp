@@ -285,13 +285,11 @@ void quantise(const float* samples, std::size_t count, double gain, Dither dithe
     double error = 0;  // of the sample before, for the shaping
     for (std::size_t i = 0; i < count; ++i) {
         double wanted = samples[i] * gain;
-        double dithered = wanted;
-        if (dither == Dither::tpdf) {
-            dithered += noise.triangular(kTpdfWidth);
-        } else if (dither == Dither::shaped) {
+        if (dither == Dither::shaped) {
             wanted -= kShaping * error;
-            dithered = wanted;
         }
+        const double dithered =
+            dither == Dither::tpdf ? wanted + noise.triangular(kTpdfWidth) : wanted;
         // The nearest level, by truncating a value made positive.
         const double shifted = dithered + kSilentLevel + 0.5;
         int level = shifted <= 0 ? 0 : shifted >= kLevels ? kLevels - 1 : static_cast<int>(shifted);
