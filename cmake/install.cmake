@@ -136,7 +136,9 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "PC tools for developing software for the 
 set(CPACK_PACKAGE_DESCRIPTION
     "Small programs that carry sound, pictures, text and data between a PC and\n"
     "an Atari 8-bit computer: WAV recordings become packed 4-bit samples (SMP,\n"
-    "DIG), 256-colour BMP pictures become four-colour GFX pictures, and\n"
+    "DIG), and snd2smp makes them of any recording (WAV, FLAC, Ogg Vorbis),\n"
+    "resampled and levelled for four bits; 256-colour BMP pictures become\n"
+    "four-colour GFX pictures, and\n"
     "photographs (PNG, JPEG, BMP) GFX pictures in the Atari's own colours; text\n"
     "line ends and binary files become the Atari's or assembler source, lptrecv\n"
     "receives what the Atari sends through a cable into the parallel port,\n"

@@ -57,21 +57,22 @@ endfunction()
 #               [DOS_SOURCES <files...>] [WIN_SOURCES <files...>]
 #               [LIBRARIES <libs...>] [HOST_LIBRARIES <libs...>]
 #               [DOS_LIBRARIES <libs...>] [WIN_LIBRARIES <libs...>]
-#               [HOST_ONLY | DOS_ONLY | NO_WIN] [COM] [DOS_NAME <name>])
+#               [HOST_ONLY | DOS_ONLY | NO_WIN | NO_DOS] [COM] [DOS_NAME <name>])
 # A program of the suite: build/bin/<name> on the host, installed on the PATH;
 # build/dos/<NAME>.EXE for DOS (.COM with COM; DOS_NAME gives another 8.3
 # name than the upper-case <name>); build/win/<name>.exe for Windows.
 # SOURCES are portable; HOST_SOURCES, DOS_SOURCES and WIN_SOURCES are the
 # backend files of one target only. HOST_ONLY builds it for Linux alone,
-# DOS_ONLY for DOS alone, NO_WIN for Linux and DOS but not Windows; without
-# any of them a program is built for all three.
+# DOS_ONLY for DOS alone, NO_WIN for Linux and DOS but not Windows, NO_DOS
+# for Linux and Windows but not DOS; without any of them a program is built
+# for all three.
 #
 # Every program joins the suite's lists, which the install, the manual pages,
 # the packages and the DOS floppy are made from (see suite_programs()). The
 # DOSBox tests' helper programs are declared in a folder that sets
 # SUITE_TEST_HELPERS: they join no list and go to build/dos-test/ instead.
 function(suite_program name)
-    cmake_parse_arguments(ARG "HOST_ONLY;DOS_ONLY;NO_WIN;COM" "DOS_NAME"
+    cmake_parse_arguments(ARG "HOST_ONLY;DOS_ONLY;NO_WIN;NO_DOS;COM" "DOS_NAME"
         "SOURCES;HOST_SOURCES;DOS_SOURCES;WIN_SOURCES;LIBRARIES;HOST_LIBRARIES;DOS_LIBRARIES;WIN_LIBRARIES"
         ${ARGN})
     if(NOT ARG_DOS_NAME)
@@ -81,7 +82,11 @@ function(suite_program name)
     if(ARG_COM)
         set(kind COM)
     endif()
-    if(NOT ARG_HOST_ONLY AND NOT SUITE_TEST_HELPERS)
+    set(for_dos ON)
+    if(ARG_HOST_ONLY OR ARG_NO_DOS)
+        set(for_dos OFF)
+    endif()
+    if(for_dos AND NOT SUITE_TEST_HELPERS)
         set_property(GLOBAL APPEND PROPERTY SUITE_DOS_PROGRAM_FILES ${ARG_DOS_NAME}.${kind})
     endif()
     set(for_windows ON)
@@ -92,7 +97,7 @@ function(suite_program name)
         set_property(GLOBAL APPEND PROPERTY SUITE_WIN_PROGRAMS ${name})
     endif()
     if(SUITE_TARGET STREQUAL dos)
-        if(NOT ARG_HOST_ONLY)
+        if(for_dos)
             suite_dos_program(${name} ${ARG_DOS_NAME} ${kind}
                 SOURCES ${ARG_SOURCES} ${ARG_DOS_SOURCES}
                 LIBRARIES ${ARG_LIBRARIES} ${ARG_DOS_LIBRARIES})

@@ -43,6 +43,10 @@ need /usr/include/zlib.h zlib1g-dev
 # pic2gfx reads PNG and JPEG through Debian's libpng and libjpeg-turbo.
 need /usr/include/png.h libpng-dev
 need /usr/include/jpeglib.h libjpeg62-turbo-dev
+# snd2smp reads recordings through libsndfile and resamples with libsoxr.
+need /usr/include/sndfile.h libsndfile1-dev
+need /usr/include/soxr.h libsoxr-dev
+need pkg-config pkg-config
 need atari800 atari800
 # The Windows programs (MinGW-w64, linked statically) and wine, which runs
 # them in the tests; wine's 64-bit loader is in wine64.

@@ -21,4 +21,10 @@ namespace sndnybl {
 int run(const suite::Words& words, suite::Console& console);
 }
 
+// SND2SMP: any recording (WAV, FLAC, Ogg Vorbis) -> an SMP or DIG file,
+// resampled, levelled and quantised for the ATARI's four bits.
+namespace snd2smp {
+int run(const suite::Words& words, suite::Console& console);
+}
+
 }  // namespace sound

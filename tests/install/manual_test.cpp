@@ -2,6 +2,8 @@
 // reader looks for, and the very texts each program shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -91,8 +93,17 @@ TEST_P(Manual, HasTheScreensTheExitCodesAndTheFailureLinesCodes) {
     if (GetParam() != "lptrecv") {
         const char* success =
             GetParam() == "atrdisk" ? "0 a command done in full." : "0 a conversion.";
-        for (const char* code : {success, "2 the usage screen.", ".EXE on DOS ends with 0 "}) {
+        for (const char* code : {success, "2 the usage screen."}) {
             EXPECT_NE(text.find(code), std::string::npos) << code;
+        }
+        // Only a program built for DOS tells of its DOS program.
+        std::string dos_name = GetParam();
+        for (char& c : dos_name) {
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+        const std::vector<std::string> on_dos = dos_programs();
+        if (std::find(on_dos.begin(), on_dos.end(), dos_name + ".EXE") != on_dos.end()) {
+            EXPECT_NE(text.find(".EXE on DOS ends with 0 "), std::string::npos) << dos_name;
         }
     }
 }
