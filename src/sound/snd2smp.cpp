@@ -465,10 +465,7 @@ int snd2smp::run(const suite::Words& words, suite::Console& console) {
     output.put_in_place();
     input.close();
 
-    console.set_foreground(kGreen);
-    console.line("Convert: O.K.");
-    console.restore_starting_colour();
-    console.end_line();
+    suite::show_success(console, suite::Success::converted);
     return suite::kExitSuccess;
 }
 
