@@ -158,10 +158,16 @@ void show_fault(Console& console, const WordsRead& read) {
             console.text(": ");
             console.text(read.form);
             break;
-        case WordsRead::Fault::repeated:
-            console.write_word(read.word);
+        case WordsRead::Fault::repeated: {
+            // The option's name, without the '=' of its value.
+            std::size_t length = 0;
+            while (read.word[length] != 0 && read.word[length] != '=') {
+                ++length;
+            }
+            console.text(read.word, length);
             console.text(" is given twice");
             break;
+        }
         case WordsRead::Fault::no_value:
             console.write_word(read.word);
             console.text(" needs its value: ");

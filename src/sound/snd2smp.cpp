@@ -20,6 +20,7 @@
 #include "resampler.h"
 #include "sample_file.h"
 #include "sample_packer.h"
+#include "word_reader.h"
 #include "words.h"
 
 namespace sound {
@@ -38,59 +39,33 @@ struct Call {
     Dither dither = Dither::shaped;
 };
 
-// A whole number of up to 9 digits; -1 when it is none.
-std::int64_t number_of(const char* digits) {
-    std::int64_t value = 0;
+// A whole number of up to 9 digits.
+bool read_number(const char* digits, std::int64_t& value) {
+    value = 0;
     int count = 0;
     for (const char* at = digits; *at != 0; ++at, ++count) {
         if (*at < '0' || *at > '9' || count == 9) {
-            return -1;
+            return false;
         }
         value = value * 10 + (*at - '0');
     }
-    return count == 0 ? -1 : value;
+    return count > 0;
 }
 
-bool read_dither(const char* name, Call& call) {
-    if (suite::word_is(name, "shaped")) {
-        call.dither = Dither::shaped;
-    } else if (suite::word_is(name, "tpdf")) {
-        call.dither = Dither::tpdf;
-    } else if (suite::word_is(name, "none")) {
-        call.dither = Dither::none;
-    } else {
-        return false;
-    }
-    return true;
-}
+constexpr suite::Choice<Dither> kDithers[] = {
+    {"shaped", Dither::shaped}, {"tpdf", Dither::tpdf}, {"none", Dither::none}};
 
 // The options (each at most once), then the two names.
-bool read_call(const suite::Words& words, Call& call) {
-    bool rate_given = false;
-    bool dither_given = false;
-    int at = 0;
-    for (; at < words.count(); ++at) {
-        if (const char* rate = suite::word_after(words[at], kRateWord)) {
-            call.rate = number_of(rate);
-            if (rate_given || call.rate < 0) {
-                return false;
-            }
-            rate_given = true;
-        } else if (const char* name = suite::word_after(words[at], kDitherWord)) {
-            if (dither_given || !read_dither(name, call)) {
-                return false;
-            }
-            dither_given = true;
-        } else {
-            break;
-        }
+suite::WordsRead read_call(const suite::Words& words, Call& call) {
+    suite::WordReader reader;
+    reader.add_value(kRateWord, read_number, call.rate, "the rate is a whole number of Hz");
+    reader.add_choice(kDitherWord, kDithers, call.dither, "the dithering is none, tpdf or shaped");
+    const suite::WordsRead read = reader.read(words, 0, 2, 2);
+    if (read.ok()) {
+        call.recording_name = read.names[0];
+        call.output_name = read.names[1];
     }
-    if (words.count() - at != 2) {
-        return false;
-    }
-    call.recording_name = words[at];
-    call.output_name = words[at + 1];
-    return true;
+    return read;
 }
 
 // True when `name` ends in ".dig", in any case.
@@ -378,7 +353,9 @@ void write_sample_file(suite::File& output, const formats::SampleFile& format,
 
 int snd2smp::run(const suite::Words& words, suite::Console& console) {
     Call call;
-    if (!read_call(words, call)) {
+    const suite::WordsRead read = read_call(words, call);
+    if (!read.ok()) {
+        suite::show_fault(console, read);
         suite::show_usage(console, "SND2SMP v1.0",
                           "Convert a recording (WAV, FLAC, Ogg) into a *.SMP or *.DIG file",
                           "Use:  SND2SMP  [--rate=N] [--dither=none|tpdf|shaped] recording "

@@ -106,7 +106,7 @@ TEST(WordReader, SaysWhatIsWrongInOneLine) {
         {{"--lf", "--lf", "in", "out"}, Fault::repeated, "--lf is given twice\n"},
         {{"--dither=none", "--dither=ordered", "in", "out"},
          Fault::repeated,
-         "--dither= is given twice\n"},
+         "--dither is given twice\n"},
         // A wrong number of names needs no line: the usage screen says it.
         {{"in"}, Fault::names, ""},
         {{"in", "out", "more"}, Fault::names, ""},

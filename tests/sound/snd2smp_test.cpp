@@ -287,18 +287,28 @@ TEST(Snd2smp, RefusesWhatItCannotReadWithItsLine) {
 TEST(Snd2smp, WordsUsageAndRatesItRefuses) {
     TempDir dir;
     write_file(dir / "in.wav", wav_of_frames({}, sine(0.1, 44100, 440, 0.5)));
-    for (const std::vector<std::string>& words :
-         std::vector<std::vector<std::string>>{{},
-                                               {"in.wav"},
-                                               {"--rate=", "in.wav", "o.smp"},
-                                               {"--dither=fancy", "in.wav", "o.smp"},
-                                               {"--rate=7936", "--rate=7936", "in.wav", "o.smp"}}) {
-        auto result = run_process(program_path("snd2smp"), words, dir.path());
+    const std::string usage =
+        "SND2SMP v1.0\nConvert a recording (WAV, FLAC, Ogg) into a *.SMP or *.DIG "
+        "file\n\nUse:  SND2SMP  [--rate=N] [--dither=none|tpdf|shaped] recording "
+        "file.smp\n\n\n";
+    const struct Case {
+        std::vector<std::string> words;
+        const char* line;  // before the usage screen
+    } cases[] = {
+        {{}, ""},
+        {{"in.wav"}, ""},
+        {{"--rate=", "in.wav", "o.smp"}, "--rate=: the rate is a whole number of Hz\n"},
+        {{"--dither=fancy", "in.wav", "o.smp"},
+         "--dither=fancy: the dithering is none, tpdf or shaped\n"},
+        {{"--rate=7936", "--rate=7936", "in.wav", "o.smp"}, "--rate is given twice\n"},
+        {{"--rate", "7936", "in.wav", "o.smp"},
+         "--rate needs its value: the rate is a whole number of Hz\n"},
+        {{"--fast", "in.wav", "o.smp"}, "Unknown option --fast\n"},
+    };
+    for (const Case& c : cases) {
+        auto result = run_process(program_path("snd2smp"), c.words, dir.path());
         EXPECT_EQ(result.exit_code, 2);
-        EXPECT_EQ(result.output,
-                  "SND2SMP v1.0\nConvert a recording (WAV, FLAC, Ogg) into a *.SMP or *.DIG "
-                  "file\n\nUse:  SND2SMP  [--rate=N] [--dither=none|tpdf|shaped] recording "
-                  "file.smp\n\n\n");
+        EXPECT_EQ(result.output, c.line + usage);
     }
     auto unplayed =
         run_process(program_path("snd2smp"), {"--rate=8000", "in.wav", "o.smp"}, dir.path());
