@@ -42,13 +42,8 @@ int srcquote::run(const suite::Words& words) {
     const char* input_name = call.input_name;
     const char* output_name = call.output_name;
 
-    // The output is created before the input is opened, so an output that
-    // cannot be created ends the run even when the input is missing; it is
-    // refused when it names the input, which would be emptied unread.
-    suite::File output;
-    output.create_sparing_or_fail(output_name, input_name);
-    // The header waits until the input is open, so that a missing input
-    // leaves the output empty.
+    // The input is opened before the output is touched, so that a mistyped
+    // input name leaves an older output as it was.
     suite::File input;
     if (input.open_for_reading(input_name) != suite::kOk) {
         screen.text("File ");
@@ -56,6 +51,10 @@ int srcquote::run(const suite::Words& words) {
         screen.line(" not found");
         return suite::kExitFailure;
     }
+    // An output that names the input, however spelled, is refused: it would
+    // be emptied unread.
+    suite::File output;
+    output.create_sparing_or_fail(output_name, input_name);
     write_header(output, kHeaderStart, input_name, kHeaderEnd, call.dialect);
 
     // A stored file's size is shown before it is read. A pipe, a FIFO or a

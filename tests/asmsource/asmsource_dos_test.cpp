@@ -238,10 +238,16 @@ TEST(AsmSourceOnDos, ScreensAndFailures) {
     const std::string long_name = std::string(100, 'n') + ".bin";
     int quote_long_missing = dos.run("SRCQUOTE.EXE", long_name + " Q2.ASM", capture);
 
-    // A missing input, an output in a missing folder, an input in one.
+    // A missing input, over an older output and with none; an output in a
+    // missing folder, an input in one.
+    const std::string older = "an older output\r\n";
+    dos.put_file("Q.ASM", older);
+    dos.put_file("B.ASM", older);
+    dos.put_file("L.TAS", older);
     dos.clear_screen(kGreyOnBlack);
     int quote_missing = dos.run("SRCQUOTE.EXE", "x.bin Q.ASM", capture);
     int bytes_missing = dos.run("SRCBYTES.EXE", "x.bin B.ASM", capture);
+    int bytes_missing_new = dos.run("SRCBYTES.EXE", "x.bin B3.ASM", capture);
     dos.clear_screen(kGreyOnBlue, 2);
     int lines_missing = dos.run("SRCLINES.EXE", "x.asm L.TAS");
     dos.clear_screen(kGreyOnBlack);
@@ -318,17 +324,21 @@ TEST(AsmSourceOnDos, ScreensAndFailures) {
         EXPECT_FALSE(dos.has_file(name)) << name;
     }
 
-    // SRCQUOTE says so; SRCBYTES ends with 2; both leave an empty output.
+    // SRCQUOTE says so; SRCBYTES shows the failure line of the host and
+    // ends with 2 (the host with 1); neither touches an older output.
     EXPECT_EQ(dos.exit_code(quote_missing), 0);
     EXPECT_EQ(dos.output(quote_missing), "File x.bin not found\r\n");
-    EXPECT_EQ(dos.file("Q.ASM"), "");
+    EXPECT_EQ(dos.file("Q.ASM"), older);
     TempDir empty;
     ProcessResult host_missing =
         run_process(program_path("srcbytes"), {"x.bin", "B.ASM"}, empty.path());
-    ASSERT_EQ(host_missing.exit_code, 2);
-    EXPECT_EQ(dos.exit_code(bytes_missing), 2);
-    EXPECT_EQ(dos.output(bytes_missing), with_crlf(host_missing.output));
-    EXPECT_EQ(dos.file("B.ASM"), "");
+    ASSERT_EQ(host_missing.exit_code, 1);
+    for (int step : {bytes_missing, bytes_missing_new}) {
+        EXPECT_EQ(dos.exit_code(step), 2);
+        EXPECT_EQ(dos.output(step), with_crlf(host_missing.output));
+    }
+    EXPECT_EQ(dos.file("B.ASM"), older);
+    EXPECT_FALSE(dos.has_file("B3.ASM"));
 
     // SRCLINES names the file in light red, then an empty line in the
     // starting colour; it creates nothing.
@@ -337,7 +347,7 @@ TEST(AsmSourceOnDos, ScreensAndFailures) {
     EXPECT_EQ(screen.runs(2), (Runs{{kLightRedOnBlue, "Error by opening file : x.asm"}}));
     EXPECT_EQ(screen.text(3), "");
     EXPECT_EQ(screen.cursor_row(), 4);
-    EXPECT_FALSE(dos.has_file("L.TAS"));
+    EXPECT_EQ(dos.file("L.TAS"), older);
 
     ASSERT_EQ(dos.exit_code(lines_done), 0);
     screen = dos.screen(lines_done);
@@ -364,7 +374,7 @@ TEST(AsmSourceOnDos, ScreensAndFailures) {
     // Longer than the line buffer of standard output: written in pieces.
     EXPECT_EQ(dos.exit_code(quote_long_missing), 0);
     EXPECT_EQ(dos.output(quote_long_missing), "File " + long_name + " not found\r\n");
-    EXPECT_EQ(dos.file("Q2.ASM"), "");
+    EXPECT_FALSE(dos.has_file("Q2.ASM"));
 
     for (int step : {quote_no_folder, bytes_no_folder, bytes_input_no_folder}) {
         EXPECT_EQ(dos.exit_code(step), 3);
@@ -381,7 +391,7 @@ TEST(AsmSourceOnDos, ScreensAndFailures) {
         EXPECT_EQ(dos.output(quote_no_folder), with_crlf(quote.output));
         EXPECT_EQ(dos.output(bytes_no_folder), with_crlf(bytes.output));
         EXPECT_EQ(dos.output(bytes_input_no_folder), with_crlf(input.output));
-        EXPECT_EQ(dos.file("B2.ASM"), "");
+        EXPECT_FALSE(dos.has_file("B2.ASM"));
     }
     EXPECT_EQ(dos.exit_code(lines_no_folder), 0);
     EXPECT_EQ(dos.screen(lines_no_folder).runs(0),

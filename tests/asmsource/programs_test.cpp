@@ -194,34 +194,52 @@ TEST(Programs, TwoWordsAreTheFileNamesEvenWhenTheFirstNamesADialect) {
     }
 }
 
-TEST(Programs, MissingInputLeavesTheOutputEmpty) {
+// A mistyped input name touches no output: an older file of the output's
+// name stays as it was, and none is made where there was none. SRCBYTES
+// shows the failure line with the system's reason but ends as on any
+// failure it handles.
+TEST(Programs, InputThatCannotBeOpenedLeavesTheOutputAsItWas) {
     // A name long enough that its header would not fit a small buffer.
     const std::string long_name = std::string(200, 'n') + ".bin";
-    for (const std::string& name : {std::string("missing.bin"), long_name}) {
-        TempDir dir;
-        auto quote = run_process(program_path("srcquote"), {name, "q.asm"}, dir.path());
-        EXPECT_EQ(quote.exit_code, 1);
-        EXPECT_EQ(quote.output, "File " + name + " not found\n");
-        EXPECT_EQ(read_file(dir / "q.asm"), "");
+    const std::string older = "an older output\r\n";
+    struct Case {
+        std::string input;  // as typed
+        int error;          // SRCBYTES' reason
+    } cases[] = {{"missing.bin", 2}, {long_name, 2}, {"no/in.bin", 3}, {"folder", 5}};
+    for (const Case& c : cases) {
+        for (bool with_older : {true, false}) {
+            SCOPED_TRACE(c.input + (with_older ? ", an older output" : ", no output"));
+            TempDir dir;
+            ::mkdir((dir / "folder").c_str(), 0755);
+            if (with_older) {
+                for (const char* name : {"q.asm", "b.asm", "l.tas"}) {
+                    write_file(dir / name, older);
+                }
+            }
+            const auto expect_as_it_was = [&](const char* name) {
+                if (with_older) {
+                    EXPECT_EQ(read_file(dir / name), older) << name;
+                } else {
+                    EXPECT_FALSE(file_exists(dir / name)) << name;
+                }
+            };
+            auto quote = run_process(program_path("srcquote"), {c.input, "q.asm"}, dir.path());
+            EXPECT_EQ(quote.exit_code, 1);
+            EXPECT_EQ(quote.output, "File " + c.input + " not found\n");
+            expect_as_it_was("q.asm");
 
-        auto bytes = run_process(program_path("srcbytes"), {name, "b.asm"}, dir.path());
-        EXPECT_EQ(bytes.exit_code, 2);
-        expect_failure_line(bytes.output, 2);
-        EXPECT_EQ(read_file(dir / "b.asm"), "");
+            auto bytes = run_process(program_path("srcbytes"), {"--syntax=ca65", c.input, "b.asm"},
+                                     dir.path());
+            EXPECT_EQ(bytes.exit_code, 1);
+            expect_failure_line(bytes.output, c.error);
+            expect_as_it_was("b.asm");
 
-        auto lines = run_process(program_path("srclines"), {name, "l.tas"}, dir.path());
-        EXPECT_EQ(lines.exit_code, 1);
-        EXPECT_EQ(lines.output, "Error by opening file : " + name + "\n\n");
-        EXPECT_FALSE(file_exists(dir / "l.tas"));
+            auto lines = run_process(program_path("srclines"), {c.input, "l.tas"}, dir.path());
+            EXPECT_EQ(lines.exit_code, 1);
+            EXPECT_EQ(lines.output, "Error by opening file : " + c.input + "\n\n");
+            expect_as_it_was("l.tas");
+        }
     }
-}
-
-TEST(Programs, InputInAMissingDirectoryIsPathNotFoundForSrcbytes) {
-    TempDir dir;
-    auto result = run_process(program_path("srcbytes"), {"no/in.bin", "b.asm"}, dir.path());
-    EXPECT_EQ(result.exit_code, 3);
-    expect_failure_line(result.output, 3);
-    EXPECT_EQ(read_file(dir / "b.asm"), "");
 }
 
 TEST(Programs, OutputInAMissingDirectory) {
@@ -266,16 +284,6 @@ TEST(Programs, OutputNamingTheInputLeavesTheInputWhole) {
     auto lines = run_process(program_path("srclines"), {"in.bin", "./in.bin"}, dir.path());
     EXPECT_EQ(lines.output, "Error by creating file : ./in.bin\n\n");
     EXPECT_EQ(read_file(dir / "in.bin"), input);
-}
-
-TEST(Programs, InputThatIsADirectoryCannotBeOpened) {
-    TempDir dir;
-    ::mkdir((dir / "folder").c_str(), 0755);
-    auto quote = run_process(program_path("srcquote"), {"folder", "q.asm"}, dir.path());
-    EXPECT_EQ(quote.output, "File folder not found\n");
-    auto bytes = run_process(program_path("srcbytes"), {"folder", "b.asm"}, dir.path());
-    EXPECT_EQ(bytes.exit_code, 5);
-    expect_failure_line(bytes.output, 5);
 }
 
 }  // namespace
