@@ -146,6 +146,7 @@ std::uint8_t* DialectLineEmitter::end_text_line(std::uint8_t* out) {
     for (std::uint8_t byte : kEndText) {
         out = line_.put(out, byte);
     }
+    stands_for_ += kLineWidth - column_ + sizeof kEndText;
     column_ = 0;
     return line_.end(out);
 }
@@ -167,6 +168,7 @@ Emitted DialectLineEmitter::take(const std::uint8_t* input, std::size_t count, s
             continue;
         }
         out = line_.put(out, byte);
+        ++stands_for_;
         column_ += column_ < kLineWidth;
     }
     return Emitted{taken, static_cast<std::size_t>(out - text)};

@@ -85,12 +85,16 @@ public:
                  std::size_t room);
     std::size_t finish(std::uint8_t* text);
 
+    // The number of bytes the lines written so far stand for.
+    std::uint64_t stands_for() const { return stands_for_; }
+
 private:
     std::uint8_t* end_text_line(std::uint8_t* out);
 
     ItemLine line_;
     std::size_t column_ = 0;     // the text line's bytes so far, counted up to kLineWidth
     std::uint8_t pair_end_ = 0;  // the byte that would complete a line end's pair
+    std::uint64_t stands_for_ = 0;
 };
 
 }  // namespace asmsource

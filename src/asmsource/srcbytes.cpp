@@ -1,4 +1,6 @@
 // SRCBYTES: any file becomes assembler source of numeric DB lines.
+#include <cstdint>
+
 #include "dialect.h"
 #include "dialect_emitters.h"
 #include "error.h"
@@ -33,6 +35,13 @@ int srcbytes::run(const suite::Words& words) {
         show_usage(screen);
         return suite::kExitUsage;
     }
+    if (call.label != nullptr && !is_label(call.label)) {
+        suite::StandardOutput screen;
+        screen.text(kNotALabel);
+        screen.word(call.label);
+        screen.end_line();
+        return suite::kExitFailure;
+    }
     const char* input_name = call.input_name;
     const char* output_name = call.output_name;
 
@@ -51,15 +60,29 @@ int srcbytes::run(const suite::Words& words) {
     output.create_sparing_or_fail(output_name, input_name);
     write_header(output, kHeaderStart, input_name, kHeaderEnd, call.dialect);
 
-    if (call.dialect != nullptr) {
-        // The default form's lines each begin with their line end; here the
-        // empty line after the header is one of its own.
+    // The default form's lines each begin with their line end, which ends
+    // the line before them: the empty line after the header, or the label.
+    // A dialect's lines end with their own.
+    const bool lines_end_themselves = call.dialect != nullptr;
+    if (call.label != nullptr || lines_end_themselves) {
         output.write("\r\n");
+    }
+    if (call.label != nullptr) {
+        write_label(output, call.label, call.dialect);
+        if (lines_end_themselves) {
+            output.write("\r\n");
+        }
+    }
+    std::uint64_t read_count = 0;
+    if (call.dialect != nullptr) {
         DialectItemEmitter emitter(*call.dialect, NumberEmitter::kItemsPerLine, false);
-        pump_source(input, output, emitter);
+        read_count = pump_source(input, output, emitter);
     } else {
         NumberEmitter emitter;
-        pump_source(input, output, emitter);
+        read_count = pump_source(input, output, emitter);
+    }
+    if (call.label != nullptr) {
+        write_length(output, call.label, read_count, call.dialect);
     }
     input.close();
     output.close();

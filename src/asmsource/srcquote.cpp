@@ -39,6 +39,12 @@ int srcquote::run(const suite::Words& words) {
         show_usage(screen);
         return suite::kExitUsage;
     }
+    if (call.label != nullptr && !is_label(call.label)) {
+        screen.text(kNotALabel);
+        screen.word(call.label);
+        screen.end_line();
+        return suite::kExitFailure;
+    }
     const char* input_name = call.input_name;
     const char* output_name = call.output_name;
 
@@ -56,6 +62,10 @@ int srcquote::run(const suite::Words& words) {
     suite::File output;
     output.create_sparing_or_fail(output_name, input_name);
     write_header(output, kHeaderStart, input_name, kHeaderEnd, call.dialect);
+    if (call.label != nullptr) {
+        write_label(output, call.label, call.dialect);
+        output.write("\r\n");
+    }
 
     // A stored file's size is shown before it is read. A pipe, a FIFO or a
     // device tells its length only by ending, so its size is the count of
@@ -72,6 +82,9 @@ int srcquote::run(const suite::Words& words) {
     } else {
         QuotedEmitter emitter;
         read_count = pump_source(input, output, emitter);
+    }
+    if (call.label != nullptr) {
+        write_length(output, call.label, read_count, call.dialect);
     }
     if (!size_is_known) {
         show_size(screen, read_count);

@@ -136,8 +136,10 @@ std::string every_byte_input() {
     return bytes + "\r\nsay \"hi\" ^ \"\"\n\ra\rb\nc\r\n" + std::string(75, 'w') + "\"";
 }
 
-// Each dialect, and the default form by its name, from each program: the
-// same file, texts and exit code as the host program with the same words.
+// Each dialect, and the default form by its name, from each program, with
+// a label and without: the same file, texts and exit code as the host
+// program with the same words; and a label refused, with its message and
+// no file.
 TEST(AsmSourceOnDos, WritesEveryDialectLikeTheHost) {
     const char* const kSyntaxNames[] = {"ca65", "mads", "xasm", "atasm", "xa", "db"};
     const std::string input = every_byte_input();
@@ -148,14 +150,25 @@ TEST(AsmSourceOnDos, WritesEveryDialectLikeTheHost) {
     capture.snapshot = false;
     struct Case {
         const Program& program;
-        std::string syntax_word;
+        std::vector<std::string> words;
         int step;
     };
     std::vector<Case> cases;
     for (const Program& program : kPrograms) {
+        std::vector<std::vector<std::string>> runs;
         for (const char* name : kSyntaxNames) {
             const std::string word = std::string("--syntax=") + name;
-            const std::string tail = word + " in.bin OUT" + std::to_string(cases.size()) + ".ASM";
+            runs.push_back({word});
+            runs.push_back({word, "--label=Data_1"});
+        }
+        runs.push_back({"--label=Data"});
+        runs.push_back({"--label=1st", "--syntax=ca65"});
+        for (const std::vector<std::string>& words : runs) {
+            std::string tail;
+            for (const std::string& word : words) {
+                tail += word + " ";
+            }
+            tail += "in.bin OUT" + std::to_string(cases.size()) + ".ASM";
             int step = 0;
             if (program.shows_colour) {
                 dos.clear_screen(kGreyOnBlack);
@@ -163,18 +176,25 @@ TEST(AsmSourceOnDos, WritesEveryDialectLikeTheHost) {
             } else {
                 step = dos.run(program.dos, tail, capture);
             }
-            cases.push_back({program, word, step});
+            cases.push_back({program, words, step});
         }
     }
     dos.start();
 
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const Case& run = cases[i];
-        SCOPED_TRACE(std::string(run.program.dos) + " " + run.syntax_word);
-        HostRun host = run_on_host(run.program.host, "in.bin", input, "out.asm", {run.syntax_word});
-        ASSERT_EQ(host.result.exit_code, 0);
+        SCOPED_TRACE(std::string(run.program.dos) + " " + run.words[0] +
+                     (run.words.size() > 1 ? " " + run.words[1] : ""));
+        HostRun host = run_on_host(run.program.host, "in.bin", input, "out.asm", run.words);
+        const bool refused = run.words[0] == "--label=1st";
+        ASSERT_EQ(host.result.exit_code, refused ? 1 : 0);
         EXPECT_EQ(dos.exit_code(run.step), 0);
-        EXPECT_EQ(dos.file("OUT" + std::to_string(i) + ".ASM"), host.output_file);
+        const std::string output = "OUT" + std::to_string(i) + ".ASM";
+        if (refused) {
+            EXPECT_FALSE(dos.has_file(output));
+        } else {
+            EXPECT_EQ(dos.file(output), host.output_file);
+        }
         if (run.program.shows_colour) {
             EXPECT_EQ(screen_as_host_text(dos.screen(run.step)), host.result.output);
         } else {
