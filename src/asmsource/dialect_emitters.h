@@ -1,9 +1,10 @@
 // The DB emitters of the dialects (dialect.h): the same bytes as the
 // default form's emitters stand for, in an assembler's own directive and
 // quoting. They keep the emitters' protocol (emitted.h) and the default
-// form's layout: srcquote's 74 and srcbytes' 15 input bytes a line, and
-// srclines' one line of bytes per text line with its fill and "eol". Every
-// line ends with CR LF, none with a comma.
+// form's layout: srcquote's 74 input bytes a line, and srclines' one line
+// of bytes per text line with its fill and "eol". Every line ends with CR
+// LF, none with a comma. (srcbytes' lines of numbers are the default
+// form's NumberEmitter with the dialect's directive.)
 #pragma once
 
 #include <cstddef>
@@ -14,56 +15,128 @@
 
 namespace asmsource {
 
+// The text of every byte value as an item of a dialect's line, prepared
+// once, for the two places an item can stand: after a number (or first on
+// its line, its comma then a blank) and inside an open string.
+struct ItemTexts {
+    // An item's text, its length and whether it leaves a string open. The
+    // whole entry is copied; the text keeps `length` bytes of it.
+    struct Item {
+        std::uint8_t text[6];
+        std::uint8_t length;
+        std::uint8_t raw;
+    };
+    static_assert(sizeof(Item) == 8);
+    enum Place : std::uint8_t { after_number = 0, in_string = 1 };
+
+    explicit ItemTexts(const Dialect& dialect);
+
+    // True when a line of `items` items, whatever their bytes, stays within
+    // every limit of the dialect: such a line needs no fit check.
+    bool reach_no_limit(std::size_t items) const;
+
+    Item items[2][256];
+    // Each byte's own place for the item after it: whether it stands raw.
+    // Looked up apart from the item, so that the place of an item does not
+    // wait for the item before it to be loaded.
+    std::uint8_t place_after[256];
+    std::uint8_t line_start[8];  // the directive without its last blank
+    std::size_t line_start_length;
+    std::uint8_t quote;
+    // The dialect's limits, with none as the largest value.
+    std::size_t most_characters;
+    std::size_t most_bytes;
+    std::size_t most_in_string;
+};
+
 // One line of items after the dialect's directive: runs of bytes that stand
 // raw inside a quoted string, and numbers, a comma between two items. An
-// item that would take the line past a limit of the dialect starts a new
-// line of the same directive.
+// item is one look-up, one copy of a fixed size and an add of its length.
+// A Checked put first ends the line when the item would take it past a
+// limit of the dialect, and a new line of the same directive goes on; a
+// line that cannot reach a limit (ItemTexts::reach_no_limit(), asked once)
+// is written with no check at all.
 class ItemLine {
 public:
-    explicit ItemLine(const Dialect& dialect) : dialect_(dialect) {}
+    explicit ItemLine(const ItemTexts& texts) : texts_(&texts) {}
 
-    // The most text put() and put_number() write, a line's start included.
+    // The most text put() writes, a line's end and start included, with
+    // the bytes of its fixed-size copy beyond the item's own.
     static constexpr std::size_t kMostPerItem = 24;
     // The most text end() writes.
     static constexpr std::size_t kMostEnding = 3;
 
     // The byte, raw in a string where it can be, else as its number.
+    template <bool kChecked>
     std::uint8_t* put(std::uint8_t* out, std::uint8_t byte);
-    std::uint8_t* put_number(std::uint8_t* out, std::uint8_t byte);
+    // The `count` bytes, as that many put()s write them, in one loop that
+    // keeps the line's state in registers.
+    template <bool kChecked>
+    std::uint8_t* put_run(std::uint8_t* out, const std::uint8_t* bytes, std::size_t count);
+    // `count` blanks (up to 70), as that many put()s write them; the room
+    // for 70 more is written.
+    template <bool kChecked>
+    std::uint8_t* put_blanks(std::uint8_t* out, std::size_t count);
     // Ends the line (an open string is closed, then CR LF), if one is open.
     std::uint8_t* end(std::uint8_t* out);
 
-private:
-    std::uint8_t* put_item(std::uint8_t* out, std::uint8_t byte, bool raw);
-    bool fits(std::uint8_t byte, bool raw) const;
-    std::uint8_t* start(std::uint8_t* out);
+    void refer_to(const ItemTexts& texts) { texts_ = &texts; }
 
-    const Dialect& dialect_;
-    bool open_ = false;              // a line has its directive
-    bool in_string_ = false;         // a string is open
+private:
+    using Item = ItemTexts::Item;
+
+    bool fits(const Item& item) const;
+    std::size_t blanks_that_fit(std::size_t count) const;
+    template <bool kChecked>
+    std::uint8_t* put_item(std::uint8_t* out, const Item& item, std::uint8_t byte);
+    template <bool kChecked>
+    std::uint8_t* start_with(std::uint8_t* out, std::uint8_t byte);
+
+    const ItemTexts* texts_;
+    bool open_ = false;  // a line has its directive
+    std::uint8_t place_ = ItemTexts::after_number;
+    // Counted for the checks only.
     std::size_t characters_ = 0;     // of the line, its directive included
     std::size_t bytes_ = 0;          // that the line's items stand for
     std::size_t in_string_now_ = 0;  // characters of the open string
 };
 
-// srcquote's and srcbytes' lines: `items_per_line` input bytes a line, as
-// strings and numbers or (without strings) as numbers only.
+// srcquote's lines: `items_per_line` input bytes a line, as strings and
+// numbers.
 class DialectItemEmitter {
 public:
     static constexpr std::size_t kMostTextPerByte = ItemLine::kMostEnding + ItemLine::kMostPerItem;
     static constexpr std::size_t kMostEndingText = ItemLine::kMostEnding;
 
-    DialectItemEmitter(const Dialect& dialect, std::size_t items_per_line, bool strings)
-        : line_(dialect), items_per_line_(items_per_line), strings_(strings) {}
+    DialectItemEmitter(const Dialect& dialect, std::size_t items_per_line)
+        : texts_(dialect),
+          line_(texts_),
+          items_per_line_(items_per_line),
+          checked_(!texts_.reach_no_limit(items_per_line)) {}
+    // The line refers to the emitter's own texts.
+    DialectItemEmitter(const DialectItemEmitter& other)
+        : texts_(other.texts_),
+          line_(other.line_),
+          items_per_line_(other.items_per_line_),
+          checked_(other.checked_),
+          items_(other.items_) {
+        line_.refer_to(texts_);
+    }
+    DialectItemEmitter& operator=(const DialectItemEmitter&) = delete;
 
     Emitted take(const std::uint8_t* input, std::size_t count, std::uint8_t* text,
                  std::size_t room);
     std::size_t finish(std::uint8_t* text);
 
 private:
+    template <bool kChecked>
+    Emitted take_lines(const std::uint8_t* input, std::size_t count, std::uint8_t* text,
+                       std::size_t room);
+
+    ItemTexts texts_;
     ItemLine line_;
     std::size_t items_per_line_;
-    bool strings_;
+    bool checked_;
     std::size_t items_ = 0;  // input bytes on the current line
 };
 
@@ -75,11 +148,25 @@ public:
     // A line end: the fill, "eol", the line's end; or the next line's start
     // and one byte.
     static constexpr std::size_t kMostTextPerByte =
-        kLineWidth + 3 + ItemLine::kMostEnding + ItemLine::kMostPerItem;
+        kLineWidth + 3 + ItemLine::kMostEnding + 2 * ItemLine::kMostPerItem;
     // The last line: its start, fill, "eol" and end.
     static constexpr std::size_t kMostEndingText = kMostTextPerByte;
 
-    explicit DialectLineEmitter(const Dialect& dialect) : line_(dialect) {}
+    // A text line can be of any length: only a dialect with no limits at
+    // all needs no fit check.
+    explicit DialectLineEmitter(const Dialect& dialect)
+        : texts_(dialect), line_(texts_), checked_(!texts_.reach_no_limit(~std::size_t{0})) {}
+    // The line refers to the emitter's own texts.
+    DialectLineEmitter(const DialectLineEmitter& other)
+        : texts_(other.texts_),
+          line_(other.line_),
+          checked_(other.checked_),
+          column_(other.column_),
+          pair_end_(other.pair_end_),
+          stands_for_(other.stands_for_) {
+        line_.refer_to(texts_);
+    }
+    DialectLineEmitter& operator=(const DialectLineEmitter&) = delete;
 
     Emitted take(const std::uint8_t* input, std::size_t count, std::uint8_t* text,
                  std::size_t room);
@@ -89,9 +176,15 @@ public:
     std::uint64_t stands_for() const { return stands_for_; }
 
 private:
-    std::uint8_t* end_text_line(std::uint8_t* out);
+    template <bool kChecked>
+    Emitted take_steps(const std::uint8_t* input, std::size_t count, std::uint8_t* text,
+                       std::size_t room);
+    template <bool kChecked>
+    std::uint8_t* end_text_line(ItemLine& line, std::uint8_t* out);
 
+    ItemTexts texts_;
     ItemLine line_;
+    bool checked_;
     std::size_t column_ = 0;     // the text line's bytes so far, counted up to kLineWidth
     std::uint8_t pair_end_ = 0;  // the byte that would complete a line end's pair
     std::uint64_t stands_for_ = 0;

@@ -2,7 +2,6 @@
 #include <cstdint>
 
 #include "dialect.h"
-#include "dialect_emitters.h"
 #include "error.h"
 #include "exit_codes.h"
 #include "failure.h"
@@ -60,27 +59,14 @@ int srcbytes::run(const suite::Words& words) {
     output.create_sparing_or_fail(output_name, input_name);
     write_header(output, kHeaderStart, input_name, kHeaderEnd, call.dialect);
 
-    // The default form's lines each begin with their line end, which ends
-    // the line before them: the empty line after the header, or the label.
-    // A dialect's lines end with their own.
-    const bool lines_end_themselves = call.dialect != nullptr;
-    if (call.label != nullptr || lines_end_themselves) {
-        output.write("\r\n");
-    }
+    // Every line of numbers begins with its line end, which ends the line
+    // before it: the empty line after the header, or the label.
     if (call.label != nullptr) {
+        output.write("\r\n");
         write_label(output, call.label, call.dialect);
-        if (lines_end_themselves) {
-            output.write("\r\n");
-        }
     }
-    std::uint64_t read_count = 0;
-    if (call.dialect != nullptr) {
-        DialectItemEmitter emitter(*call.dialect, NumberEmitter::kItemsPerLine, false);
-        read_count = pump_source(input, output, emitter);
-    } else {
-        NumberEmitter emitter;
-        read_count = pump_source(input, output, emitter);
-    }
+    NumberEmitter emitter(call.dialect != nullptr ? call.dialect->directive : " DB ");
+    const std::uint64_t read_count = pump_source(input, output, emitter);
     if (call.label != nullptr) {
         write_length(output, call.label, read_count, call.dialect);
     }

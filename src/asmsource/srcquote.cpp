@@ -77,7 +77,7 @@ int srcquote::run(const suite::Words& words) {
 
     std::uint64_t read_count = 0;
     if (call.dialect != nullptr) {
-        DialectItemEmitter emitter(*call.dialect, QuotedEmitter::kItemsPerLine, true);
+        DialectItemEmitter emitter(*call.dialect, QuotedEmitter::kItemsPerLine);
         read_count = pump_source(input, output, emitter);
     } else {
         QuotedEmitter emitter;
