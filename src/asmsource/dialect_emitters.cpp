@@ -66,10 +66,15 @@ ItemTexts::ItemTexts(const Dialect& dialect)
       line_start(),
       line_start_length(length_of(dialect.directive) - 1),
       quote(dialect.quote),
+      other_not_raw(),
+      words_can_be_raw(),
       most_characters(limit_of(dialect.most_characters)),
       most_bytes(limit_of(dialect.most_bytes)),
       most_in_string(limit_of(dialect.most_in_string)) {
     std::memcpy(line_start, dialect.directive, line_start_length);
+    const char* also = dialect.also_not_raw;
+    other_not_raw = also[0] == 0 ? dialect.quote : static_cast<std::uint8_t>(also[0]);
+    words_can_be_raw = also[0] == 0 || also[1] == 0;
     for (unsigned value = 0; value < 256; ++value) {
         const auto byte = static_cast<std::uint8_t>(value);
         const bool raw = stands_raw(dialect, byte);
@@ -108,7 +113,7 @@ ItemTexts::ItemTexts(const Dialect& dialect)
 
 // The longest item, and the closing quote that a string it opens still
 // needs, at every place of the line.
-bool ItemTexts::reach_no_limit(std::size_t count) const {
+unsigned ItemTexts::checks_for(std::size_t count) const {
     std::size_t longest = 0;
     for (const auto& place : items) {
         for (const Item& item : place) {
@@ -119,7 +124,11 @@ bool ItemTexts::reach_no_limit(std::size_t count) const {
     const bool characters_fit = most_characters == kNoLimit ||
                                 (count <= (most_characters - line_start_length - 1) / longest &&
                                  line_start_length + 1 + count * longest <= most_characters);
-    return characters_fit && count <= most_bytes && count <= most_in_string;
+    if (characters_fit && count <= most_bytes && count <= most_in_string) {
+        return 0;
+    }
+    return (most_characters != kNoLimit ? kCheckCharacters : 0) |
+           (most_bytes != kNoLimit || most_in_string != kNoLimit ? kCheckStatement : 0);
 }
 
 // Whether the item still fits the line: its text, and the closing quote
@@ -131,10 +140,10 @@ inline bool ItemLine::fits(const Item& item) const {
            (!string_goes_on || in_string_now_ < texts_->most_in_string);
 }
 
-template <bool kChecked>
+template <unsigned kChecks>
 inline std::uint8_t* ItemLine::put_item(std::uint8_t* out, const Item& item, std::uint8_t byte) {
     std::memcpy(out, &item, sizeof item);
-    if (kChecked) {
+    if (kChecks != 0) {
         in_string_now_ = item.raw == 0                    ? 0
                          : place_ == ItemTexts::in_string ? in_string_now_ + 1
                                                           : 1;
@@ -147,7 +156,7 @@ inline std::uint8_t* ItemLine::put_item(std::uint8_t* out, const Item& item, std
 
 // A new line: the directive but its last blank, which the first item's
 // comma becomes.
-template <bool kChecked>
+template <unsigned kChecks>
 std::uint8_t* ItemLine::start_with(std::uint8_t* out, std::uint8_t byte) {
     std::memcpy(out, texts_->line_start, sizeof texts_->line_start);
     out += texts_->line_start_length;
@@ -156,76 +165,99 @@ std::uint8_t* ItemLine::start_with(std::uint8_t* out, std::uint8_t byte) {
     characters_ = texts_->line_start_length;
     bytes_ = 0;
     std::uint8_t* const first = out;
-    out = put_item<kChecked>(out, texts_->items[ItemTexts::after_number][byte], byte);
+    out = put_item<kChecks>(out, texts_->items[ItemTexts::after_number][byte], byte);
     *first = kBlank;
     return out;
 }
 
-template <bool kChecked>
+template <unsigned kChecks>
 inline std::uint8_t* ItemLine::put(std::uint8_t* out, std::uint8_t byte) {
     const Item& item = texts_->items[place_][byte];
-    if (!open_ || (kChecked && !fits(item))) {
-        return start_with<kChecked>(end(out), byte);
+    if (!open_ || (kChecks != 0 && !fits(item))) {
+        return start_with<kChecks>(end(out), byte);
     }
-    return put_item<kChecked>(out, item, byte);
+    return put_item<kChecks>(out, item, byte);
 }
 
-template <bool kChecked>
+template <unsigned kChecks, bool kText>
 std::uint8_t* ItemLine::put_run(std::uint8_t* out, const std::uint8_t* bytes, std::size_t count) {
     if (count == 0) {
         return out;
     }
     // The first item may start the line (or, checked, a new one).
-    out = put<kChecked>(out, bytes[0]);
+    out = put<kChecks>(out, bytes[0]);
+    constexpr bool kCharacters = (kChecks & ItemTexts::kCheckCharacters) != 0;
+    constexpr bool kStatement = (kChecks & ItemTexts::kCheckStatement) != 0;
+    constexpr std::size_t kWordSize = sizeof(ItemTexts::Word);
     const ItemTexts& texts = *texts_;
-    std::uint8_t place = place_;
-    if (!kChecked) {
-        for (std::size_t k = 1; k < count; ++k) {
-            const std::uint8_t byte = bytes[k];
-            const Item& item = texts.items[place][byte];
-            std::memcpy(out, &item, sizeof item);
-            out += item.length;
-            place = texts.place_after[byte];
-        }
-        place_ = place;
-        return out;
-    }
     const std::size_t most_characters = texts.most_characters;
     const std::size_t most_bytes = texts.most_bytes;
     const std::size_t most_in_string = texts.most_in_string;
+    std::uint8_t place = place_;
     std::size_t characters = characters_;
     std::size_t items = bytes_;
-    std::size_t in_string_now = in_string_now_;
-    for (std::size_t k = 1; k < count; ++k) {
-        const std::uint8_t byte = bytes[k];
+    // The open string's length is counted as the items since the one that
+    // opened it, so that no step waits on a product of the step before.
+    std::size_t string_first = items - in_string_now_;
+    for (std::size_t k = 1; k < count;) {
+        // In a text most bytes go on an open string: a word of them at once
+        // where all of them stand raw and stay within the limits.
+        if constexpr (kText) {
+            if (place == ItemTexts::in_string && count - k >= kWordSize) {
+                ItemTexts::Word word;
+                std::memcpy(&word, bytes + k, kWordSize);
+                const bool fit =
+                    (!kCharacters || characters + kWordSize + 1 <= most_characters) &&
+                    (!kStatement || (items + kWordSize <= most_bytes &&
+                                     items - string_first + kWordSize <= most_in_string));
+                if (fit && texts.all_raw(word)) {
+                    std::memcpy(out, &word, kWordSize);
+                    out += kWordSize;
+                    k += kWordSize;
+                    characters += kWordSize;
+                    items += kWordSize;
+                    continue;
+                }
+            }
+        }
+        const std::uint8_t byte = bytes[k++];
         const Item& item = texts.items[place][byte];
         // Worked out without branches: which of a number and a raw byte
         // comes is the input's to say.
-        const std::size_t string_goes_on = std::size_t{item.raw} & place;
-        const bool past_a_limit = (characters + item.length + item.raw > most_characters) |
-                                  (items >= most_bytes) |
-                                  (string_goes_on != 0 && in_string_now >= most_in_string);
+        const bool string_goes_on = (item.raw & place) != 0;
+        const bool past_a_limit =
+            (kCharacters && characters + item.length + item.raw > most_characters) |
+            (kStatement && items >= most_bytes) |
+            (kStatement && string_goes_on & (items - string_first >= most_in_string));
         if (past_a_limit) {
             // Past a limit: the line ends and the item starts the next.
             place_ = place;
-            out = start_with<true>(end(out), byte);
+            out = start_with<kChecks>(end(out), byte);
             place = place_;
             characters = characters_;
             items = bytes_;
-            in_string_now = in_string_now_;
+            string_first = items - in_string_now_;
             continue;
         }
         std::memcpy(out, &item, sizeof item);
         out += item.length;
-        in_string_now = item.raw * (string_goes_on * in_string_now + 1);
-        characters += item.length;
-        ++items;
+        // Each count only where its limit is checked.
+        if constexpr (kStatement) {
+            const std::size_t goes_on = std::size_t{0} - std::size_t{string_goes_on};
+            string_first = (string_first & goes_on) | (items & ~goes_on);
+            ++items;
+        }
+        if constexpr (kCharacters) {
+            characters += item.length;
+        }
         place = texts.place_after[byte];
     }
     place_ = place;
-    characters_ = characters;
-    bytes_ = items;
-    in_string_now_ = in_string_now;
+    if constexpr (kChecks != 0) {
+        characters_ = characters;
+        bytes_ = items;
+        in_string_now_ = place == ItemTexts::in_string ? items - string_first : 0;
+    }
     return out;
 }
 
@@ -249,9 +281,9 @@ std::size_t ItemLine::blanks_that_fit(std::size_t count) const {
     return fit;
 }
 
-template <bool kChecked>
+template <unsigned kChecks>
 std::uint8_t* ItemLine::put_blanks(std::uint8_t* out, std::size_t count) {
-    if (kChecked) {
+    if (kChecks != 0) {
         // Inside a string as many at once as stay within the limits, the
         // rest one at a time, which ends the line where one is reached.
         while (count > 0) {
@@ -267,14 +299,14 @@ std::uint8_t* ItemLine::put_blanks(std::uint8_t* out, std::size_t count) {
                     continue;
                 }
             }
-            out = put<true>(out, kBlank);
+            out = put<kChecks>(out, kBlank);
             --count;
         }
         return out;
     }
     // Inside a string the blanks are the text itself.
     if (count > 0 && (!open_ || place_ != ItemTexts::in_string)) {
-        out = put<false>(out, kBlank);
+        out = put<0>(out, kBlank);
         --count;
     }
     std::memcpy(out, kBlanks.bytes, sizeof kBlanks.bytes);
@@ -297,7 +329,7 @@ std::uint8_t* ItemLine::end(std::uint8_t* out) {
 
 // A line's items at a time, each call writing as many as its room holds
 // for certain, so that the room is not looked at for every byte.
-template <bool kChecked>
+template <unsigned kChecks>
 Emitted DialectItemEmitter::take_lines(const std::uint8_t* input, std::size_t count,
                                        std::uint8_t* text, std::size_t room) {
     std::size_t taken = room / kMostTextPerByte;
@@ -312,7 +344,7 @@ Emitted DialectItemEmitter::take_lines(const std::uint8_t* input, std::size_t co
     for (std::size_t i = 0; i < taken;) {
         const std::size_t line_rest = items_per_line_ - items;
         const std::size_t now = taken - i < line_rest ? taken - i : line_rest;
-        out = line.put_run<kChecked>(out, input + i, now);
+        out = line.put_run<kChecks, false>(out, input + i, now);
         i += now;
         items += now;
         if (items == items_per_line_) {
@@ -327,8 +359,17 @@ Emitted DialectItemEmitter::take_lines(const std::uint8_t* input, std::size_t co
 
 Emitted DialectItemEmitter::take(const std::uint8_t* input, std::size_t count, std::uint8_t* text,
                                  std::size_t room) {
-    return checked_ ? take_lines<true>(input, count, text, room)
-                    : take_lines<false>(input, count, text, room);
+    switch (checks_) {
+        case 0:
+            return take_lines<0>(input, count, text, room);
+        case ItemTexts::kCheckCharacters:
+            return take_lines<ItemTexts::kCheckCharacters>(input, count, text, room);
+        case ItemTexts::kCheckStatement:
+            return take_lines<ItemTexts::kCheckStatement>(input, count, text, room);
+        default:
+            return take_lines<ItemTexts::kCheckCharacters | ItemTexts::kCheckStatement>(
+                input, count, text, room);
+    }
 }
 
 std::size_t DialectItemEmitter::finish(std::uint8_t* text) {
@@ -337,11 +378,11 @@ std::size_t DialectItemEmitter::finish(std::uint8_t* text) {
 
 // The fill and "eol" are bytes of the line like its own, so they go into its
 // string; then the line ends.
-template <bool kChecked>
+template <unsigned kChecks>
 std::uint8_t* DialectLineEmitter::end_text_line(ItemLine& line, std::uint8_t* out) {
-    out = line.put_blanks<kChecked>(out, kLineWidth - column_);
+    out = line.put_blanks<kChecks>(out, kLineWidth - column_);
     for (std::uint8_t byte : kEndText) {
-        out = line.put<kChecked>(out, byte);
+        out = line.put<kChecks>(out, byte);
     }
     stands_for_ += kLineWidth - column_ + sizeof kEndText;
     column_ = 0;
@@ -351,7 +392,7 @@ std::uint8_t* DialectLineEmitter::end_text_line(ItemLine& line, std::uint8_t* ou
 // Each step is the byte that completes a line end's pair, a line end, or a
 // run of the line's bytes up to the next line end, as long as the room
 // holds for certain.
-template <bool kChecked>
+template <unsigned kChecks>
 Emitted DialectLineEmitter::take_steps(const std::uint8_t* input, std::size_t count,
                                        std::uint8_t* text, std::size_t room) {
     // Kept in a local: the compiler cannot tell that the text written
@@ -374,14 +415,14 @@ Emitted DialectLineEmitter::take_steps(const std::uint8_t* input, std::size_t co
         if (byte == kCr || byte == kLf) {
             ++taken;
             pair_end_ = byte == kCr ? kLf : kCr;
-            out = end_text_line<kChecked>(line, out);
+            out = end_text_line<kChecks>(line, out);
             continue;
         }
         const std::size_t room_for = (free - kMostTextPerByte) / ItemLine::kMostPerItem + 1;
         const std::size_t most = count - taken < room_for ? count - taken : room_for;
         const std::uint8_t* const run = input + taken;
         const std::size_t length = 1 + line_bytes(run + 1, most - 1);
-        out = line.put_run<kChecked>(out, run, length);
+        out = line.put_run<kChecks, true>(out, run, length);
         taken += length;
         stands_for_ += length;
         column_ = length >= kLineWidth - column_ ? kLineWidth : column_ + length;
@@ -392,14 +433,26 @@ Emitted DialectLineEmitter::take_steps(const std::uint8_t* input, std::size_t co
 
 Emitted DialectLineEmitter::take(const std::uint8_t* input, std::size_t count, std::uint8_t* text,
                                  std::size_t room) {
-    return checked_ ? take_steps<true>(input, count, text, room)
-                    : take_steps<false>(input, count, text, room);
+    switch (checks_) {
+        case 0:
+            return take_steps<0>(input, count, text, room);
+        case ItemTexts::kCheckCharacters:
+            return take_steps<ItemTexts::kCheckCharacters>(input, count, text, room);
+        case ItemTexts::kCheckStatement:
+            return take_steps<ItemTexts::kCheckStatement>(input, count, text, room);
+        default:
+            return take_steps<ItemTexts::kCheckCharacters | ItemTexts::kCheckStatement>(
+                input, count, text, room);
+    }
 }
 
 // The text's last line, also when it is empty (an empty text is one line).
 std::size_t DialectLineEmitter::finish(std::uint8_t* text) {
+    // The checks of all the limits, as the last line ends once.
     std::uint8_t* const out =
-        checked_ ? end_text_line<true>(line_, text) : end_text_line<false>(line_, text);
+        checks_ == 0
+            ? end_text_line<0>(line_, text)
+            : end_text_line<ItemTexts::kCheckCharacters | ItemTexts::kCheckStatement>(line_, text);
     return static_cast<std::size_t>(out - text);
 }
 

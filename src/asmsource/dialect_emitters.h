@@ -9,9 +9,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "dialect.h"
 #include "emitted.h"
+#include "platform_config.h"
 
 namespace asmsource {
 
@@ -31,9 +33,27 @@ struct ItemTexts {
 
     explicit ItemTexts(const Dialect& dialect);
 
-    // True when a line of `items` items, whatever their bytes, stays within
-    // every limit of the dialect: such a line needs no fit check.
-    bool reach_no_limit(std::size_t items) const;
+    // A word of bytes, as the target reads it best.
+    using Word = std::conditional_t<suite::kTargetIsDos, std::uint32_t, std::uint64_t>;
+    // True when every byte of `word` stands raw: printable, and neither the
+    // quote nor the dialect's other byte that is not raw. Each test finds
+    // whether any byte is one, all bytes at once.
+    bool all_raw(Word word) const {
+        constexpr Word kOnes = ~Word{0} / 0xFF;
+        constexpr Word kHighs = kOnes * 0x80;
+        const auto any_zero = [](Word bytes) { return (bytes - kOnes) & ~bytes & kHighs; };
+        const Word below_blank = (word - kOnes * ' ') & ~word & kHighs;
+        const Word above_tilde = ((word + kOnes) | word) & kHighs;
+        return words_can_be_raw && (below_blank | above_tilde | any_zero(word ^ (kOnes * quote)) |
+                                    any_zero(word ^ (kOnes * other_not_raw))) == 0;
+    }
+
+    // The checks a line of up to `items` items needs: none when it stays
+    // within every limit of the dialect whatever its bytes, else those of
+    // the limits the dialect has.
+    static constexpr unsigned kCheckCharacters = 1;  // the line's length
+    static constexpr unsigned kCheckStatement = 2;   // its bytes and a string's length
+    unsigned checks_for(std::size_t items) const;
 
     Item items[2][256];
     // Each byte's own place for the item after it: whether it stands raw.
@@ -43,6 +63,8 @@ struct ItemTexts {
     std::uint8_t line_start[8];  // the directive without its last blank
     std::size_t line_start_length;
     std::uint8_t quote;
+    std::uint8_t other_not_raw;  // the one of also_not_raw, else the quote again
+    bool words_can_be_raw;       // false for more than one of them
     // The dialect's limits, with none as the largest value.
     std::size_t most_characters;
     std::size_t most_bytes;
@@ -52,10 +74,10 @@ struct ItemTexts {
 // One line of items after the dialect's directive: runs of bytes that stand
 // raw inside a quoted string, and numbers, a comma between two items. An
 // item is one look-up, one copy of a fixed size and an add of its length.
-// A Checked put first ends the line when the item would take it past a
-// limit of the dialect, and a new line of the same directive goes on; a
-// line that cannot reach a limit (ItemTexts::reach_no_limit(), asked once)
-// is written with no check at all.
+// A put with checks (ItemTexts::checks_for(), asked once) first ends the
+// line when the item would take it past a limit of the dialect, and a new
+// line of the same directive goes on; a line that cannot reach a limit is
+// written with no check at all.
 class ItemLine {
 public:
     explicit ItemLine(const ItemTexts& texts) : texts_(&texts) {}
@@ -67,15 +89,17 @@ public:
     static constexpr std::size_t kMostEnding = 3;
 
     // The byte, raw in a string where it can be, else as its number.
-    template <bool kChecked>
+    template <unsigned kChecks>
     std::uint8_t* put(std::uint8_t* out, std::uint8_t byte);
     // The `count` bytes, as that many put()s write them, in one loop that
     // keeps the line's state in registers.
-    template <bool kChecked>
+    // kText: most of the bytes stand raw, so they are looked at a word at a
+    // time while a string is open.
+    template <unsigned kChecks, bool kText>
     std::uint8_t* put_run(std::uint8_t* out, const std::uint8_t* bytes, std::size_t count);
     // `count` blanks (up to 70), as that many put()s write them; the room
     // for 70 more is written.
-    template <bool kChecked>
+    template <unsigned kChecks>
     std::uint8_t* put_blanks(std::uint8_t* out, std::size_t count);
     // Ends the line (an open string is closed, then CR LF), if one is open.
     std::uint8_t* end(std::uint8_t* out);
@@ -87,9 +111,9 @@ private:
 
     bool fits(const Item& item) const;
     std::size_t blanks_that_fit(std::size_t count) const;
-    template <bool kChecked>
+    template <unsigned kChecks>
     std::uint8_t* put_item(std::uint8_t* out, const Item& item, std::uint8_t byte);
-    template <bool kChecked>
+    template <unsigned kChecks>
     std::uint8_t* start_with(std::uint8_t* out, std::uint8_t byte);
 
     const ItemTexts* texts_;
@@ -112,13 +136,13 @@ public:
         : texts_(dialect),
           line_(texts_),
           items_per_line_(items_per_line),
-          checked_(!texts_.reach_no_limit(items_per_line)) {}
+          checks_(texts_.checks_for(items_per_line)) {}
     // The line refers to the emitter's own texts.
     DialectItemEmitter(const DialectItemEmitter& other)
         : texts_(other.texts_),
           line_(other.line_),
           items_per_line_(other.items_per_line_),
-          checked_(other.checked_),
+          checks_(other.checks_),
           items_(other.items_) {
         line_.refer_to(texts_);
     }
@@ -129,14 +153,14 @@ public:
     std::size_t finish(std::uint8_t* text);
 
 private:
-    template <bool kChecked>
+    template <unsigned kChecks>
     Emitted take_lines(const std::uint8_t* input, std::size_t count, std::uint8_t* text,
                        std::size_t room);
 
     ItemTexts texts_;
     ItemLine line_;
     std::size_t items_per_line_;
-    bool checked_;
+    unsigned checks_;
     std::size_t items_ = 0;  // input bytes on the current line
 };
 
@@ -155,12 +179,12 @@ public:
     // A text line can be of any length: only a dialect with no limits at
     // all needs no fit check.
     explicit DialectLineEmitter(const Dialect& dialect)
-        : texts_(dialect), line_(texts_), checked_(!texts_.reach_no_limit(~std::size_t{0})) {}
+        : texts_(dialect), line_(texts_), checks_(texts_.checks_for(~std::size_t{0})) {}
     // The line refers to the emitter's own texts.
     DialectLineEmitter(const DialectLineEmitter& other)
         : texts_(other.texts_),
           line_(other.line_),
-          checked_(other.checked_),
+          checks_(other.checks_),
           column_(other.column_),
           pair_end_(other.pair_end_),
           stands_for_(other.stands_for_) {
@@ -176,15 +200,15 @@ public:
     std::uint64_t stands_for() const { return stands_for_; }
 
 private:
-    template <bool kChecked>
+    template <unsigned kChecks>
     Emitted take_steps(const std::uint8_t* input, std::size_t count, std::uint8_t* text,
                        std::size_t room);
-    template <bool kChecked>
+    template <unsigned kChecks>
     std::uint8_t* end_text_line(ItemLine& line, std::uint8_t* out);
 
     ItemTexts texts_;
     ItemLine line_;
-    bool checked_;
+    unsigned checks_;
     std::size_t column_ = 0;     // the text line's bytes so far, counted up to kLineWidth
     std::uint8_t pair_end_ = 0;  // the byte that would complete a line end's pair
     std::uint64_t stands_for_ = 0;

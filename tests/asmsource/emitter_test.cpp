@@ -316,6 +316,15 @@ TEST(DialectEmitters, WriteEachAssemblersDirectiveAndQuoting) {
             "\r\n .BYTE 255,255,255,255,255,255,255,255,255,255,255,255\r\n");
     EXPECT_EQ(emit_whole(times(130, 'q'), DialectLineEmitter(*find_dialect("xa"))),
               " .byt \"" + times(127, 'q') + "\"\r\n .byt \"qqqeol\"\r\n");
+    // The fill too: a line of 60 numbers reaches atasm's 255 characters
+    // after 6 of its 10 blanks.
+    std::string numbers = "200";
+    for (int k = 1; k < 60; ++k) {
+        numbers += ",200";
+    }
+    EXPECT_EQ(emit_checking_splits(times(60, '\xc8'), DialectLineEmitter(*find_dialect("atasm"))),
+              " .BYTE " + numbers + ",\"" + times(6, ' ') + "\"\r\n .BYTE \"" + times(4, ' ') +
+                  "eol\"\r\n");
 }
 
 TEST(DialectEmitters, NamesAreTheFiveAndTheDefaultForm) {
