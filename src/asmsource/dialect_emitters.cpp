@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstring>
 
+#include "platform_config.h"
 #include "stop_bytes.h"
 
 namespace asmsource {
@@ -14,6 +15,7 @@ constexpr std::uint8_t kLf = 10;
 constexpr std::uint8_t kBlank = ' ';
 constexpr std::uint8_t kEndText[] = {'e', 'o', 'l'};
 constexpr std::size_t kNoLimit = ~std::size_t{0};
+constexpr unsigned kAllChecks = ItemTexts::kCheckCharacters | ItemTexts::kCheckStatement;
 constexpr ItemTexts::Place kPlaces[] = {ItemTexts::after_number, ItemTexts::in_string};
 
 std::size_t length_of(const char* text) {
@@ -359,6 +361,11 @@ Emitted DialectItemEmitter::take_lines(const std::uint8_t* input, std::size_t co
 
 Emitted DialectItemEmitter::take(const std::uint8_t* input, std::size_t count, std::uint8_t* text,
                                  std::size_t room) {
+    // DOS keeps one way, with every check, which writes the same text: its
+    // program stays small, and its speed is the disk's.
+    if constexpr (suite::kTargetIsDos) {
+        return take_lines<kAllChecks>(input, count, text, room);
+    }
     switch (checks_) {
         case 0:
             return take_lines<0>(input, count, text, room);
@@ -367,8 +374,7 @@ Emitted DialectItemEmitter::take(const std::uint8_t* input, std::size_t count, s
         case ItemTexts::kCheckStatement:
             return take_lines<ItemTexts::kCheckStatement>(input, count, text, room);
         default:
-            return take_lines<ItemTexts::kCheckCharacters | ItemTexts::kCheckStatement>(
-                input, count, text, room);
+            return take_lines<kAllChecks>(input, count, text, room);
     }
 }
 
@@ -433,6 +439,11 @@ Emitted DialectLineEmitter::take_steps(const std::uint8_t* input, std::size_t co
 
 Emitted DialectLineEmitter::take(const std::uint8_t* input, std::size_t count, std::uint8_t* text,
                                  std::size_t room) {
+    // DOS keeps one way, with every check, which writes the same text: its
+    // program stays small, and its speed is the disk's.
+    if constexpr (suite::kTargetIsDos) {
+        return take_steps<kAllChecks>(input, count, text, room);
+    }
     switch (checks_) {
         case 0:
             return take_steps<0>(input, count, text, room);
@@ -441,18 +452,16 @@ Emitted DialectLineEmitter::take(const std::uint8_t* input, std::size_t count, s
         case ItemTexts::kCheckStatement:
             return take_steps<ItemTexts::kCheckStatement>(input, count, text, room);
         default:
-            return take_steps<ItemTexts::kCheckCharacters | ItemTexts::kCheckStatement>(
-                input, count, text, room);
+            return take_steps<kAllChecks>(input, count, text, room);
     }
 }
 
 // The text's last line, also when it is empty (an empty text is one line).
 std::size_t DialectLineEmitter::finish(std::uint8_t* text) {
     // The checks of all the limits, as the last line ends once.
-    std::uint8_t* const out =
-        checks_ == 0
-            ? end_text_line<0>(line_, text)
-            : end_text_line<ItemTexts::kCheckCharacters | ItemTexts::kCheckStatement>(line_, text);
+    std::uint8_t* const out = checks_ == 0 && !suite::kTargetIsDos
+                                  ? end_text_line<0>(line_, text)
+                                  : end_text_line<kAllChecks>(line_, text);
     return static_cast<std::size_t>(out - text);
 }
 
