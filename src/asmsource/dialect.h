@@ -64,8 +64,9 @@ namespace asmsource {
 
 struct Dialect {
     const char* name;           // as the --syntax= word gives it
-    const char* directive;      // the start of a line of bytes, its blanks included
-    const char* string_prefix;  // before a string's opening quote (c: the bytes as they are)
+    const char* directive;      // the start of a line of bytes, its blanks included (up to 7)
+    const char* string_prefix;  // before a string's opening quote (c: the bytes as they are;
+                                // up to 2)
     std::uint8_t quote;
     const char* comment;          // starts the header line of srcquote and srcbytes
     const char* also_not_raw;     // printable bytes that must be numbers too

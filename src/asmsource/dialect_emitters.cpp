@@ -26,6 +26,8 @@ std::size_t length_of(const char* text) {
     return length;
 }
 
+std::size_t least(std::size_t a, std::size_t b) { return a < b ? a : b; }
+
 std::size_t limit_of(std::size_t limit) { return limit == 0 ? kNoLimit : limit; }
 
 using LineEndBytes = suite::StopBytes<kCr, kLf>;
@@ -66,7 +68,7 @@ ItemTexts::ItemTexts(const Dialect& dialect)
     : items(),
       place_after(),
       line_start(),
-      line_start_length(length_of(dialect.directive) - 1),
+      line_start_length(least(length_of(dialect.directive) - 1, sizeof line_start)),
       quote(dialect.quote),
       other_not_raw(),
       words_can_be_raw(),
@@ -83,7 +85,9 @@ ItemTexts::ItemTexts(const Dialect& dialect)
         for (const Place place : kPlaces) {
             Item& item = items[place][value];
             const auto add = [&item](std::uint8_t character) {
-                item.text[item.length++] = character;
+                if (item.length < sizeof item.text) {
+                    item.text[item.length++] = character;
+                }
             };
             item.raw = raw ? 1 : 0;
             place_after[value] = raw ? in_string : after_number;

@@ -91,7 +91,8 @@ std::uint8_t* put_items(std::uint8_t* out, const std::uint8_t* values, std::size
 
 NumberEmitter::NumberEmitter(const char* directive) : line_start_{'\r', '\n'} {
     std::size_t length = 2;
-    for (const char* at = directive; at[0] != 0 && at[1] != 0; ++at) {
+    for (const char* at = directive; at[0] != 0 && at[1] != 0 && length < sizeof line_start_;
+         ++at) {
         line_start_[length++] = static_cast<std::uint8_t>(*at);
     }
     line_start_length_ = length;
