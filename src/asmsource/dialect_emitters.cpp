@@ -15,6 +15,7 @@ constexpr std::uint8_t kLf = 10;
 constexpr std::uint8_t kBlank = ' ';
 constexpr std::uint8_t kEndText[] = {'e', 'o', 'l'};
 constexpr std::size_t kNoLimit = ~std::size_t{0};
+constexpr ItemTexts::Word kBlankWord = ~ItemTexts::Word{0} / 0xFF * ' ';
 constexpr unsigned kAllChecks = ItemTexts::kCheckCharacters | ItemTexts::kCheckStatement;
 constexpr ItemTexts::Place kPlaces[] = {ItemTexts::after_number, ItemTexts::in_string};
 
@@ -208,20 +209,46 @@ std::uint8_t* ItemLine::put_run(std::uint8_t* out, const std::uint8_t* bytes, st
     for (std::size_t k = 1; k < count;) {
         // In a text most bytes go on an open string: a word of them at once
         // where all of them stand raw and stay within the limits.
+        if constexpr (kText && !suite::kTargetIsDos) {
+            // On the host sixteen at a time, as long as they go.
+            constexpr std::size_t kStep = sizeof(ItemTexts::Bytes);
+            while (place == ItemTexts::in_string && count - k >= kStep &&
+                   (!kCharacters || characters + kStep + 1 <= most_characters) &&
+                   (!kStatement || (items + kStep <= most_bytes &&
+                                    items - string_first + kStep <= most_in_string))) {
+                ItemTexts::Bytes step;
+                std::memcpy(&step, bytes + k, kStep);
+                if (!texts.all_raw(step)) {
+                    break;
+                }
+                std::memcpy(out, &step, kStep);
+                out += kStep;
+                k += kStep;
+                characters += kStep;
+                items += kStep;
+            }
+        }
         if constexpr (kText) {
-            if (place == ItemTexts::in_string && count - k >= kWordSize) {
+            // A word of bytes, or the run's last few bytes moved to the low
+            // end of the word that ends the run, blanks above them.
+            const std::size_t left = count - k;
+            if (place == ItemTexts::in_string && count >= kWordSize) {
+                const std::size_t taken = left < kWordSize ? left : kWordSize;
                 ItemTexts::Word word;
-                std::memcpy(&word, bytes + k, kWordSize);
-                const bool fit =
-                    (!kCharacters || characters + kWordSize + 1 <= most_characters) &&
-                    (!kStatement || (items + kWordSize <= most_bytes &&
-                                     items - string_first + kWordSize <= most_in_string));
+                std::memcpy(&word, bytes + (left < kWordSize ? count - kWordSize : k), kWordSize);
+                if (taken < kWordSize) {
+                    const unsigned moved = 8 * static_cast<unsigned>(kWordSize - taken);
+                    word = (word >> moved) | (kBlankWord << (8 * kWordSize - moved));
+                }
+                const bool fit = (!kCharacters || characters + taken + 1 <= most_characters) &&
+                                 (!kStatement || (items + taken <= most_bytes &&
+                                                  items - string_first + taken <= most_in_string));
                 if (fit && texts.all_raw(word)) {
                     std::memcpy(out, &word, kWordSize);
-                    out += kWordSize;
-                    k += kWordSize;
-                    characters += kWordSize;
-                    items += kWordSize;
+                    out += taken;
+                    k += taken;
+                    characters += taken;
+                    items += taken;
                     continue;
                 }
             }
@@ -265,6 +292,12 @@ std::uint8_t* ItemLine::put_run(std::uint8_t* out, const std::uint8_t* bytes, st
         in_string_now_ = place == ItemTexts::in_string ? items - string_first : 0;
     }
     return out;
+}
+
+bool ItemLine::string_takes(std::size_t count) const {
+    return open_ && place_ == ItemTexts::in_string &&
+           characters_ + count + 1 <= texts_->most_characters &&
+           bytes_ + count <= texts_->most_bytes && in_string_now_ + count <= texts_->most_in_string;
 }
 
 // How many of `count` blanks go on in the open string before a limit: each
@@ -390,6 +423,11 @@ std::size_t DialectItemEmitter::finish(std::uint8_t* text) {
 // string; then the line ends.
 template <unsigned kChecks>
 std::uint8_t* DialectLineEmitter::end_text_line(ItemLine& line, std::uint8_t* out) {
+    // Most lines end inside their string far from a limit: one check for
+    // the fill and "eol" together.
+    if (kChecks != 0 && line.string_takes(kLineWidth - column_ + sizeof kEndText)) {
+        return end_text_line<0>(line, out);
+    }
     out = line.put_blanks<kChecks>(out, kLineWidth - column_);
     for (std::uint8_t byte : kEndText) {
         out = line.put<kChecks>(out, byte);

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 #include "dialect.h"
@@ -33,6 +34,17 @@ struct ItemTexts {
 
     explicit ItemTexts(const Dialect& dialect);
 
+    // Sixteen bytes, which the host compares at once: true when all of them
+    // stand raw.
+    using Bytes = std::uint8_t __attribute__((vector_size(16)));
+    bool all_raw(const Bytes& bytes) const {
+        const auto not_raw =
+            (bytes < ' ') | (bytes > '~') | (bytes == quote) | (bytes == other_not_raw);
+        std::uint64_t halves[2];
+        static_assert(sizeof not_raw == sizeof halves);
+        std::memcpy(halves, &not_raw, sizeof halves);
+        return words_can_be_raw && (halves[0] | halves[1]) == 0;
+    }
     // A word of bytes, as the target reads it best.
     using Word = std::conditional_t<suite::kTargetIsDos, std::uint32_t, std::uint64_t>;
     // True when every byte of `word` stands raw: printable, and neither the
@@ -101,6 +113,9 @@ public:
     // for 70 more is written.
     template <unsigned kChecks>
     std::uint8_t* put_blanks(std::uint8_t* out, std::size_t count);
+    // True when `count` more bytes that stand raw go on in the open string
+    // within every limit: they need no check.
+    bool string_takes(std::size_t count) const;
     // Ends the line (an open string is closed, then CR LF), if one is open.
     std::uint8_t* end(std::uint8_t* out);
 
