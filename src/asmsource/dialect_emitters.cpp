@@ -429,8 +429,14 @@ std::uint8_t* DialectLineEmitter::end_text_line(ItemLine& line, std::uint8_t* ou
         return end_text_line<0>(line, out);
     }
     out = line.put_blanks<kChecks>(out, kLineWidth - column_);
-    for (std::uint8_t byte : kEndText) {
-        out = line.put<kChecks>(out, byte);
+    if (kChecks == 0 && line.in_string()) {
+        // "eol" is the string's own text.
+        std::memcpy(out, kEndText, sizeof kEndText);
+        out += sizeof kEndText;
+    } else {
+        for (std::uint8_t byte : kEndText) {
+            out = line.put<kChecks>(out, byte);
+        }
     }
     stands_for_ += kLineWidth - column_ + sizeof kEndText;
     column_ = 0;

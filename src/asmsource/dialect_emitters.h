@@ -104,15 +104,16 @@ public:
     template <unsigned kChecks>
     std::uint8_t* put(std::uint8_t* out, std::uint8_t byte);
     // The `count` bytes, as that many put()s write them, in one loop that
-    // keeps the line's state in registers.
-    // kText: most of the bytes stand raw, so they are looked at a word at a
-    // time while a string is open.
+    // keeps the line's state in registers. kText: most of the bytes stand
+    // raw (a text), so while a string is open they are looked at many at a
+    // time.
     template <unsigned kChecks, bool kText>
     std::uint8_t* put_run(std::uint8_t* out, const std::uint8_t* bytes, std::size_t count);
     // `count` blanks (up to 70), as that many put()s write them; the room
     // for 70 more is written.
     template <unsigned kChecks>
     std::uint8_t* put_blanks(std::uint8_t* out, std::size_t count);
+    bool in_string() const { return open_ && place_ == ItemTexts::in_string; }
     // True when `count` more bytes that stand raw go on in the open string
     // within every limit: they need no check.
     bool string_takes(std::size_t count) const;
@@ -134,7 +135,8 @@ private:
     const ItemTexts* texts_;
     bool open_ = false;  // a line has its directive
     std::uint8_t place_ = ItemTexts::after_number;
-    // Counted for the checks only.
+    // Counted only for the limits that are checked: the others' counts
+    // are left as they are, and never reach their largest value.
     std::size_t characters_ = 0;     // of the line, its directive included
     std::size_t bytes_ = 0;          // that the line's items stand for
     std::size_t in_string_now_ = 0;  // characters of the open string
