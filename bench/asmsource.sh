@@ -1,9 +1,10 @@
 #!/bin/sh
 # srcbytes, srcquote and srclines against cat: each converter within 1.3
 # times cat of a file the size of the larger of its input and its output, on
-# tmpfs and on a disk's page cache; a run on a 1 KB input no slower than cat
-# of it; peak memory flat with the input's size; and against peer tools that
-# write nearly the same text:
+# tmpfs and on a disk's page cache, and in each --syntax= dialect (in the
+# first place only: a dialect changes the work, not the files); a run on a 1
+# KB input no slower than cat of it; peak memory flat with the input's size;
+# and against peer tools that write nearly the same text:
 #
 #   srcbytes  against  od -An -v -tu1 -w15   (15 decimal numbers a line)
 #   srcquote  against  xxd -i                 (a C array of every byte)
@@ -57,6 +58,16 @@ for place in $BENCH_PLACES; do
         "$BIN/srcquote $WORK/in.bin $WORK/out.asm"
     converter_block srclines "$WORK/in.txt" "$WORK/out.asm" \
         "$BIN/srclines $WORK/in.txt $WORK/out.asm"
+    if [ "$WORK" = "$first" ]; then
+        for dialect in ca65 mads xasm atasm xa; do
+            converter_block "srcbytes-$dialect" "$WORK/in.bin" "$WORK/out.asm" \
+                "$BIN/srcbytes --syntax=$dialect $WORK/in.bin $WORK/out.asm"
+            converter_block "srcquote-$dialect" "$WORK/in.bin" "$WORK/out.asm" \
+                "$BIN/srcquote --syntax=$dialect $WORK/in.bin $WORK/out.asm"
+            converter_block "srclines-$dialect" "$WORK/in.txt" "$WORK/out.asm" \
+                "$BIN/srclines --syntax=$dialect $WORK/in.txt $WORK/out.asm"
+        done
+    fi
     if command -v od >/dev/null; then
         peer_block "srcbytes against od" \
             srcbytes "$BIN/srcbytes $WORK/in.bin $WORK/srcbytes.out" \

@@ -1,5 +1,6 @@
 #include "dialect.h"
 
+#include "decimal.h"
 #include "words.h"
 
 namespace asmsource {
@@ -8,15 +9,42 @@ namespace {
 
 // clang-format off
 constexpr Dialect kDialects[] = {
-    // name     directive   prefix quote comment also  characters bytes string
-    {"ca65",  " .byte ",  "",  '"', ";",  "",  0,     0,   0},
-    {"mads",  " dta ",    "c", '"', ";",  "",  65535, 0,   0},
-    {"xasm",  " dta ",    "c", '"', ";",  "",  0,     0,   0},
-    {"atasm", " .BYTE ",  "",  '"', ";",  "",  255,   0,   0},
+    // name     directive   prefix quote comment also  characters bytes string label equate
+    {"ca65",  " .byte ",  "",  '"', ";",  "",  0,     0,   0,     ":",  " = "},
+    {"mads",  " dta ",    "c", '"', ";",  "",  65535, 0,   0,     "",   " equ "},
+    {"xasm",  " dta ",    "c", '"', ";",  "",  0,     0,   0,     "",   " equ "},
+    {"atasm", " .BYTE ",  "",  '"', ";",  "",  255,   0,   0,     "",   " = "},
     // A colon ends xa's ; comment, not its // one; ^ starts an escape.
-    {"xa",    " .byt ",   "",  '"', "//", "^", 0,     128, 127},
+    {"xa",    " .byt ",   "",  '"', "//", "^", 0,     128, 127,   "",   " = "},
 };
 // clang-format on
+
+// The default form's label and equate.
+constexpr char kDefaultLabelEnd[] = ":";
+constexpr char kDefaultEquate[] = " EQU ";
+
+bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Takes `word` into `read` when it is an option not seen before.
+bool read_option(const char* word, GeneratorWords& read, bool& syntax_seen) {
+    if (const char* name = suite::word_after(word, kSyntaxWord)) {
+        if (syntax_seen) {
+            return false;
+        }
+        syntax_seen = true;
+        read.dialect = find_dialect(name);
+        return read.dialect != nullptr || suite::word_is(name, kDefaultFormName);
+    }
+    if (const char* label = suite::word_after(word, kLabelWord)) {
+        if (read.label != nullptr) {
+            return false;
+        }
+        read.label = label;
+        return true;
+    }
+    return false;
+}
 
 char* put(char* out, const char* text) {
     while (*text != 0) {
@@ -52,26 +80,51 @@ const char* syntax_usage_line(const char* program, char* out) {
 }
 
 bool read_generator_words(const suite::Words& words, GeneratorWords& read) {
-    read = GeneratorWords{nullptr, nullptr, nullptr};
-    if (words.count() == 2) {
-        read.input_name = words[0];
-        read.output_name = words[1];
-        return true;
-    }
-    if (words.count() != 3) {
+    read = GeneratorWords{nullptr, nullptr, nullptr, nullptr};
+    if (words.count() < 2) {
         return false;
     }
-    const char* name = suite::word_after(words[0], kSyntaxWord);
-    if (name == nullptr) {
-        return false;
+    // Two words are the two file names, whatever they look like.
+    const int options = words.count() - 2;
+    bool syntax_seen = false;
+    for (int i = 0; i < options; ++i) {
+        if (!read_option(words[i], read, syntax_seen)) {
+            return false;
+        }
     }
-    read.dialect = find_dialect(name);
-    if (read.dialect == nullptr && !suite::word_is(name, kDefaultFormName)) {
-        return false;
-    }
-    read.input_name = words[1];
-    read.output_name = words[2];
+    read.input_name = words[options];
+    read.output_name = words[options + 1];
     return true;
+}
+
+bool is_label(const char* name) {
+    if (!is_letter(name[0])) {
+        return false;
+    }
+    std::size_t length = 1;
+    for (; name[length] != 0; ++length) {
+        const char c = name[length];
+        if (length == kLabelLengthMax || !(is_letter(c) || is_digit(c) || c == '_')) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void write_label(suite::File& output, const char* label, const Dialect* dialect) {
+    output.write(label);
+    output.write(dialect == nullptr ? kDefaultLabelEnd : dialect->label_end);
+}
+
+void write_length(suite::File& output, const char* label, std::uint64_t length,
+                  const Dialect* dialect) {
+    char digits[suite::kDecimalDigitsMax];
+    output.write(label);
+    output.write("_len");
+    output.write(dialect == nullptr ? kDefaultEquate : dialect->equate);
+    output.write(reinterpret_cast<const std::uint8_t*>(digits),
+                 suite::format_decimal(length, digits));
+    output.write("\r\n");
 }
 
 void write_header(suite::File& output, const char* start, const char* input_name, const char* end,

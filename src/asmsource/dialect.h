@@ -35,6 +35,23 @@
 // 155).
 //
 // Every line ends with CR LF.
+//
+// A label (--label=NAME) names the data for the source that includes it: a
+// line of NAME before the data, in column 1 as a label is written in the
+// dialect (ca65 and the default form with a colon), and after it an equate
+// of NAME_len, the number of bytes the data stands for:
+//
+//     dialect  before   after
+//     ca65     NAME:    NAME_len = 3
+//     mads     NAME     NAME_len equ 3
+//     xasm     NAME     NAME_len equ 3
+//     atasm    NAME     NAME_len = 3
+//     xa       NAME     NAME_len = 3
+//     db       NAME:    NAME_len EQU 3
+//
+// NAME is a letter, then letters, digits and _, which every one of them
+// takes as a label, and nothing else: so it cannot bring other text into
+// the source.
 #pragma once
 
 #include <cstddef>
@@ -47,14 +64,17 @@ namespace asmsource {
 
 struct Dialect {
     const char* name;           // as the --syntax= word gives it
-    const char* directive;      // the start of a line of bytes, its blanks included
-    const char* string_prefix;  // before a string's opening quote (c: the bytes as they are)
+    const char* directive;      // the start of a line of bytes, its blanks included (up to 7)
+    const char* string_prefix;  // before a string's opening quote (c: the bytes as they are;
+                                // up to 2)
     std::uint8_t quote;
     const char* comment;          // starts the header line of srcquote and srcbytes
     const char* also_not_raw;     // printable bytes that must be numbers too
     std::size_t most_characters;  // on a line, CR LF aside (0: no limit)
     std::size_t most_bytes;       // that one line stands for (0: no limit)
     std::size_t most_in_string;   // characters of one string (0: no limit)
+    const char* label_end;        // after a label's name in column 1
+    const char* equate;           // between an equate's name and its value
 };
 
 // The word before the two file names that names a dialect.
@@ -71,17 +91,36 @@ const Dialect* find_dialect(const char* name);
 // `out` (room for 96 characters), without a line end; returns `out`.
 const char* syntax_usage_line(const char* program, char* out);
 
-// The words of a generator's run: two file names, or a first word
-// --syntax=NAME and the two names.
+// The word before the two file names that names the data.
+inline constexpr char kLabelWord[] = "--label=";
+// The longest label taken.
+inline constexpr std::size_t kLabelLengthMax = 64;
+
+// The words of a generator's run: two file names, after them words of
+// --syntax=NAME and --label=NAME, each at most once, in either order.
 struct GeneratorWords {
     const char* input_name;
     const char* output_name;
     const Dialect* dialect;  // nullptr: the default DB form
+    const char* label;       // as given after --label=, nullptr without it
 };
 
-// False when the words are none of those, or NAME is unknown: the usage
-// screen.
+// False when the words are none of those, or the dialect's NAME is unknown:
+// the usage screen. The label is taken as it is given: is_label() says
+// whether it can be one.
 bool read_generator_words(const suite::Words& words, GeneratorWords& read);
+
+// True for a letter, then letters, digits and _, up to kLabelLengthMax.
+bool is_label(const char* name);
+
+// The message of a --label= word that is_label() refuses, before the word.
+inline constexpr char kNotALabel[] = "Not a label (a letter, then letters, digits or _): ";
+
+// The line that names the data, without its line end.
+void write_label(suite::File& output, const char* label, const Dialect* dialect);
+// The equate of label_len, `length` bytes (with its CR LF).
+void write_length(suite::File& output, const char* label, std::uint64_t length,
+                  const Dialect* dialect);
 
 // Writes a header line, an assembler comment: `start` (which begins with
 // the default form's comment character, ';'), the input's name and `end`;

@@ -13,6 +13,7 @@ constexpr std::uint8_t kLf = 10;
 
 constexpr std::uint8_t kOpeningText[] = {' ', 'D', 'B', ' ', '"'};
 constexpr std::uint8_t kLineEndText[] = {'e', 'o', 'l', '"', '\r', '\n', ' ', 'D', 'B', ' ', '"'};
+constexpr std::uint8_t kEndText[] = {'e', 'o', 'l'};
 constexpr std::uint8_t kFinalText[] = {'e', 'o', 'l', '"', ' ', ' '};
 
 struct Blanks {
@@ -44,11 +45,13 @@ std::uint8_t* LineEmitter::open_line(std::uint8_t* out) {
     return put(out, kOpeningText, sizeof kOpeningText);
 }
 
-// Blanks up to the line's width. A whole width of them is written, which
+// Blanks up to the line's width (and, in the count of bytes the lines
+// stand for, the "eol" that follows them). A whole width of them is written, which
 // the room for a line end holds, and the text goes on after those the line
 // needs: one copy of a known size, whatever the line's length.
-std::uint8_t* LineEmitter::put_fill(std::uint8_t* out) const {
+std::uint8_t* LineEmitter::put_fill(std::uint8_t* out) {
     std::memcpy(out, kBlanks.bytes, kLineWidth);
+    stands_for_ += kLineWidth - column_ + sizeof kEndText;
     return out + (kLineWidth - column_);
 }
 
@@ -87,6 +90,7 @@ inline Emitted LineEmitter::take_steps(const std::uint8_t* input, std::size_t co
         const std::size_t length = LineEndBytes::copy_ordinary_run(input, least(left, free), out);
         input += length;
         out += length;
+        stands_for_ += length;
         column_ = length >= kLineWidth - column_ ? kLineWidth : column_ + length;
     }
     return Emitted{static_cast<std::size_t>(input - first), static_cast<std::size_t>(out - text)};

@@ -39,13 +39,17 @@ public:
     // The fill of the last line and the final text.
     std::size_t finish(std::uint8_t* text);
 
+    // The number of bytes the lines written so far stand for: each line's
+    // own, its fill and "eol".
+    std::uint64_t stands_for() const { return stands_for_; }
+
 private:
     Emitted take_steps(const std::uint8_t* input, std::size_t count, std::uint8_t* text,
                        std::size_t room);
     std::uint8_t* open_line(std::uint8_t* out);
     bool completes_pair(std::uint8_t byte);
     std::uint8_t* end_line(std::uint8_t* out, std::uint8_t line_end);
-    std::uint8_t* put_fill(std::uint8_t* out) const;
+    std::uint8_t* put_fill(std::uint8_t* out);
 
     bool opened_ = false;
     // The line's length so far, counted up to kLineWidth only: beyond that
@@ -54,6 +58,7 @@ private:
     // After a CR the LF, after an LF the CR, that would complete the pair;
     // 0 when no line end has just been seen.
     std::uint8_t pair_end_ = 0;
+    std::uint64_t stands_for_ = 0;
 };
 
 }  // namespace asmsource

@@ -66,18 +66,17 @@ struct ItemTable {
 
 constexpr ItemTable kItems;
 
-// CR LF, a blank and "DB"; the blank after "DB" takes the first item's comma.
-constexpr std::uint8_t kLineStart[] = {'\r', '\n', ' ', 'D', 'B'};
-
 // The next `count` items of the line that holds `items` already, each the
 // number of the next byte with its comma. A new line begins with the line's
-// start, and its first item has a blank for its comma.
+// start (8 bytes, of which the text keeps `start_length`), and its first
+// item has a blank for its comma.
 std::uint8_t* put_items(std::uint8_t* out, const std::uint8_t* values, std::size_t count,
-                        std::size_t items) {
-    std::uint8_t* const first_of_new_line = out + sizeof kLineStart;
+                        std::size_t items, const std::uint8_t (&start)[8],
+                        std::size_t start_length) {
+    std::uint8_t* const first_of_new_line = out + start_length;
     if (items == 0) {
-        std::memcpy(out, kLineStart, sizeof kLineStart);
-        out += sizeof kLineStart;
+        std::memcpy(out, start, sizeof start);
+        out += start_length;
     }
     for (std::size_t i = 0; i < count; ++i) {
         out = kItems.put(out, values[i]);
@@ -89,6 +88,15 @@ std::uint8_t* put_items(std::uint8_t* out, const std::uint8_t* values, std::size
 }
 
 }  // namespace
+
+NumberEmitter::NumberEmitter(const char* directive) : line_start_{'\r', '\n'} {
+    std::size_t length = 2;
+    for (const char* at = directive; at[0] != 0 && at[1] != 0 && length < sizeof line_start_;
+         ++at) {
+        line_start_[length++] = static_cast<std::uint8_t>(*at);
+    }
+    line_start_length_ = length;
+}
 
 Emitted NumberEmitter::take(const std::uint8_t* input, std::size_t count, std::uint8_t* text,
                             std::size_t room) {
@@ -105,8 +113,9 @@ Emitted NumberEmitter::take(const std::uint8_t* input, std::size_t count, std::u
     // spelled out, so that the compiler writes that one out in full.
     for (std::size_t i = 0; i < taken;) {
         const std::size_t count = std::min(taken - i, kItemsPerLine - items);
-        out = count == kItemsPerLine ? put_items(out, input + i, kItemsPerLine, 0)
-                                     : put_items(out, input + i, count, items);
+        out = count == kItemsPerLine
+                  ? put_items(out, input + i, kItemsPerLine, 0, line_start_, line_start_length_)
+                  : put_items(out, input + i, count, items, line_start_, line_start_length_);
         i += count;
         items = (items + count) % kItemsPerLine;
     }

@@ -21,14 +21,25 @@ namespace asmsource {
 inline constexpr std::size_t kInputBlockSize = suite::kStreamBlockSize;
 inline constexpr std::size_t kTextBlockSize = suite::kStreamBlockSize;
 
+// The input block and the text block, one pair for every emitter. They are
+// defined in a source file of their own, not as statics of the template:
+// MinGW places a template's zeroed statics in .data, which would carry their
+// megabyte of zeros in every Windows program's file.
+struct PumpBlocks {
+    std::uint8_t input[kInputBlockSize];
+    std::uint8_t text[kTextBlockSize];
+};
+PumpBlocks& pump_blocks();
+
 // Returns the number of input bytes read.
 template <typename Emitter>
 std::uint64_t pump_source(suite::File& input, suite::File& output, Emitter& emitter) {
     static_assert(Emitter::kMostTextPerByte <= kTextBlockSize);
     static_assert(Emitter::kMostEndingText <= kTextBlockSize);
 
-    static std::uint8_t block[kInputBlockSize];
-    static std::uint8_t text[kTextBlockSize];
+    PumpBlocks& blocks = pump_blocks();
+    std::uint8_t* const block = blocks.input;
+    std::uint8_t* const text = blocks.text;
     std::size_t length = 0;
     std::uint64_t read_count = 0;
     // Every write of the text is this one statement, so a failure names the
@@ -37,7 +48,7 @@ std::uint64_t pump_source(suite::File& input, suite::File& output, Emitter& emit
         output.write(text, length);
         length = 0;
     };
-    while (std::size_t got = input.read_some(block, sizeof block)) {
+    while (std::size_t got = input.read_some(block, kInputBlockSize)) {
         read_count += got;
         for (std::size_t at = 0; at < got;) {
             if (kTextBlockSize - length < Emitter::kMostTextPerByte) {

@@ -1,4 +1,6 @@
 // SRCLINES: the lines of a text become the DB lines of a TAS file.
+#include <cstdint>
+
 #include "dialect.h"
 #include "dialect_emitters.h"
 #include "exit_codes.h"
@@ -36,6 +38,10 @@ int srclines::run(const suite::Words& words, suite::Console& console) {
         show_usage(console);
         return suite::kExitUsage;
     }
+    if (call.label != nullptr && !is_label(call.label)) {
+        suite::show_file_error(console, kNotALabel, call.label);
+        return suite::kExitFailure;
+    }
     const char* input_name = call.input_name;
     const char* output_name = call.output_name;
 
@@ -48,12 +54,26 @@ int srclines::run(const suite::Words& words, suite::Console& console) {
         return suite::kExitFailure;
     }
 
+    if (call.label != nullptr) {
+        write_label(output, call.label, call.dialect);
+        output.write("\r\n");
+    }
+    std::uint64_t stands_for = 0;
     if (call.dialect != nullptr) {
         DialectLineEmitter emitter(*call.dialect);
         pump_source(input, output, emitter);
+        stands_for = emitter.stands_for();
     } else {
         LineEmitter emitter;
         pump_source(input, output, emitter);
+        // The default form's last line has no line end of its own.
+        if (call.label != nullptr) {
+            output.write("\r\n");
+        }
+        stands_for = emitter.stands_for();
+    }
+    if (call.label != nullptr) {
+        write_length(output, call.label, stands_for, call.dialect);
     }
     // Everything is stored before the success is shown: a full disk ends
     // the run without it.

@@ -39,16 +39,17 @@ int srcquote::run(const suite::Words& words) {
         show_usage(screen);
         return suite::kExitUsage;
     }
+    if (call.label != nullptr && !is_label(call.label)) {
+        screen.text(kNotALabel);
+        screen.word(call.label);
+        screen.end_line();
+        return suite::kExitFailure;
+    }
     const char* input_name = call.input_name;
     const char* output_name = call.output_name;
 
-    // The output is created before the input is opened, so an output that
-    // cannot be created ends the run even when the input is missing; it is
-    // refused when it names the input, which would be emptied unread.
-    suite::File output;
-    output.create_sparing_or_fail(output_name, input_name);
-    // The header waits until the input is open, so that a missing input
-    // leaves the output empty.
+    // The input is opened before the output is touched, so that a mistyped
+    // input name leaves an older output as it was.
     suite::File input;
     if (input.open_for_reading(input_name) != suite::kOk) {
         screen.text("File ");
@@ -56,7 +57,15 @@ int srcquote::run(const suite::Words& words) {
         screen.line(" not found");
         return suite::kExitFailure;
     }
+    // An output that names the input, however spelled, is refused: it would
+    // be emptied unread.
+    suite::File output;
+    output.create_sparing_or_fail(output_name, input_name);
     write_header(output, kHeaderStart, input_name, kHeaderEnd, call.dialect);
+    if (call.label != nullptr) {
+        write_label(output, call.label, call.dialect);
+        output.write("\r\n");
+    }
 
     // A stored file's size is shown before it is read. A pipe, a FIFO or a
     // device tells its length only by ending, so its size is the count of
@@ -68,11 +77,14 @@ int srcquote::run(const suite::Words& words) {
 
     std::uint64_t read_count = 0;
     if (call.dialect != nullptr) {
-        DialectItemEmitter emitter(*call.dialect, QuotedEmitter::kItemsPerLine, true);
+        DialectItemEmitter emitter(*call.dialect, QuotedEmitter::kItemsPerLine);
         read_count = pump_source(input, output, emitter);
     } else {
         QuotedEmitter emitter;
         read_count = pump_source(input, output, emitter);
+    }
+    if (call.label != nullptr) {
+        write_length(output, call.label, read_count, call.dialect);
     }
     if (!size_is_known) {
         show_size(screen, read_count);

@@ -58,11 +58,15 @@ unsigned format_failure_line(DosError error, Operation operation, unsigned line,
     return put_text(out, at, platform::standard_line_end());
 }
 
-void fail(DosError error, Operation operation, unsigned line) {
-    leave_outputs_and_consoles();
+void show_failure_line(DosError error, Operation operation, unsigned line) {
     char text[40];
     unsigned length = format_failure_line(error, operation, line, text);
     platform::write_standard_output(text, length);
+}
+
+void fail(DosError error, Operation operation, unsigned line) {
+    leave_outputs_and_consoles();
+    show_failure_line(error, operation, line);
     platform::exit_process(error);
 }
 

@@ -20,6 +20,12 @@ class Console;
 
 [[noreturn]] void fail(DosError error, Operation operation, unsigned line = __builtin_LINE());
 
+// The same line for a failure that the program handles itself although it
+// reports it in the failure's own words (SRCBYTES' input that cannot be
+// opened): the line is shown and the program goes on to end with the exit
+// code of shown_failure_exit_code() (exit_codes.h).
+void show_failure_line(DosError error, Operation operation, unsigned line = __builtin_LINE());
+
 // Ends the program as signal `number` would, once the open outputs are
 // written out and the consoles left as they were found. The platform calls
 // it only where every output is whole (see platform::begin_run()).

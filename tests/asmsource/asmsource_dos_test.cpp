@@ -136,8 +136,10 @@ std::string every_byte_input() {
     return bytes + "\r\nsay \"hi\" ^ \"\"\n\ra\rb\nc\r\n" + std::string(75, 'w') + "\"";
 }
 
-// Each dialect, and the default form by its name, from each program: the
-// same file, texts and exit code as the host program with the same words.
+// Each dialect, and the default form by its name, from each program, with
+// a label and without: the same file, texts and exit code as the host
+// program with the same words; and a label refused, with its message and
+// no file.
 TEST(AsmSourceOnDos, WritesEveryDialectLikeTheHost) {
     const char* const kSyntaxNames[] = {"ca65", "mads", "xasm", "atasm", "xa", "db"};
     const std::string input = every_byte_input();
@@ -148,14 +150,25 @@ TEST(AsmSourceOnDos, WritesEveryDialectLikeTheHost) {
     capture.snapshot = false;
     struct Case {
         const Program& program;
-        std::string syntax_word;
+        std::vector<std::string> words;
         int step;
     };
     std::vector<Case> cases;
     for (const Program& program : kPrograms) {
+        std::vector<std::vector<std::string>> runs;
         for (const char* name : kSyntaxNames) {
             const std::string word = std::string("--syntax=") + name;
-            const std::string tail = word + " in.bin OUT" + std::to_string(cases.size()) + ".ASM";
+            runs.push_back({word});
+            runs.push_back({word, "--label=Data_1"});
+        }
+        runs.push_back({"--label=Data"});
+        runs.push_back({"--label=1st", "--syntax=ca65"});
+        for (const std::vector<std::string>& words : runs) {
+            std::string tail;
+            for (const std::string& word : words) {
+                tail += word + " ";
+            }
+            tail += "in.bin OUT" + std::to_string(cases.size()) + ".ASM";
             int step = 0;
             if (program.shows_colour) {
                 dos.clear_screen(kGreyOnBlack);
@@ -163,18 +176,25 @@ TEST(AsmSourceOnDos, WritesEveryDialectLikeTheHost) {
             } else {
                 step = dos.run(program.dos, tail, capture);
             }
-            cases.push_back({program, word, step});
+            cases.push_back({program, words, step});
         }
     }
     dos.start();
 
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const Case& run = cases[i];
-        SCOPED_TRACE(std::string(run.program.dos) + " " + run.syntax_word);
-        HostRun host = run_on_host(run.program.host, "in.bin", input, "out.asm", {run.syntax_word});
-        ASSERT_EQ(host.result.exit_code, 0);
+        SCOPED_TRACE(std::string(run.program.dos) + " " + run.words[0] +
+                     (run.words.size() > 1 ? " " + run.words[1] : ""));
+        HostRun host = run_on_host(run.program.host, "in.bin", input, "out.asm", run.words);
+        const bool refused = run.words[0] == "--label=1st";
+        ASSERT_EQ(host.result.exit_code, refused ? 1 : 0);
         EXPECT_EQ(dos.exit_code(run.step), 0);
-        EXPECT_EQ(dos.file("OUT" + std::to_string(i) + ".ASM"), host.output_file);
+        const std::string output = "OUT" + std::to_string(i) + ".ASM";
+        if (refused) {
+            EXPECT_FALSE(dos.has_file(output));
+        } else {
+            EXPECT_EQ(dos.file(output), host.output_file);
+        }
         if (run.program.shows_colour) {
             EXPECT_EQ(screen_as_host_text(dos.screen(run.step)), host.result.output);
         } else {
@@ -238,10 +258,16 @@ TEST(AsmSourceOnDos, ScreensAndFailures) {
     const std::string long_name = std::string(100, 'n') + ".bin";
     int quote_long_missing = dos.run("SRCQUOTE.EXE", long_name + " Q2.ASM", capture);
 
-    // A missing input, an output in a missing folder, an input in one.
+    // A missing input, over an older output and with none; an output in a
+    // missing folder, an input in one.
+    const std::string older = "an older output\r\n";
+    dos.put_file("Q.ASM", older);
+    dos.put_file("B.ASM", older);
+    dos.put_file("L.TAS", older);
     dos.clear_screen(kGreyOnBlack);
     int quote_missing = dos.run("SRCQUOTE.EXE", "x.bin Q.ASM", capture);
     int bytes_missing = dos.run("SRCBYTES.EXE", "x.bin B.ASM", capture);
+    int bytes_missing_new = dos.run("SRCBYTES.EXE", "x.bin B3.ASM", capture);
     dos.clear_screen(kGreyOnBlue, 2);
     int lines_missing = dos.run("SRCLINES.EXE", "x.asm L.TAS");
     dos.clear_screen(kGreyOnBlack);
@@ -318,17 +344,21 @@ TEST(AsmSourceOnDos, ScreensAndFailures) {
         EXPECT_FALSE(dos.has_file(name)) << name;
     }
 
-    // SRCQUOTE says so; SRCBYTES ends with 2; both leave an empty output.
+    // SRCQUOTE says so; SRCBYTES shows the failure line of the host and
+    // ends with 2 (the host with 1); neither touches an older output.
     EXPECT_EQ(dos.exit_code(quote_missing), 0);
     EXPECT_EQ(dos.output(quote_missing), "File x.bin not found\r\n");
-    EXPECT_EQ(dos.file("Q.ASM"), "");
+    EXPECT_EQ(dos.file("Q.ASM"), older);
     TempDir empty;
     ProcessResult host_missing =
         run_process(program_path("srcbytes"), {"x.bin", "B.ASM"}, empty.path());
-    ASSERT_EQ(host_missing.exit_code, 2);
-    EXPECT_EQ(dos.exit_code(bytes_missing), 2);
-    EXPECT_EQ(dos.output(bytes_missing), with_crlf(host_missing.output));
-    EXPECT_EQ(dos.file("B.ASM"), "");
+    ASSERT_EQ(host_missing.exit_code, 1);
+    for (int step : {bytes_missing, bytes_missing_new}) {
+        EXPECT_EQ(dos.exit_code(step), 2);
+        EXPECT_EQ(dos.output(step), with_crlf(host_missing.output));
+    }
+    EXPECT_EQ(dos.file("B.ASM"), older);
+    EXPECT_FALSE(dos.has_file("B3.ASM"));
 
     // SRCLINES names the file in light red, then an empty line in the
     // starting colour; it creates nothing.
@@ -337,7 +367,7 @@ TEST(AsmSourceOnDos, ScreensAndFailures) {
     EXPECT_EQ(screen.runs(2), (Runs{{kLightRedOnBlue, "Error by opening file : x.asm"}}));
     EXPECT_EQ(screen.text(3), "");
     EXPECT_EQ(screen.cursor_row(), 4);
-    EXPECT_FALSE(dos.has_file("L.TAS"));
+    EXPECT_EQ(dos.file("L.TAS"), older);
 
     ASSERT_EQ(dos.exit_code(lines_done), 0);
     screen = dos.screen(lines_done);
@@ -364,7 +394,7 @@ TEST(AsmSourceOnDos, ScreensAndFailures) {
     // Longer than the line buffer of standard output: written in pieces.
     EXPECT_EQ(dos.exit_code(quote_long_missing), 0);
     EXPECT_EQ(dos.output(quote_long_missing), "File " + long_name + " not found\r\n");
-    EXPECT_EQ(dos.file("Q2.ASM"), "");
+    EXPECT_FALSE(dos.has_file("Q2.ASM"));
 
     for (int step : {quote_no_folder, bytes_no_folder, bytes_input_no_folder}) {
         EXPECT_EQ(dos.exit_code(step), 3);
@@ -381,7 +411,7 @@ TEST(AsmSourceOnDos, ScreensAndFailures) {
         EXPECT_EQ(dos.output(quote_no_folder), with_crlf(quote.output));
         EXPECT_EQ(dos.output(bytes_no_folder), with_crlf(bytes.output));
         EXPECT_EQ(dos.output(bytes_input_no_folder), with_crlf(input.output));
-        EXPECT_EQ(dos.file("B2.ASM"), "");
+        EXPECT_FALSE(dos.has_file("B2.ASM"));
     }
     EXPECT_EQ(dos.exit_code(lines_no_folder), 0);
     EXPECT_EQ(dos.screen(lines_no_folder).runs(0),

@@ -1,7 +1,8 @@
 // The dialects taken by the assemblers themselves: the source that srcquote,
 // srcbytes and srclines write for ca65 (with ld65) and for xa assembles to
 // the very bytes the input holds, or that srclines' default form stands
-// for. An assembler that is not installed skips its cases. The assemblers
+// for; with a label, the label names the data's first byte and its _len
+// equate the data's length. An assembler that is not installed skips its cases. The assemblers
 // that no Debian package holds take part where a variable names their
 // executable: SUITE_MADS, SUITE_XASM, SUITE_ATASM.
 #include <gtest/gtest.h>
@@ -42,9 +43,11 @@ std::string named_by(const char* variable) {
 // One assembler with its usual command line for a plain binary.
 struct Assembler {
     const char* dialect;
-    const char* start;    // the main source's first lines
-    const char* include;  // the line that includes a source file, before its name
-    const char* quote;    // around the name
+    const char* start;     // the main source's first lines
+    const char* include;   // the line that includes a source file, before its name
+    const char* quote;     // around the name
+    const char* word;      // a directive of one 16-bit little-endian word, before its value
+    const char* word_end;  // after the value
     // Assembles main.s in `dir` into main.bin; the exit code.
     int (*assemble)(const std::string& dir);
     std::string (*executable)();  // "" when it is not there
@@ -88,30 +91,43 @@ std::string atasm() { return named_by("SUITE_ATASM"); }
 
 // The raw output of mads and xasm has no binary-load header (opt h-).
 const Assembler kAssemblers[] = {
-    {"ca65", "", ".include ", "\"", assemble_with_ca65, ca65_and_ld65},
-    {"xa", "", "#include ", "\"", assemble_with_xa, xa},
-    {"mads", " opt h-\n org $0000\n", " icl ", "'", assemble_with_mads, mads},
-    {"xasm", " opt h-\n org $0000\n", " icl ", "'", assemble_with_xasm, xasm},
-    {"atasm", " *= $0000\n", ".include ", "\"", assemble_with_atasm, atasm},
+    {"ca65", "", ".include ", "\"", " .word ", "", assemble_with_ca65, ca65_and_ld65},
+    {"xa", "", "#include ", "\"", " .word ", "", assemble_with_xa, xa},
+    {"mads", " opt h-\n org $0000\n", " icl ", "'", " dta a(", ")", assemble_with_mads, mads},
+    {"xasm", " opt h-\n org $0000\n", " icl ", "'", " dta a(", ")", assemble_with_xasm, xasm},
+    {"atasm", " *= $0000\n", ".include ", "\"", " .WORD ", "", assemble_with_atasm, atasm},
 };
+
+// The label of the i-th input of a labelled round trip.
+std::string label_of(std::size_t i) { return "Data_" + std::to_string(i); }
 
 // Converts each of `inputs` with `program` in `assembler`'s dialect, then
 // assembles one source that includes them all in order; returns the bytes.
+// Labelled, each is given its label, and after them all the source puts
+// two words for each: where its label stands, from the first one, and its
+// length.
 std::string round_trip(const Assembler& assembler, const char* program,
-                       const std::vector<std::string>& inputs) {
+                       const std::vector<std::string>& inputs, bool labelled = false) {
     TempDir dir;
     std::string main = assembler.start;
+    std::string words;
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         const std::string in = "in" + std::to_string(i);
         const std::string out = "out" + std::to_string(i) + ".s";
         write_file(dir / in, inputs[i]);
-        const auto run =
-            run_process(program_path(program),
-                        {std::string("--syntax=") + assembler.dialect, in, out}, dir.path());
+        std::vector<std::string> arguments = {std::string("--syntax=") + assembler.dialect, in,
+                                              out};
+        if (labelled) {
+            arguments.insert(arguments.begin() + static_cast<long>(i % 2),
+                             "--label=" + label_of(i));
+            words += assembler.word + label_of(i) + "-" + label_of(0) + assembler.word_end + "\n" +
+                     assembler.word + label_of(i) + "_len" + assembler.word_end + "\n";
+        }
+        const auto run = run_process(program_path(program), arguments, dir.path());
         EXPECT_EQ(run.exit_code, 0) << program << " " << in;
         main += std::string(assembler.include) + assembler.quote + out + assembler.quote + "\n";
     }
-    write_file(dir / "main.s", main);
+    write_file(dir / "main.s", main + words);
     EXPECT_EQ(assembler.assemble(dir.path()), 0) << assembler.dialect << ", " << program;
     return suite::test::file_exists(dir / "main.bin") ? read_file(dir / "main.bin") : "";
 }
@@ -135,6 +151,30 @@ std::string joined(const std::vector<std::string>& parts) {
         whole += part;
     }
     return whole;
+}
+
+std::string word_of(std::size_t value) {
+    return {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8 & 0xFF)};
+}
+
+// What a labelled round trip of `parts` gives, each of them standing for
+// as many bytes as `lengths` says.
+std::string labelled(const std::string& bytes, const std::vector<std::size_t>& lengths) {
+    std::string words;
+    std::size_t at = 0;
+    for (std::size_t length : lengths) {
+        words += word_of(at) + word_of(length);
+        at += length;
+    }
+    return bytes + words;
+}
+
+std::vector<std::size_t> lengths_of(const std::vector<std::string>& parts) {
+    std::vector<std::size_t> lengths;
+    for (const std::string& part : parts) {
+        lengths.push_back(part.size());
+    }
+    return lengths;
 }
 
 // Every length from 0 to 300 (quotes, line ends and the other bytes that
@@ -163,6 +203,8 @@ TEST(Assemblers, TakeSrcquoteAndSrcbytesAndGiveBackTheInput) {
         for (const char* program : {"srcquote", "srcbytes"}) {
             SCOPED_TRACE(std::string(assembler.dialect) + ", " + program);
             EXPECT_TRUE(same_bytes(round_trip(assembler, program, small), joined(small)));
+            EXPECT_TRUE(same_bytes(round_trip(assembler, program, small, true),
+                                   labelled(joined(small), lengths_of(small))));
             for (const std::string& input : large) {
                 EXPECT_TRUE(same_bytes(round_trip(assembler, program, {input}), input));
             }
@@ -192,19 +234,21 @@ TEST(Assemblers, TakeSrclinesAndGiveBackTheDefaultFormsBytes) {
     }
     texts.push_back(text + std::string(200, 'q'));
     texts.push_back("");
-    std::string expected;
+    std::vector<std::string> expected;
     for (const std::string& input : texts) {
         TempDir dir;
         write_file(dir / "in", input);
         run_process(program_path("srclines"), {"in", "out"}, dir.path());
-        expected += test::bytes_of_default_lines(read_file(dir / "out"));
+        expected.push_back(test::bytes_of_default_lines(read_file(dir / "out")));
     }
     for (const Assembler& assembler : kAssemblers) {
         if (assembler.executable().empty()) {
             continue;
         }
         SCOPED_TRACE(assembler.dialect);
-        EXPECT_TRUE(same_bytes(round_trip(assembler, "srclines", texts), expected));
+        EXPECT_TRUE(same_bytes(round_trip(assembler, "srclines", texts), joined(expected)));
+        EXPECT_TRUE(same_bytes(round_trip(assembler, "srclines", texts, true),
+                               labelled(joined(expected), lengths_of(expected))));
     }
 }
 

@@ -278,22 +278,23 @@ TEST(DialectEmitters, WriteEachAssemblersDirectiveAndQuoting) {
         const char* numbers;
     } cases[] = {
         {"ca65", " .byte \"Hi\",34,13,10,\"A\",0,155,\"^\"\r\n",
-         " .byte 72,105,34,13,10,65,0,155,94\r\n"},
+         "\r\n .byte 72,105,34,13,10,65,0,155,94\r\n"},
         {"mads", " dta c\"Hi\",34,13,10,c\"A\",0,155,c\"^\"\r\n",
-         " dta 72,105,34,13,10,65,0,155,94\r\n"},
-        {"xa", " .byt \"Hi\",34,13,10,\"A\",0,155,94\r\n", " .byt 72,105,34,13,10,65,0,155,94\r\n"},
+         "\r\n dta 72,105,34,13,10,65,0,155,94\r\n"},
+        {"xa", " .byt \"Hi\",34,13,10,\"A\",0,155,94\r\n",
+         "\r\n .byt 72,105,34,13,10,65,0,155,94\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dialect);
         const Dialect& dialect = *find_dialect(c.dialect);
-        EXPECT_EQ(emit_whole(input, DialectItemEmitter(dialect, 74, true)), c.quoted);
-        EXPECT_EQ(emit_whole(input, DialectItemEmitter(dialect, 15, false)), c.numbers);
+        EXPECT_EQ(emit_whole(input, DialectItemEmitter(dialect, 74)), c.quoted);
+        EXPECT_EQ(emit_whole(input, NumberEmitter(dialect.directive)), c.numbers);
     }
     const Dialect& ca65 = *find_dialect("ca65");
     // A line of 74 bytes is whole; the 75th starts the next one.
-    EXPECT_EQ(emit_whole(times(74, 'a') + "\"", DialectItemEmitter(ca65, 74, true)),
+    EXPECT_EQ(emit_whole(times(74, 'a') + "\"", DialectItemEmitter(ca65, 74)),
               " .byte \"" + times(74, 'a') + "\"\r\n .byte 34\r\n");
-    EXPECT_EQ(emit_whole(std::string(), DialectItemEmitter(ca65, 74, true)), "");
+    EXPECT_EQ(emit_whole(std::string(), DialectItemEmitter(ca65, 74)), "");
     // A text line's quote is a number; the fill and "eol" close the line.
     EXPECT_EQ(emit_whole(std::string("a\"b\nc"), DialectLineEmitter(ca65)),
               " .byte \"a\",34,\"b" + times(67, ' ') + "eol\"\r\n .byte \"c" + times(69, ' ') +
@@ -303,7 +304,7 @@ TEST(DialectEmitters, WriteEachAssemblersDirectiveAndQuoting) {
     // A line past a dialect's limit goes on in a new one: 255 characters a
     // line for atasm, 128 bytes a statement and 127 a string for xa.
     EXPECT_EQ(
-        emit_whole(times(74, '\xff'), DialectItemEmitter(*find_dialect("atasm"), 74, true)),
+        emit_whole(times(74, '\xff'), DialectItemEmitter(*find_dialect("atasm"), 74)),
         " .BYTE " +
             [] {
                 std::string numbers = "255";
@@ -315,6 +316,15 @@ TEST(DialectEmitters, WriteEachAssemblersDirectiveAndQuoting) {
             "\r\n .BYTE 255,255,255,255,255,255,255,255,255,255,255,255\r\n");
     EXPECT_EQ(emit_whole(times(130, 'q'), DialectLineEmitter(*find_dialect("xa"))),
               " .byt \"" + times(127, 'q') + "\"\r\n .byt \"qqqeol\"\r\n");
+    // The fill too: a line of 60 numbers reaches atasm's 255 characters
+    // after 6 of its 10 blanks.
+    std::string numbers = "200";
+    for (int k = 1; k < 60; ++k) {
+        numbers += ",200";
+    }
+    EXPECT_EQ(emit_checking_splits(times(60, '\xc8'), DialectLineEmitter(*find_dialect("atasm"))),
+              " .BYTE " + numbers + ",\"" + times(6, ' ') + "\"\r\n .BYTE \"" + times(4, ' ') +
+                  "eol\"\r\n");
 }
 
 TEST(DialectEmitters, NamesAreTheFiveAndTheDefaultForm) {
@@ -338,14 +348,12 @@ TEST(DialectEmitters, StandForTheBytesOfTheDefaultForm) {
         for (unsigned seed = 0; seed < 3; ++seed) {
             SCOPED_TRACE(std::string(name) + ", seed " + std::to_string(seed));
             const std::string input = mixed_bytes(2049, seed);
-            EXPECT_EQ(
-                assembled(dialect,
-                          emit_checking_splits(input, DialectItemEmitter(dialect, 74, true)), 74),
-                input);
-            EXPECT_EQ(
-                assembled(dialect,
-                          emit_checking_splits(input, DialectItemEmitter(dialect, 15, false)), 15),
-                input);
+            EXPECT_EQ(assembled(dialect,
+                                emit_checking_splits(input, DialectItemEmitter(dialect, 74)), 74),
+                      input);
+            EXPECT_EQ(assembled(dialect,
+                                emit_checking_splits(input, NumberEmitter(dialect.directive)), 15),
+                      input);
             EXPECT_EQ(assembled(dialect, emit_checking_splits(input, DialectLineEmitter(dialect)),
                                 0, false),
                       bytes_of_default_lines(emit_whole<LineEmitter>(input)));

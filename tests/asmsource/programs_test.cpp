@@ -63,6 +63,10 @@ TEST(Programs, UsageForAnyOtherNumberOfArgumentsTouchesNoFile) {
         {"in", "out", "more"},
         {"--syntax=nosuch", "in", "out"},
         {"--syntax=ca65", "in", "out", "more"},
+        {"--label=a", "in", "out", "more"},
+        {"--label=a", "--label=b", "in", "out"},
+        {"--syntax=ca65", "--syntax=xa", "in", "out"},
+        {"--syntax=ca65", "--label=a", "--label=a", "in", "out"},
     };
     for (const Case& c : cases) {
         for (const std::vector<std::string>& arguments : kWrongWords) {
@@ -194,34 +198,159 @@ TEST(Programs, TwoWordsAreTheFileNamesEvenWhenTheFirstNamesADialect) {
     }
 }
 
-TEST(Programs, MissingInputLeavesTheOutputEmpty) {
-    // A name long enough that its header would not fit a small buffer.
-    const std::string long_name = std::string(200, 'n') + ".bin";
-    for (const std::string& name : {std::string("missing.bin"), long_name}) {
+// A mistyped input name touches no output: an older file of the output's
+// name stays as it was, and none is made where there was none. SRCBYTES
+// shows the failure line with the system's reason but ends as on any
+// failure it handles.
+// A label names the data with a line of its own before it, and its length
+// with an equate after it, in the default form as in a dialect, and the
+// word may stand before or after --syntax=.
+TEST(Programs, ALabelNamesTheDataAndItsLength) {
+    const std::string input = "Hi\"\r\nA";
+    const std::string lines =
+        " DB \"Hi\"" + std::string(67, ' ') + "eol\"\r\n DB \"A" + std::string(69, ' ');
+    const struct Case {
+        const char* program;
+        std::vector<std::string> words;
+        std::string input;
+        std::string text;
+    } cases[] = {
+        {"srcquote",
+         {"--label=Data", "in", "out"},
+         input,
+         kQuoteHeader + "in" + kHeaderEnd + "\r\nData:\r\n DB \"Hi\",34,13,10,\"A\"\r\n" +
+             "Data_len EQU 6\r\n"},
+        {"srcquote",
+         {"--label=Data", "in", "out"},
+         "",
+         kQuoteHeader + "in" + kHeaderEnd + "\r\nData:\r\n\r\nData_len EQU 0\r\n"},
+        {"srcbytes",
+         {"--label=x_1", "in", "out"},
+         input,
+         kBytesHeader + "in" + kHeaderEnd + "\r\nx_1:\r\n DB 72,105,34,13,10,65\r\n" +
+             "x_1_len EQU 6\r\n"},
+        {"srcbytes",
+         {"--label=x_1", "in", "out"},
+         "",
+         kBytesHeader + "in" + kHeaderEnd + "\r\nx_1:\r\nx_1_len EQU 0\r\n"},
+        {"srclines",
+         {"--label=T", "in", "out"},
+         input,
+         "T:\r\n" + lines + "eol\"  \r\nT_len EQU 146\r\n"},
+        // A line longer than the fill stands for all its bytes.
+        {"srclines",
+         {"--label=T", "in", "out"},
+         std::string(75, 'w'),
+         "T:\r\n DB \"" + std::string(75, 'w') + "eol\"  \r\nT_len EQU 78\r\n"},
+        {"srcquote",
+         {"--syntax=ca65", "--label=Data", "in", "out"},
+         input,
+         ";(*----- File created with SRCQUOTE from file in" + kHeaderEnd +
+             "\r\nData:\r\n .byte \"Hi\",34,13,10,\"A\"\r\nData_len = 6\r\n"},
+        {"srcbytes",
+         {"--label=Data", "--syntax=mads", "in", "out"},
+         input,
+         "; (*----- File created with SRCBYTES from file in" + kHeaderEnd +
+             "\r\nData\r\n dta 72,105,34,13,10,65\r\nData_len equ 6\r\n"},
+        {"srcbytes",
+         {"--syntax=xasm", "--label=Data", "in", "out"},
+         "",
+         "; (*----- File created with SRCBYTES from file in" + kHeaderEnd +
+             "\r\nData\r\nData_len equ 0\r\n"},
+        {"srclines",
+         {"--syntax=atasm", "--label=T", "in", "out"},
+         "A",
+         "T\r\n .BYTE \"A" + std::string(69, ' ') + "eol\"\r\nT_len = 73\r\n"},
+        {"srclines",
+         {"--label=T", "--syntax=xa", "in", "out"},
+         "A",
+         "T\r\n .byt \"A" + std::string(69, ' ') + "eol\"\r\nT_len = 73\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.program) + " " + c.words[0] + " " + c.words[1] + ", " +
+                     std::to_string(c.input.size()) + " bytes");
         TempDir dir;
-        auto quote = run_process(program_path("srcquote"), {name, "q.asm"}, dir.path());
-        EXPECT_EQ(quote.exit_code, 1);
-        EXPECT_EQ(quote.output, "File " + name + " not found\n");
-        EXPECT_EQ(read_file(dir / "q.asm"), "");
-
-        auto bytes = run_process(program_path("srcbytes"), {name, "b.asm"}, dir.path());
-        EXPECT_EQ(bytes.exit_code, 2);
-        expect_failure_line(bytes.output, 2);
-        EXPECT_EQ(read_file(dir / "b.asm"), "");
-
-        auto lines = run_process(program_path("srclines"), {name, "l.tas"}, dir.path());
-        EXPECT_EQ(lines.exit_code, 1);
-        EXPECT_EQ(lines.output, "Error by opening file : " + name + "\n\n");
-        EXPECT_FALSE(file_exists(dir / "l.tas"));
+        write_file(dir / "in", c.input);
+        auto result = run_process(program_path(c.program), c.words, dir.path());
+        EXPECT_EQ(result.exit_code, 0);
+        EXPECT_EQ(read_file(dir / "out"), c.text);
     }
 }
 
-TEST(Programs, InputInAMissingDirectoryIsPathNotFoundForSrcbytes) {
-    TempDir dir;
-    auto result = run_process(program_path("srcbytes"), {"no/in.bin", "b.asm"}, dir.path());
-    EXPECT_EQ(result.exit_code, 3);
-    expect_failure_line(result.output, 3);
-    EXPECT_EQ(read_file(dir / "b.asm"), "");
+// A label that is not a letter and then letters, digits and _ (up to 64) is
+// refused before any file is touched, so that no other text can come into
+// the source through it.
+TEST(Programs, AWordThatIsNoLabelIsRefusedBeforeAnyFile) {
+    const std::string longest = "L" + std::string(63, '9');
+    const std::string not_labels[] = {
+        "", "1abc", "_under", "a-b", "a;b", "a:b", "a=b", "x\"y", "a\rb", "\xC5\x82", longest + "9",
+    };
+    const std::string older = "an older output";
+    for (const char* program : {"srcquote", "srcbytes", "srclines"}) {
+        for (const std::string& label : not_labels) {
+            SCOPED_TRACE(std::string(program) + " --label=" + label);
+            TempDir dir;
+            write_file(dir / "in", "abc");
+            write_file(dir / "out", older);
+            auto result =
+                run_process(program_path(program),
+                            {"--syntax=ca65", "--label=" + label, "in", "out"}, dir.path());
+            EXPECT_EQ(result.exit_code, 1);
+            EXPECT_EQ(result.output, "Not a label (a letter, then letters, digits or _): " + label +
+                                         (std::string(program) == "srclines" ? "\n\n" : "\n"));
+            EXPECT_EQ(read_file(dir / "out"), older);
+        }
+        TempDir dir;
+        write_file(dir / "in", "abc");
+        auto result =
+            run_process(program_path(program), {"--label=" + longest, "in", "out"}, dir.path());
+        EXPECT_EQ(result.exit_code, 0) << program;
+        EXPECT_NE(read_file(dir / "out").find(longest + "_len EQU "), std::string::npos);
+    }
+}
+
+TEST(Programs, InputThatCannotBeOpenedLeavesTheOutputAsItWas) {
+    // A name long enough that its header would not fit a small buffer.
+    const std::string long_name = std::string(200, 'n') + ".bin";
+    const std::string older = "an older output\r\n";
+    struct Case {
+        std::string input;  // as typed
+        int error;          // SRCBYTES' reason
+    } cases[] = {{"missing.bin", 2}, {long_name, 2}, {"no/in.bin", 3}, {"folder", 5}};
+    for (const Case& c : cases) {
+        for (bool with_older : {true, false}) {
+            SCOPED_TRACE(c.input + (with_older ? ", an older output" : ", no output"));
+            TempDir dir;
+            ::mkdir((dir / "folder").c_str(), 0755);
+            if (with_older) {
+                for (const char* name : {"q.asm", "b.asm", "l.tas"}) {
+                    write_file(dir / name, older);
+                }
+            }
+            const auto expect_as_it_was = [&](const char* name) {
+                if (with_older) {
+                    EXPECT_EQ(read_file(dir / name), older) << name;
+                } else {
+                    EXPECT_FALSE(file_exists(dir / name)) << name;
+                }
+            };
+            auto quote = run_process(program_path("srcquote"), {c.input, "q.asm"}, dir.path());
+            EXPECT_EQ(quote.exit_code, 1);
+            EXPECT_EQ(quote.output, "File " + c.input + " not found\n");
+            expect_as_it_was("q.asm");
+
+            auto bytes = run_process(program_path("srcbytes"), {"--syntax=ca65", c.input, "b.asm"},
+                                     dir.path());
+            EXPECT_EQ(bytes.exit_code, 1);
+            expect_failure_line(bytes.output, c.error);
+            expect_as_it_was("b.asm");
+
+            auto lines = run_process(program_path("srclines"), {c.input, "l.tas"}, dir.path());
+            EXPECT_EQ(lines.exit_code, 1);
+            EXPECT_EQ(lines.output, "Error by opening file : " + c.input + "\n\n");
+            expect_as_it_was("l.tas");
+        }
+    }
 }
 
 TEST(Programs, OutputInAMissingDirectory) {
@@ -266,16 +395,6 @@ TEST(Programs, OutputNamingTheInputLeavesTheInputWhole) {
     auto lines = run_process(program_path("srclines"), {"in.bin", "./in.bin"}, dir.path());
     EXPECT_EQ(lines.output, "Error by creating file : ./in.bin\n\n");
     EXPECT_EQ(read_file(dir / "in.bin"), input);
-}
-
-TEST(Programs, InputThatIsADirectoryCannotBeOpened) {
-    TempDir dir;
-    ::mkdir((dir / "folder").c_str(), 0755);
-    auto quote = run_process(program_path("srcquote"), {"folder", "q.asm"}, dir.path());
-    EXPECT_EQ(quote.output, "File folder not found\n");
-    auto bytes = run_process(program_path("srcbytes"), {"folder", "b.asm"}, dir.path());
-    EXPECT_EQ(bytes.exit_code, 5);
-    expect_failure_line(bytes.output, 5);
 }
 
 }  // namespace

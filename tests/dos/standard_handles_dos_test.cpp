@@ -25,8 +25,8 @@ struct Case {
 const Case kCases[] = {
     // The size line on standard output, after the output is created.
     {1, "SRCQUOTE.EXE", "IN.BIN", ".ASM", 0},
-    // The failure line of the missing input, after the output is created.
-    {1, "SRCBYTES.EXE", "NOSUCH.BIN", ".ASM", 2},
+    // The output created with nothing on standard output.
+    {1, "SRCBYTES.EXE", "IN.BIN", ".ASM", 0},
     // The input opened first, then the output.
     {0, "TO9B.EXE", "IN.TXT", ".TXT", 0},
     {2, "TO9B.EXE", "IN.TXT", ".TXT", 0},

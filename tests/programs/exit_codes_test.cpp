@@ -39,6 +39,9 @@ Outcome failure_line(int error) {
     return {error, std::string("Runtime error ") + number + " at "};
 }
 
+// The same line for a failure that the program handles itself.
+Outcome handled_failure_line(int error) { return {1, failure_line(error).shown}; }
+
 Outcome usage(const std::string& line) { return {2, line + "\n"}; }
 
 struct Refusal {
@@ -87,7 +90,6 @@ TEST(ExitCodes, OfEveryConverterForUsageMissingInputUncreatableOutputAndRefusal)
         {"pic2gfx", bmp,
          usage("Use:  PIC2GFX  [--dither=ordered|none] [--size=WxH] picture file.gfx"), kNotOpened,
          kNotCreated, Refusal{kText, {1, "File in is not a PNG, JPEG or BMP picture.\n"}}},
-        // srcquote and srcbytes create the output before they open the input.
         {"srcquote",
          example("asmsource/charset.bin"),
          usage("   Usage: SRCQUOTE <infile> <outfile>"),
@@ -97,7 +99,7 @@ TEST(ExitCodes, OfEveryConverterForUsageMissingInputUncreatableOutputAndRefusal)
         {"srcbytes",
          example("asmsource/charset.bin"),
          usage("   Usage: SRCBYTES <infile> <outfile>"),
-         failure_line(2),
+         handled_failure_line(2),
          failure_line(3),
          {}},
         {"srclines",

@@ -143,12 +143,12 @@ TEST(ProgramStreams, AClosedStandardDescriptorIsNeverTakenForAFile) {
             EXPECT_EQ(run.output, closed == 1 ? "" : normal.output);
         }
     }
-    // A failure line has nowhere to go either: the output stays empty.
+    // A failure line has nowhere to go either: no output is made.
     TempDir dir;
     auto missing = suite::test::run_with_closed_descriptor(program_path("srcbytes"), {"none", "o"},
                                                            dir.path(), 1);
-    EXPECT_EQ(missing.exit_code, 2);
-    EXPECT_EQ(read_file(dir / "o"), "");
+    EXPECT_EQ(missing.exit_code, 1);
+    EXPECT_FALSE(file_exists(dir / "o"));
 }
 
 // The signal that ended a program, 0 when it ended otherwise.
