@@ -79,12 +79,9 @@ int srclines::run(const suite::Words& words, suite::Console& console) {
     // the run without it.
     output.flush();
 
-    console.set_foreground(kGreen);
-    console.line("Convert: O.K.");
-    console.restore_starting_colour();
-    console.end_line();
     input.close();
     output.close();
+    suite::show_success(console, suite::Success::converted);
     return suite::kExitSuccess;
 }
 
