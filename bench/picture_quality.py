@@ -18,6 +18,8 @@ import numpy as np
 from PIL import Image, ImageOps
 
 BLUR_SIGMA = 1.0
+# The line-colour picture's error against the four-colour default's.
+LINES_GOAL = 0.7
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
@@ -179,9 +181,11 @@ def main():
     binary, photos = sys.argv[1], sys.argv[2:]
     colours = atari_colours()
     methods = ["pic2gfx", "--dither=ordered", "--dither=none", "pillow+picquad",
-               "imagemagick"]
+               "imagemagick", "--lines"]
     print("%-18s" % "photograph" + "".join("%17s" % m for m in methods))
     missed = 0
+    lines_missed = 0
+    worst_ratio = 0.0
     totals = [0.0] * len(methods)
     with tempfile.TemporaryDirectory() as work:
         for photo_path in photos:
@@ -202,15 +206,26 @@ def main():
             row.append(error(photo, preview(binary, os.path.join(work, "picquad.gfx"), work)))
             row.append(error(photo, preview(binary, imagemagick_gfx(photo_path, work, colours),
                                             work)))
+            gfl = os.path.join(work, "pic2gfx.gfl")
+            run(os.path.join(binary, "pic2gfx"), "--lines", photo_path, gfl)
+            lines = error(photo, crop(preview(binary, gfl, work), place))
+            ratio = lines / row[0]
+            worst_ratio = max(worst_ratio, ratio)
+            lines_missed += ratio > LINES_GOAL
             best = min(row)
             ok = row[0] == best
             missed += not ok
+            row.append(lines)
             totals = [t + e for t, e in zip(totals, row)]
             print("%-18s" % os.path.basename(photo_path)[:18] +
-                  "".join("%17.2f" % e for e in row) + ("" if ok else "  MISSED"))
+                  "".join("%17.2f" % e for e in row) + " (%.2fx)" % ratio +
+                  ("" if ok else "  MISSED"))
     print("%-18s" % "mean" + "".join("%17.2f" % (t / len(photos)) for t in totals))
     print("goal: pic2gfx's default has the smallest error on every photograph: %s" %
           ("ok" if missed == 0 else "MISSED on %d" % missed))
+    print("goal: --lines at most %.1fx the default's error on every photograph: %s (worst %.2fx)" %
+          (LINES_GOAL, "ok" if lines_missed == 0 else "MISSED on %d" % lines_missed,
+           worst_ratio))
 
 
 if __name__ == "__main__":

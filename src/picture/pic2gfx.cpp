@@ -1,5 +1,7 @@
 // PIC2GFX: a picture (PNG, JPEG or BMP) becomes a GFX picture for the ATARI
-// in four colours of the ATARI's own, fitted to the screen and dithered.
+// in four colours of the ATARI's own, fitted to the screen and dithered; with
+// --lines, a line-colour picture (GFL) with four colours of its own on every
+// line.
 #include <cstdint>
 
 #include "block.h"
@@ -10,6 +12,9 @@
 #include "file.h"
 #include "fitting.h"
 #include "gfx.h"
+#include "line_colours.h"
+#include "line_picture.h"
+#include "line_picture_output.h"
 #include "messages.h"
 #include "picture_input.h"
 #include "programs.h"
@@ -31,6 +36,7 @@ constexpr std::uint32_t kGfxshowLeastRow = 40;
 
 constexpr char kDitherWord[] = "--dither=";
 constexpr char kSizeWord[] = "--size=";
+constexpr char kLinesWord[] = "--lines";
 
 struct Call {
     const char* picture_name = nullptr;
@@ -38,6 +44,7 @@ struct Call {
     Dithering dithering = Dithering::diffusion;
     std::uint16_t width = kScreenWidth;
     std::uint16_t height = kScreenHeight;
+    bool lines = false;  // a line-colour picture
 };
 
 // A whole number from 1 to 65535 up to `end`; 0 when it is none.
@@ -109,6 +116,8 @@ bool read_call(const suite::Words& words, Call& call) {
                 return false;
             }
             size_given = true;
+        } else if (suite::word_is(words[at], kLinesWord) && !call.lines) {
+            call.lines = true;
         } else {
             break;
         }
@@ -121,9 +130,11 @@ bool read_call(const suite::Words& words, Call& call) {
     return true;
 }
 
+// A line-colour picture holds its lines' registers in memory too.
 std::uint32_t gfxshow_bytes(const Call& call) {
     const std::uint32_t row = formats::gfx_row_size(call.width);
-    return (row < kGfxshowLeastRow ? kGfxshowLeastRow : row) * call.height;
+    const std::uint32_t registers = call.lines ? formats::kLineRegisters : 0;
+    return ((row < kGfxshowLeastRow ? kGfxshowLeastRow : row) + registers) * call.height;
 }
 
 void show_size_refusal(suite::Console& console, const Call& call) {
@@ -234,10 +245,18 @@ void write_gfx(suite::File& output, const Placement& place, const Order& order,
 int pic2gfx::run(const suite::Words& words, suite::Console& console) {
     Call call;
     if (!read_call(words, call)) {
-        suite::show_usage(console, "PIC2GFX v1.0",
-                          "Convert a PNG, JPEG or BMP picture into a *.GFX file",
-                          "Use:  PIC2GFX  [--dither=ordered|none] [--size=WxH] picture file.gfx");
+        suite::show_usage(
+            console, "PIC2GFX v1.0", "Convert a PNG, JPEG or BMP picture into a *.GFX file",
+            "Use:  PIC2GFX  [--dither=ordered|none] [--size=WxH] [--lines] picture file.gfx");
         return suite::kExitUsage;
+    }
+    if (call.lines && !makes_line_pictures()) {
+        console.set_foreground(kLightRed);
+        console.line(
+            "PIC2GFX.EXE makes no line-colour pictures: pic2gfx on Linux or Windows does.");
+        console.restore_starting_colour();
+        console.end_line();
+        return suite::kExitFailure;
     }
     if (gfxshow_bytes(call) > kGfxshowFreeBytes) {
         show_size_refusal(console, call);
@@ -259,11 +278,21 @@ int pic2gfx::run(const suite::Words& words, suite::Console& console) {
     fitter.release_scaling();
 
     const Placement& place = fitter.placement();
-    const ChosenColours colours =
-        choose_colours(fitter.fitted(), std::uint32_t{place.width} * place.height, call.dithering);
     suite::Block indices;
-    dither_picture(fitter.fitted(), place.width, place.height, colours, call.dithering, indices);
-    const Order order = order_colours(indices, place, colours);
+    suite::Block line_registers;
+    Order order{};
+    if (call.lines) {
+        suite::Block rows;
+        choose_line_colours(fitter.fitted(), place, call.dithering, line_registers, rows);
+        dither_lines(fitter.fitted(), place.width, place.height, place.left, rows, call.dithering,
+                     indices);
+    } else {
+        const ChosenColours colours = choose_colours(
+            fitter.fitted(), std::uint32_t{place.width} * place.height, call.dithering);
+        dither_picture(fitter.fitted(), place.width, place.height, colours, call.dithering,
+                       indices);
+        order = order_colours(indices, place, colours);
+    }
 
     // Written beside an older file of its name, which it replaces only when
     // whole.
@@ -271,7 +300,11 @@ int pic2gfx::run(const suite::Words& words, suite::Console& console) {
     if (!suite::create_replacing_or_report(output, call.gfx_name, console)) {
         return suite::kExitFailure;
     }
-    write_gfx(output, place, order, indices);
+    if (call.lines) {
+        write_line_picture(output, place, indices, line_registers);
+    } else {
+        write_gfx(output, place, order, indices);
+    }
     output.put_in_place();
 
     console.set_foreground(kWhite);

@@ -16,6 +16,7 @@
 #include "file.h"
 #include "gfx.h"
 #include "gfxrun.h"
+#include "line_picture.h"
 #include "messages.h"
 #include "programs.h"
 #include "self_running_file.h"
@@ -37,6 +38,8 @@ constexpr std::uint16_t kScreenWidth = 160;
 constexpr std::uint32_t kScreenBytes = 40;
 
 constexpr char kNotGfx[] = " is not a GFX file.";
+constexpr char kLinePicture[] =
+    " is a line-colour picture (GFL), which GFXSHOW's self-running file does not show.";
 constexpr char kTooShort[] = " is too short.";
 
 // The bytes the picture takes in the ATARI's memory, as GFXSHOW lays it out.
@@ -51,6 +54,9 @@ std::uint32_t memory_needed(const formats::GfxHeader& gfx) {
 const char* read_header(suite::File& input, std::uint8_t (&bytes)[formats::kGfxHeaderSize],
                         formats::GfxHeader& gfx) {
     const std::size_t got = input.read_up_to(bytes, sizeof bytes);
+    if (formats::starts_line_picture(bytes, got)) {
+        return kLinePicture;
+    }
     if (got <= formats::kGfxModeOffset || !formats::decode_gfx_header(bytes, gfx)) {
         return kNotGfx;
     }

@@ -1,0 +1,43 @@
+// Four colours of the ATARI's table for every line of a fitted picture, for
+// the line-colour picture (line_picture.h), where the viewer gives each line
+// registers of its own.
+//
+// A line is judged as the eye sees it with its neighbours: the samples are
+// its own pixels and, at half the weight, those of the lines above and
+// below, which the dithering mixes into it. Each sample costs the OKLab
+// distance, squared, to the nearest colour the line can give it (one of its
+// four or, when dithered, a blend of two, as colour_choice.h weighs them).
+// The first line's four are found as the picture's are, one colour after
+// the other; every later line starts from the line above's and takes, one
+// change at a time, the colour of the table that lowers its cost most, in
+// the register where it helps most, but never changes more registers than
+// the viewer can between two lines (formats::kLineChanges). A colour that
+// stays keeps its register.
+//
+// Only the colours of the table that come near the line's own (the three
+// nearest to each sample) are tried, which keeps the time a line flat and
+// the time a picture linear in its lines.
+#pragma once
+
+#include <cstdint>
+
+#include "block.h"
+#include "colour_choice.h"
+#include "fitting.h"
+
+namespace picture {
+
+// The registers of GFX values 0 to 3 on every line of the GFL picture of
+// `place` (gfx_height lines, 4 bytes each) into `registers`, and the same
+// as ChosenColours for the fitted picture's own lines (height of them, slot
+// k for GFX value k) into `rows`. A picture with margins at its sides keeps
+// black (colour value 0) as the background of every line, and the lines
+// above and below the picture show black too.
+// Whether this program makes line-colour pictures (the DOS program has no
+// room for the search).
+bool makes_line_pictures();
+
+void choose_line_colours(const suite::Block& fitted, const Placement& place, Dithering dithering,
+                         suite::Block& registers, suite::Block& rows);
+
+}  // namespace picture
