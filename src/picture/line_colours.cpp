@@ -18,8 +18,8 @@ static_assert(kRegisters == kChosenCount);
 constexpr int kBlendSteps = 8;
 constexpr std::int64_t kDiffusionGrainSixteenths = 1;
 constexpr std::int64_t kPatternGrainSixteenths = 3;
-// Samples in boxes of 4 bits a channel (3 when a line's window has more
-// than kMostSamples boxes of 4).
+// Samples in boxes of 4 bits a channel (3 when a line has more than
+// kMostSamples boxes of 4).
 constexpr int kFineBits = 4;
 constexpr int kCoarseBits = 3;
 constexpr std::uint32_t kBoxes = std::uint32_t{1} << (3 * kFineBits);
@@ -149,19 +149,17 @@ void clear_boxes(suite::Block& sums) {
     used_count = 0;
 }
 
-bool add_window(const suite::Block& fitted, const Placement& place, std::uint32_t y, int bits,
-                suite::Block& sums) {
+bool add_line(const suite::Block& fitted, const Placement& place, std::uint32_t y, int bits,
+              suite::Block& sums) {
     clear_boxes(sums);
-    return add_row(fitted, place, y, 2, bits, sums) &&
-           (y == 0 || add_row(fitted, place, y - 1, 1, bits, sums)) &&
-           (y + 1 >= place.height || add_row(fitted, place, y + 1, 1, bits, sums));
+    return add_row(fitted, place, y, 1, bits, sums);
 }
 
-// The samples of line y with its neighbours, and the colours to try.
+// The samples of line y, and the colours to try.
 void gather_line(const suite::Block& fitted, const Placement& place, std::uint32_t y,
                  suite::Block& sums) {
-    if (!add_window(fitted, place, y, kFineBits, sums)) {
-        add_window(fitted, place, y, kCoarseBits, sums);
+    if (!add_line(fitted, place, y, kFineBits, sums)) {
+        add_line(fitted, place, y, kCoarseBits, sums);
     }
     sample_count = 0;
     for (int k = 0; k < candidate_count; ++k) {

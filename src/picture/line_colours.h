@@ -2,17 +2,19 @@
 // the line-colour picture (line_picture.h), where the viewer gives each line
 // registers of its own.
 //
-// A line is judged as the eye sees it with its neighbours: the samples are
-// its own pixels and, at half the weight, those of the lines above and
-// below, which the dithering mixes into it. Each sample costs the OKLab
-// distance, squared, to the nearest colour the line can give it (one of its
-// four or, when dithered, a blend of two, as colour_choice.h weighs them).
+// A line is judged as the eye sees it: each sample of its pixels costs the
+// OKLab distance, squared, to the nearest colour the line can give it (one
+// of its four or, when dithered, a blend of two, as colour_choice.h weighs
+// them); the dithering then mixes the lines. (Counting the lines above and
+// below in, at half the weight, measured no closer in
+// bench/picture_quality.sh, and kept a line from its own colours.)
 // The first line's four are found as the picture's are, one colour after
 // the other; every later line starts from the line above's and takes, one
 // change at a time, the colour of the table that lowers its cost most, in
 // the register where it helps most, but never changes more registers than
-// the viewer can between two lines (formats::kLineChanges). A colour that
-// stays keeps its register.
+// the viewer can between two lines (formats::kLineChanges), and only for a
+// gain of a few per cent, since the eye sees bands where colours change. A
+// colour that stays keeps its register.
 //
 // Only the colours of the table that come near the line's own (the three
 // nearest to each sample) are tried, which keeps the time a line flat and

@@ -85,7 +85,7 @@ TEST(ExitCodes, OfEveryConverterForUsageMissingInputUncreatableOutputAndRefusal)
         {"picquad", bmp, usage("Use:  PICQUAD  file.bmp file.gfx"), kNotOpened, kNotCreated,
          Refusal{deep_bmp(), {1, "File in has not 256 colors.\n"}}},
         {"pic2gfx", bmp,
-         usage("Use:  PIC2GFX  [--dither=ordered|none] [--size=WxH] picture file.gfx"), kNotOpened,
+         usage("Use:  PIC2GFX  [--dither=ordered|none] [--size=WxH] [--lines] picture file.gfx"), kNotOpened,
          kNotCreated, Refusal{kText, {1, "File in is not a PNG, JPEG or BMP picture.\n"}}},
         // srcquote and srcbytes create the output before they open the input.
         {"srcquote",
