@@ -208,6 +208,13 @@ void gather_line(const suite::Block& fitted, const Placement& place, std::uint32
             }
         }
     }
+    // A line of fewer colours still has a colour for every register.
+    for (int c = 0; c < candidate_count && tried_count <= kRegisters; ++c) {
+        if (!tried[c]) {
+            tried[c] = true;
+            tried_list[tried_count++] = c;
+        }
+    }
 }
 
 // The points colour `added` gives with the `count` colours of `others`.
@@ -394,8 +401,9 @@ void choose_line_colours(const suite::Block& fitted, const Placement& place, Dit
     const Search search{
         dithering == Dithering::none ? 1 : kBlendSteps,
         dithering == Dithering::diffusion ? kDiffusionGrainSixteenths : kPatternGrainSixteenths};
-    const bool side_margins = place.width < place.gfx_width;
-    const int fixed = side_margins && false ? 0 : -1;
+    // No register is held: a picture narrower than its lines shows each
+    // line's colour 0 at its sides (a black one measured no closer).
+    const int fixed = -1;
     registers.allocate(std::uint32_t{place.gfx_height} * kRegisters);
     rows.allocate(std::uint32_t{place.height} * sizeof(ChosenColours));
     suite::Block sums;

@@ -29,15 +29,15 @@
 
 namespace picture {
 
-// The registers of GFX values 0 to 3 on every line of the GFL picture of
-// `place` (gfx_height lines, 4 bytes each) into `registers`, and the same
-// as ChosenColours for the fitted picture's own lines (height of them, slot
-// k for GFX value k) into `rows`. A picture with margins at its sides keeps
-// black (colour value 0) as the background of every line, and the lines
-// above and below the picture show black too.
 // Whether this program makes line-colour pictures (the DOS program has no
 // room for the search).
 bool makes_line_pictures();
+
+// The registers of GFX values 0 to 3 on every line of the GFL picture of
+// `place` (gfx_height lines, 4 bytes each) into `registers`, and the same
+// as ChosenColours for the fitted picture's own lines (height of them, slot
+// k for GFX value k) into `rows`. The lines above and below the picture
+// show black (COLBK 0, the nearest line's other registers).
 
 void choose_line_colours(const suite::Block& fitted, const Placement& place, Dithering dithering,
                          suite::Block& registers, suite::Block& rows);
