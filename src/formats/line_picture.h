@@ -48,6 +48,10 @@ struct LineChanges {
     int registers_a_line;
     std::uint8_t first_column[kLineRegisters];
 };
+// Measured in atari800 (tests/atari/line_colours_test.cpp): the viewer's
+// kernel writes all four registers in the horizontal blank before each line
+// (atari/gfxshow/line_colours_hardware.s), and each shows from the line's
+// first colour clock on.
 inline constexpr LineChanges kLineChanges = {4, {0, 0, 0, 0}};
 
 // What a GFL header says.
