@@ -12,14 +12,16 @@
 //         12  1                the registers a line: 4
 //         13  4                0 (reserved)
 //         17  height x row     rows of (width + 3) / 4 bytes, as in GFX
-//      table  height x 4       for each line from the top: the register
-//                              values of GFX values 0 to 3 on it (COLBK,
-//                              COLPF0, COLPF1, COLPF2)
+//      table  4 x height       for each register, its value on every line
+//                              from the top: COLBK (GFX value 0) on every
+//                              line, then COLPF0 (value 1), COLPF1 (2),
+//                              COLPF2 (3)
 //
 // The pixels are packed as in GFX (gfx.h): four to a byte, the leftmost in
-// bits 7-6. A file that says anything else (another mode, another count of
-// registers, a table elsewhere than right after the rows) is refused; so is
-// one that ends before its table does.
+// bits 7-6. The table keeps each register's values together so that the
+// ATARI's viewer reads a register's value for a line by the line's index. A file that says anything
+// else (another mode, another count of registers, a table elsewhere than right after the rows) is
+// refused; so is one that ends before its table does.
 //
 // The viewer changes the registers between two lines while the screen is
 // drawn, within the limits of kLineChanges below: the converter keeps to
@@ -67,6 +69,10 @@ inline std::uint32_t line_table_offset(std::uint16_t width, std::uint16_t height
 }
 inline std::uint32_t line_table_size(std::uint16_t height) {
     return std::uint32_t{height} * kLineRegisters;
+}
+// Where in the table the register of GFX value `value` on line `line` is.
+inline std::uint32_t line_register_offset(std::uint16_t height, std::uint32_t line, int value) {
+    return static_cast<std::uint32_t>(value) * height + line;
 }
 
 void build_line_picture_header(std::uint16_t width, std::uint16_t height, std::uint8_t* out);

@@ -387,8 +387,11 @@ void next_line(int (&line)[kRegisters], int fixed, int changes, const Search& se
     }
 }
 
-void put_registers(suite::Block& registers, std::uint32_t y, const std::uint8_t (&values)[4]) {
-    registers.write(y * kRegisters, values, kRegisters);
+void put_registers(suite::Block& registers, std::uint16_t height, std::uint32_t y,
+                   const std::uint8_t (&values)[4]) {
+    for (int value = 0; value < kRegisters; ++value) {
+        registers.set(formats::line_register_offset(height, y, value), values[value]);
+    }
 }
 
 }  // namespace
@@ -431,12 +434,12 @@ void choose_line_colours(const suite::Block& fitted, const Placement& place, Dit
             values[k] = colour.value;
         }
         set_value_at<ChosenColours>(rows, y, chosen);
-        put_registers(registers, place.top + y, values);
+        put_registers(registers, place.gfx_height, place.top + y, values);
         // The lines above the picture: its first line's registers on black.
         if (y == 0) {
             std::uint8_t margin[kRegisters] = {kBlack, values[1], values[2], values[3]};
             for (std::uint32_t above = 0; above < place.top; ++above) {
-                put_registers(registers, above, margin);
+                put_registers(registers, place.gfx_height, above, margin);
             }
         }
     }
@@ -444,7 +447,7 @@ void choose_line_colours(const suite::Block& fitted, const Placement& place, Dit
     const std::uint8_t margin[kRegisters] = {kBlack, values[1], values[2], values[3]};
     for (std::uint32_t below = std::uint32_t{place.top} + place.height; below < place.gfx_height;
          ++below) {
-        put_registers(registers, below, margin);
+        put_registers(registers, place.gfx_height, below, margin);
     }
 }
 

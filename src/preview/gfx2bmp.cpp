@@ -130,9 +130,12 @@ void write_bmp_rows(suite::File& output, const Picture& picture) {
         std::uint8_t line[formats::kGfxColours] = {};
         std::uint8_t above[formats::kGfxColours] = {};
         if (picture.lines) {
-            picture.table.read(row * formats::kLineRegisters, line, sizeof line);
-            picture.table.read((row == 0 ? 0 : row - 1) * formats::kLineRegisters, above,
-                               sizeof above);
+            for (int value = 0; value < formats::kGfxColours; ++value) {
+                line[value] =
+                    picture.table.get(formats::line_register_offset(gfx.height, row, value));
+                above[value] = picture.table.get(
+                    formats::line_register_offset(gfx.height, row == 0 ? 0 : row - 1, value));
+            }
         }
         std::uint32_t written = 0;
         for (std::uint32_t done = 0; done < row_size;) {

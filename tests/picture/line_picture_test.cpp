@@ -37,7 +37,7 @@ struct LinePicture {
     }
     int reg(int y, int value) const {
         return static_cast<std::uint8_t>(
-            bytes.at(static_cast<std::size_t>(17 + row_size() * height + 4 * y + value)));
+            bytes.at(static_cast<std::size_t>(17 + row_size() * height + height * value + y)));
     }
     // What the screen shows at (x, y), as the viewer changes the registers.
     int shown(int x, int y) const {
