@@ -7,7 +7,7 @@
 
         .include "common.inc"
         .export start
-        .import line_colour_tables, line_count, start_line_colours
+        .import line_count, plane_size, point_line_colours, start_line_colours
 
 LINES           = 192
 SCREEN_SIZE     = 40 * LINES
@@ -103,6 +103,12 @@ wait:   cmp RTCLOK+2
         sta SDMCTL
         lda #LINES
         sta line_count
+        sta plane_size
+        lda #0
+        sta plane_size+1
+        lda #<line_colour_tables
+        ldx #>line_colour_tables
+        jsr point_line_colours
         jsr start_line_colours
         print_text {"LINECOL READY", ATEOL}
         lda #KEYCODE_NONE
@@ -135,3 +141,6 @@ byte:
 
         .bss
 pattern: .res 1
+; The registers of every line, one register's after the other's, as a GFL
+; file keeps them.
+line_colour_tables: .res 4 * LINES
