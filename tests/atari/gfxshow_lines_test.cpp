@@ -162,5 +162,23 @@ TEST(GfxshowLines, ShowsEveryLineInTheColoursOfThePreview) {
     EXPECT_EQ(wait_for_prompt(atari).back(), "  GFX file? H:TALL.GFL");
 }
 
+// gfx2xex's self-running file of a line-colour picture shows it so too.
+TEST(GfxshowLines, TheSelfRunningFileShowsThePreview) {
+    const LinePicture worst = made(rgb_bmp(320, 192, [](int x, int y) {
+        const std::uint32_t column = static_cast<std::uint32_t>(x / 80);
+        const std::uint32_t line = static_cast<std::uint32_t>(y);
+        return ((line * 53 + column * 70) % 256) << 16 | ((line * 29 + column * 40) % 256) << 8 |
+               ((line * 17 + column * 110) % 256);
+    }));
+    TempDir dir;
+    write_file(dir / "in.gfl", worst.gfl);
+    const ProcessResult made =
+        run_process(program_path("gfx2xex"), {"in.gfl", "LINES.XEX"}, dir.path());
+    ASSERT_EQ(made.exit_code, 0) << made.output;
+    AtariMachine atari;
+    atari.start(dir / "LINES.XEX");
+    expect_shown(atari, worst, 0, "self-running");
+}
+
 }  // namespace
 }  // namespace suite::test

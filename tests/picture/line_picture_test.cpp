@@ -262,9 +262,7 @@ TEST(LinePictures, DamagedFilesAreRefusedByEveryProgramWithTheirLine) {
         if (file_exists(program_path("gfx2xex"))) {
             const auto xex = run_process(program_path("gfx2xex"), {"p.gfl", "p.xex"}, dir.path());
             EXPECT_EQ(xex.exit_code, 1);
-            EXPECT_EQ(xex.output,
-                      "File p.gfl is a line-colour picture (GFL), which GFXSHOW's self-running "
-                      "file does not show.\n\n");
+            EXPECT_EQ(xex.output, std::string("File p.gfl") + file.gfx2bmp + "\n\n");
             EXPECT_FALSE(file_exists(dir / "p.xex"));
         }
     }
