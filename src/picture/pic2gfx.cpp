@@ -31,7 +31,7 @@ constexpr std::uint16_t kScreenWidth = 160;
 constexpr std::uint16_t kScreenHeight = 192;
 // The memory GFXSHOW has for a picture on a 64 KB ATARI with BASIC off (its
 // own message says so for a larger one), and the least a row takes there.
-constexpr std::uint32_t kGfxshowFreeBytes = 32931;
+constexpr std::uint32_t kGfxshowFreeBytes = 32444;
 constexpr std::uint32_t kGfxshowLeastRow = 40;
 
 constexpr char kDitherWord[] = "--dither=";

@@ -155,7 +155,7 @@ TEST(LinePictures, OddSizesAndTheLargestGfxshowHolds) {
          std::vector<std::tuple<std::string, int, int>>{{"--size=5x7", 5, 7},
                                                         {"--size=160x1", 160, 1},
                                                         {"--size=161x3", 161, 3},
-                                                        {"--size=160x748", 160, 748}}) {
+                                                        {"--size=160x737", 160, 737}}) {
         SCOPED_TRACE(size);
         const LinePicture picture = converted(bmp_file(flat, BmpKind::rgb24), {size});
         EXPECT_EQ(picture.width, width);
@@ -168,14 +168,14 @@ TEST(LinePictures, OddSizesAndTheLargestGfxshowHolds) {
         EXPECT_EQ(shown_colour, 0x46);
         expect_changes_within_limit(picture);
     }
-    // A line takes 40 bytes and 4 registers in GFXSHOW's 32,931.
+    // A line takes 40 bytes and 4 registers in GFXSHOW's 32,444.
     TempDir dir;
     write_file(dir / "in.bmp", bmp_file(flat, BmpKind::rgb24));
     const auto refused = run_process(
-        program_path("pic2gfx"), {"--lines", "--size=160x749", "in.bmp", "out.gfl"}, dir.path());
+        program_path("pic2gfx"), {"--lines", "--size=160x738", "in.bmp", "out.gfl"}, dir.path());
     EXPECT_EQ(refused.exit_code, 1);
     EXPECT_EQ(refused.output,
-              "A picture of 160 x 749 takes 32956 bytes on the ATARI; GFXSHOW has 32931.\n\n");
+              "A picture of 160 x 738 takes 32472 bytes on the ATARI; GFXSHOW has 32444.\n\n");
     EXPECT_FALSE(file_exists(dir / "out.gfl"));
 }
 
