@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "atari_colours.h"
+#include "palette_choice.h"
 #include "block_values.h"
 
 namespace picture {
@@ -68,10 +68,10 @@ void list_candidates() {
         return;
     }
     for (int value = 0; value < formats::kAtariColourCount; value += 2) {
-        const formats::Rgb& colour = formats::kAtariColours[value];
+        const formats::Rgb& colour = formats::atari_colour(value);
         bool seen = false;
         for (int k = 0; k < candidate_count && !seen; ++k) {
-            seen = same_rgb(formats::kAtariColours[candidates[k].value], colour);
+            seen = same_rgb(formats::atari_colour(candidates[k].value), colour);
         }
         if (!seen) {
             candidates[candidate_count++] =
@@ -253,7 +253,7 @@ const Candidate* best_for_slot(const Candidate** chosen, int count, int slot, in
 }  // namespace
 
 LinearRgb linear_of_atari(std::uint8_t value) {
-    return linear_of(formats::kAtariColours[formats::shown_colour(value)]);
+    return linear_of(formats::atari_colour(formats::shown_colour(value)));
 }
 
 Lab lab_of_atari(std::uint8_t value) { return lab_of_linear(linear_of_atari(value)); }

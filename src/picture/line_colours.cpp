@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "atari_colours.h"
+#include "palette_choice.h"
 #include "block_values.h"
 #include "line_picture.h"
 
@@ -82,10 +82,10 @@ void list_candidates() {
         return;
     }
     for (int value = 0; value < formats::kAtariColourCount; value += 2) {
-        const formats::Rgb& colour = formats::kAtariColours[value];
+        const formats::Rgb& colour = formats::atari_colour(value);
         bool seen = false;
         for (int k = 0; k < candidate_count && !seen; ++k) {
-            const formats::Rgb& other = formats::kAtariColours[candidates[k].value];
+            const formats::Rgb& other = formats::atari_colour(candidates[k].value);
             seen =
                 other.red == colour.red && other.green == colour.green && other.blue == colour.blue;
         }

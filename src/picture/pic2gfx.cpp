@@ -16,6 +16,7 @@
 #include "line_picture.h"
 #include "line_picture_output.h"
 #include "messages.h"
+#include "palette_choice.h"
 #include "picture_input.h"
 #include "programs.h"
 #include "words.h"
@@ -37,6 +38,7 @@ constexpr std::uint32_t kGfxshowLeastRow = 40;
 constexpr char kDitherWord[] = "--dither=";
 constexpr char kSizeWord[] = "--size=";
 constexpr char kLinesWord[] = "--lines";
+constexpr char kPaletteWord[] = "--palette=";
 
 struct Call {
     const char* picture_name = nullptr;
@@ -44,7 +46,9 @@ struct Call {
     Dithering dithering = Dithering::diffusion;
     std::uint16_t width = kScreenWidth;
     std::uint16_t height = kScreenHeight;
-    bool lines = false;  // a line-colour picture
+    bool lines = false;           // a line-colour picture
+    const char* palette = "pal";  // the ATARI's colour table: pal, ntsc or a file
+    bool palette_given = false;
 };
 
 // A whole number from 1 to 65535 up to `end`; 0 when it is none.
@@ -118,6 +122,12 @@ bool read_call(const suite::Words& words, Call& call) {
             size_given = true;
         } else if (suite::word_is(words[at], kLinesWord) && !call.lines) {
             call.lines = true;
+        } else if (const char* palette = suite::word_after(words[at], kPaletteWord)) {
+            if (call.palette_given || *palette == 0) {
+                return false;
+            }
+            call.palette = palette;
+            call.palette_given = true;
         } else {
             break;
         }
@@ -245,10 +255,14 @@ void write_gfx(suite::File& output, const Placement& place, const Order& order,
 int pic2gfx::run(const suite::Words& words, suite::Console& console) {
     Call call;
     if (!read_call(words, call)) {
-        suite::show_usage(
-            console, "PIC2GFX v1.0", "Convert a PNG, JPEG or BMP picture into a *.GFX file",
-            "Use:  PIC2GFX  [--dither=ordered|none] [--size=WxH] [--lines] picture file.gfx");
+        suite::show_usage(console, "PIC2GFX v1.0",
+                          "Convert a PNG, JPEG or BMP picture into a *.GFX file",
+                          "Use:  PIC2GFX  [--dither=ordered|none] [--size=WxH] [--lines] "
+                          "[--palette=pal|ntsc|FILE] picture file.gfx");
         return suite::kExitUsage;
+    }
+    if (!formats::choose_atari_colours(call.palette, console)) {
+        return suite::kExitFailure;
     }
     if (call.lines && !makes_line_pictures()) {
         console.set_foreground(kLightRed);

@@ -14,6 +14,7 @@
 #include "line_picture.h"
 #include "line_preview.h"
 #include "messages.h"
+#include "palette_choice.h"
 #include "programs.h"
 #include "words.h"
 
@@ -161,13 +162,20 @@ void write_bmp_rows(suite::File& output, const Picture& picture) {
 }  // namespace
 
 int gfx2bmp::run(const suite::Words& words, suite::Console& console) {
-    if (words.count() != 2) {
+    // The ATARI's colour table (PAL's unless --palette= names another), then
+    // the two names.
+    const char* palette = words.count() == 3 ? suite::word_after(words[0], "--palette=") : nullptr;
+    const int names = palette != nullptr ? 1 : 0;
+    if (words.count() != 2 + names || (palette != nullptr && *palette == 0)) {
         suite::show_usage(console, "GFX2BMP v1.0", "Convert *.GFX file into *.BMP file",
-                          "Use:  GFX2BMP  file.gfx file.bmp");
+                          "Use:  GFX2BMP  [--palette=pal|ntsc|FILE] file.gfx file.bmp");
         return suite::kExitUsage;
     }
-    const char* gfx_name = words[0];
-    const char* bmp_name = words[1];
+    if (palette != nullptr && !formats::choose_atari_colours(palette, console)) {
+        return suite::kExitFailure;
+    }
+    const char* gfx_name = words[names];
+    const char* bmp_name = words[names + 1];
 
     suite::File input;
     if (!suite::open_or_report(input, gfx_name, console)) {

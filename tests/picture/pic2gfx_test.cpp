@@ -436,7 +436,8 @@ TEST(Pic2gfx, UsageForWrongWordsAndALineForASizeGfxshowCannotHold) {
     const std::vector<TextRun> usage = {
         {kLightRedOnBlue, "PIC2GFX v1.0\nConvert a PNG, JPEG or BMP picture into a *.GFX file\n\n"},
         {kYellowOnBlue,
-         "Use:  PIC2GFX  [--dither=ordered|none] [--size=WxH] [--lines] picture file.gfx\n\n"},
+         "Use:  PIC2GFX  [--dither=ordered|none] [--size=WxH] [--lines] "
+         "[--palette=pal|ntsc|FILE] picture file.gfx\n\n"},
         {kStart, "\n"},
     };
     TempDir dir;

@@ -85,8 +85,10 @@ TEST(ExitCodes, OfEveryConverterForUsageMissingInputUncreatableOutputAndRefusal)
         {"picquad", bmp, usage("Use:  PICQUAD  file.bmp file.gfx"), kNotOpened, kNotCreated,
          Refusal{deep_bmp(), {1, "File in has not 256 colors.\n"}}},
         {"pic2gfx", bmp,
-         usage("Use:  PIC2GFX  [--dither=ordered|none] [--size=WxH] [--lines] picture file.gfx"), kNotOpened,
-         kNotCreated, Refusal{kText, {1, "File in is not a PNG, JPEG or BMP picture.\n"}}},
+         usage("Use:  PIC2GFX  [--dither=ordered|none] [--size=WxH] [--lines] "
+               "[--palette=pal|ntsc|FILE] picture file.gfx"),
+         kNotOpened, kNotCreated,
+         Refusal{kText, {1, "File in is not a PNG, JPEG or BMP picture.\n"}}},
         // srcquote and srcbytes create the output before they open the input.
         {"srcquote",
          example("asmsource/charset.bin"),
@@ -106,7 +108,8 @@ TEST(ExitCodes, OfEveryConverterForUsageMissingInputUncreatableOutputAndRefusal)
          kNotOpened,
          kNotCreated,
          {}},
-        {"gfx2bmp", made_by("picquad", bmp), usage("Use:  GFX2BMP  file.gfx file.bmp"), kNotOpened,
+        {"gfx2bmp", made_by("picquad", bmp),
+         usage("Use:  GFX2BMP  [--palette=pal|ntsc|FILE] file.gfx file.bmp"), kNotOpened,
          kNotCreated, Refusal{kText, {1, "File in is not a GFX file.\n"}}},
         {"smp2wav", made_by("sndpack", wav), usage("Use:  SMP2WAV  file.smp file.wav"), kNotOpened,
          kNotCreated, Refusal{kText, {1, "File in is not an SMP file.\n"}}},
