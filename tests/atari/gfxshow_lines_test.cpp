@@ -62,20 +62,31 @@ struct LinePicture {
         return static_cast<std::uint8_t>(
             preview.at(54 + 1024 + static_cast<std::size_t>((height() - 1 - y) * row + 2 * x)));
     }
+    // The red, green and blue of colour value `value` in the preview's table.
+    PngColour rgb(std::uint8_t value) const {
+        const std::size_t at = 54 + 4 * std::size_t{value};
+        return PngColour{static_cast<std::uint8_t>(preview.at(at + 2)),
+                         static_cast<std::uint8_t>(preview.at(at + 1)),
+                         static_cast<std::uint8_t>(preview.at(at))};
+    }
 };
 
-LinePicture made(const std::string& bmp, const std::vector<std::string>& options = {}) {
+// pic2gfx's picture of `bmp` (a line-colour one unless `options` say
+// otherwise) and gfx2bmp's preview of it, in the colour table `palette`
+// names.
+LinePicture made(const std::string& bmp, const std::vector<std::string>& options = {"--lines"},
+                 const std::string& palette = "pal") {
     TempDir dir;
     write_file(dir / "in.bmp", bmp);
-    std::vector<std::string> words = {"--lines"};
+    std::vector<std::string> words = {"--palette=" + palette};
     words.insert(words.end(), options.begin(), options.end());
     words.insert(words.end(), {"in.bmp", "out.gfl"});
     const ProcessResult made = run_process(program_path("pic2gfx"), words, dir.path());
     if (made.exit_code != 0) {
         throw std::runtime_error("pic2gfx failed: " + made.output);
     }
-    const ProcessResult shown =
-        run_process(program_path("gfx2bmp"), {"out.gfl", "out.bmp"}, dir.path());
+    const ProcessResult shown = run_process(
+        program_path("gfx2bmp"), {"--palette=" + palette, "out.gfl", "out.bmp"}, dir.path());
     if (shown.exit_code != 0) {
         throw std::runtime_error("gfx2bmp failed: " + shown.output);
     }
@@ -133,7 +144,7 @@ TEST(GfxshowLines, ShowsEveryLineInTheColoursOfThePreview) {
                                               return static_cast<std::uint32_t>(
                                                   (y * 7 % 256) << 16 | (255 - y % 256) << 8 | 64);
                                           }),
-                                  {"--size=160x300"});
+                                  {"--lines", "--size=160x300"});
 
     AtariMachine atari;
     atari.put_file("PHOTO.GFL", photo.gfl);
@@ -178,6 +189,63 @@ TEST(GfxshowLines, TheSelfRunningFileShowsThePreview) {
     AtariMachine atari;
     atari.start(dir / "LINES.XEX");
     expect_shown(atari, worst, 0, "self-running");
+}
+
+}  // namespace
+}  // namespace suite::test
+
+namespace suite::test {
+namespace {
+
+// On a PAL and on an NTSC machine the screen shows the colours of the
+// preview made in that machine's table, for a line-colour picture and a
+// plain one: GFXSHOW shows the same bytes on either, and the table is the
+// user's choice.
+TEST(GfxshowPalettes, EachMachineShowsThePreviewOfItsTable) {
+    const std::string photo = read_file(SUITE_EXAMPLES_DIR "/picture/sunset.bmp");
+    struct Machine {
+        const char* palette;
+        AtariMachine::TvSystem tv;
+    };
+    for (const Machine& machine : {Machine{"pal", AtariMachine::TvSystem::pal},
+                                   Machine{"ntsc", AtariMachine::TvSystem::ntsc}}) {
+        SCOPED_TRACE(machine.palette);
+        const LinePicture lines = made(photo, {"--lines"}, machine.palette);
+        const LinePicture plain = made(photo, {}, machine.palette);
+        AtariMachine::Options options;
+        options.tv = machine.tv;
+        AtariMachine atari(options);
+        atari.put_file("LINES.GFL", lines.gfl);
+        atari.put_file("PLAIN.GFX", plain.gfl);
+        atari.start("GFXSHOW.XEX");
+        wait_for_prompt(atari);
+        for (const auto& [name, picture] :
+             {std::pair<const char*, const LinePicture*>{"LINES.GFL", &lines},
+              std::pair<const char*, const LinePicture*>{"PLAIN.GFX", &plain}}) {
+            SCOPED_TRACE(name);
+            atari.type(std::string("H:") + name + "\n");
+            std::string last;
+            try {
+                atari.wait_for_screen([&](const AtariScreen& screen) {
+                    int differing = 0;
+                    for (int y = 0; y < kScreenLines; ++y) {
+                        for (int x = 0; x < kScreenColumns; ++x) {
+                            const PngColour seen = screen.rgb(screen.playfield_colour(x, y));
+                            const PngColour wanted = picture->rgb(picture->shown(x, y));
+                            differing += seen.red != wanted.red || seen.green != wanted.green ||
+                                         seen.blue != wanted.blue;
+                        }
+                    }
+                    last = std::to_string(differing) + " pixels differ";
+                    return differing == 0;
+                });
+            } catch (const std::exception&) {
+                ADD_FAILURE() << "the screen never showed the preview: " << last;
+            }
+            atari.press_key("Escape");
+            wait_for_prompt(atari);
+        }
+    }
 }
 
 }  // namespace
