@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "palette_choice.h"
 #include "block_values.h"
+#include "palette_choice.h"
 
 namespace picture {
 

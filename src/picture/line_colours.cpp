@@ -2,9 +2,9 @@
 
 #include <limits>
 
-#include "palette_choice.h"
 #include "block_values.h"
 #include "line_picture.h"
+#include "palette_choice.h"
 
 namespace picture {
 
