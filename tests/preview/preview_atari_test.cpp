@@ -59,9 +59,9 @@ TEST(AtariColours, AreTheEmulatorsOwn) {
         AtariMachine::TvSystem tv;
         const formats::Rgb* table;
     };
-    for (const Palette& palette : {Palette{"PAL", AtariMachine::TvSystem::pal, kAtariColours},
-                                   Palette{"NTSC", AtariMachine::TvSystem::ntsc,
-                                           formats::kAtariNtscColours}}) {
+    for (const Palette& palette :
+         {Palette{"PAL", AtariMachine::TvSystem::pal, kAtariColours},
+          Palette{"NTSC", AtariMachine::TvSystem::ntsc, formats::kAtariNtscColours}}) {
         SCOPED_TRACE(palette.name);
         AtariMachine::Options options;
         options.tv = palette.tv;
