@@ -283,7 +283,7 @@ std::int64_t cost_with(const Candidate& added, const Candidate* const* kept, int
 
 // The best colour for register `slot` with the others of `line` kept, of
 // those tried (and the one there now, which wins ties); `cost` becomes its
-// cost. A register that `fixed` holds keeps its colour.
+// cost.
 int best_for_slot(const int (&line)[kRegisters], int filled, int slot, const Search& search,
                   std::int64_t& cost) {
     const Candidate* kept[kRegisters];
@@ -317,22 +317,15 @@ int best_for_slot(const int (&line)[kRegisters], int filled, int slot, const Sea
 }
 
 // Line colours from nothing: one register after the other, then each again
-// while that helps. Register `fixed` (or none, -1) keeps its colour.
-void first_line(int (&line)[kRegisters], int fixed, const Search& search) {
-    int filled = 0;
-    if (fixed == 0) {
-        filled = 1;
-    }
-    for (; filled < kRegisters; ++filled) {
+// while that helps.
+void first_line(int (&line)[kRegisters], const Search& search) {
+    for (int filled = 0; filled < kRegisters; ++filled) {
         std::int64_t cost = 0;
         line[filled] = best_for_slot(line, filled, filled, search, cost);
     }
     for (int round = 0; round < 2 * kRegisters; ++round) {
         bool changed = false;
         for (int slot = 0; slot < kRegisters; ++slot) {
-            if (slot == fixed) {
-                continue;
-            }
             std::int64_t cost = 0;
             const int before = line[slot];
             line[slot] = best_for_slot(line, kRegisters, slot, search, cost);
@@ -346,7 +339,7 @@ void first_line(int (&line)[kRegisters], int fixed, const Search& search) {
 
 // The line above's colours, changed one register at a time where that
 // helps most, in at most `changes` registers.
-void next_line(int (&line)[kRegisters], int fixed, int changes, const Search& search) {
+void next_line(int (&line)[kRegisters], int changes, const Search& search) {
     bool changed[kRegisters] = {};
     int changed_count = 0;
     for (int round = 0; round < 2 * kRegisters; ++round) {
@@ -364,7 +357,7 @@ void next_line(int (&line)[kRegisters], int fixed, int changes, const Search& se
         int best_colour = -1;
         std::int64_t best_cost = now;
         for (int slot = 0; slot < kRegisters; ++slot) {
-            if (slot == fixed || (!changed[slot] && changed_count == changes)) {
+            if (!changed[slot] && changed_count == changes) {
                 continue;
             }
             std::int64_t cost = 0;
@@ -404,9 +397,9 @@ void choose_line_colours(const suite::Block& fitted, const Placement& place, Dit
     const Search search{
         dithering == Dithering::none ? 1 : kBlendSteps,
         dithering == Dithering::diffusion ? kDiffusionGrainSixteenths : kPatternGrainSixteenths};
-    // No register is held: a picture narrower than its lines shows each
-    // line's colour 0 at its sides (a black one measured no closer).
-    const int fixed = -1;
+    // No register is held for the margins: a picture narrower than its
+    // lines shows each line's colour 0 at its sides (a black one on every
+    // line measured no closer in bench/picture_quality.sh).
     registers.allocate(std::uint32_t{place.gfx_height} * kRegisters);
     rows.allocate(std::uint32_t{place.height} * sizeof(ChosenColours));
     suite::Block sums;
@@ -421,9 +414,9 @@ void choose_line_colours(const suite::Block& fitted, const Placement& place, Dit
     for (std::uint32_t y = 0; y < place.height; ++y) {
         gather_line(fitted, place, y, sums);
         if (y == 0) {
-            first_line(line, fixed, search);
+            first_line(line, search);
         } else {
-            next_line(line, fixed, formats::kLineChanges.registers_a_line, search);
+            next_line(line, formats::kLineChanges.registers_a_line, search);
         }
         ChosenColours chosen{};
         for (int k = 0; k < kRegisters; ++k) {
