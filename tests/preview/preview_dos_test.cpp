@@ -50,6 +50,14 @@ std::string converted(const char* converter, const std::string& input) {
     return read_file(dir / "out");
 }
 
+// pic2gfx's line-colour picture of `bmp`.
+std::string line_picture(const std::string& bmp) {
+    TempDir dir;
+    write_file(dir / "in.bmp", bmp);
+    run_process(program_path("pic2gfx"), {"--lines", "in.bmp", "out.gfl"}, dir.path());
+    return read_file(dir / "out.gfl");
+}
+
 struct Case {
     const char* what;
     const char* program;  // on the host; upper case with .EXE on DOS
@@ -70,6 +78,9 @@ TEST(PreviewsOnDos, SameFilesAndTextsAsTheHostAndTheDosExitCodes) {
         {"own registers", "gfx2bmp", "OWN.GFX",
          std::string("GFX\x0F\x03\x00\x02\x00\x0F\x27\x95\xFF\0\0\0\0\0\x1B\xE4", 19)},
         {"not a GFX file", "gfx2bmp", "TEXT.GFX", "Hello"},
+        {"a line-colour picture", "gfx2bmp", "LINES.GFL", line_picture(patterned_bmp(160, 96))},
+        {"a line table cut short", "gfx2bmp", "CUTLINES.GFL",
+         line_picture(patterned_bmp(8, 8)).substr(0, 60)},
         {"rows cut short", "gfx2bmp", "CUT.GFX", picquad_gfx(patterned_bmp(8, 8)).substr(0, 30)},
         {"no such file", "gfx2bmp", "NONE.GFX", kNoFile},
         {"many blocks", "smp2wav", "NOISE.SMP", converted("sndpack", recording)},
