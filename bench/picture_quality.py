@@ -18,6 +18,8 @@ import numpy as np
 from PIL import Image, ImageOps
 
 BLUR_SIGMA = 1.0
+# The line-colour picture's error against the four-colour default's.
+LINES_GOAL = 0.7
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
@@ -112,16 +114,32 @@ def write_gfx(path, values, registers):
     open(path, "wb").write(header + packed.tobytes())
 
 
+def imagemagick_four(fitted, work):
+    """The four colours ImageMagick's -colors 4 chooses, as 8-bit red, green,
+    blue. txt: shows each channel in the parentheses at the quantum's own
+    depth (fractions of 65535 on a Q16 build), so the colours are read from
+    its #RRGGBB field, and checked against the distinct colours of the
+    reduced picture itself, read by Pillow."""
+    quantized = os.path.join(work, "im-quantized.png")
+    run("convert", fitted, "-colors", "4", "-depth", "8", quantized)
+    text = subprocess.run(["convert", quantized, "-unique-colors", "-depth", "8", "txt:-"],
+                          check=True, capture_output=True, text=True).stdout
+    listed = sorted(tuple(int(m[k:k + 2], 16) for k in (0, 2, 4))
+                    for m in re.findall(r"\s#([0-9A-Fa-f]{6})\s", text))
+    shown = sorted(c for _, c in Image.open(quantized).convert("RGB").getcolors(1 << 24))
+    if listed != shown or len(shown) != 4:
+        sys.exit("bench: ImageMagick's four colours were not read: txt: gives %s, the "
+                 "picture holds %s" % (listed, shown))
+    return shown
+
+
 def imagemagick_gfx(photo_path, work, colours):
     """-colors 4 chooses four colours, each taken to the nearest of the
     ATARI's (in OKLab), and -remap dithers the picture onto them."""
     fitted = os.path.join(work, "im-fitted.png")
     run("convert", photo_path, "-auto-orient", "-resize", "320x192", "-resize", "50%x100%",
         fitted)
-    text = subprocess.run(["convert", fitted, "-colors", "4", "-unique-colors", "txt:-"],
-                          check=True, capture_output=True, text=True).stdout
-    found = [tuple(int(v) for v in m) for m in
-             re.findall(r"\((\d+),(\d+),(\d+)[,)]", text)][:4]
+    found = imagemagick_four(fitted, work)
     table = np.array(colours, dtype=np.float64)
     table_lab = oklab(linear(table))
     registers = []
@@ -130,8 +148,6 @@ def imagemagick_gfx(photo_path, work, colours):
         order = np.argsort(distance, kind="stable")
         value = next(int(v) & 0xFE for v in order if int(v) & 0xFE not in registers)
         registers.append(value)
-    while len(registers) < 4:
-        registers.append(next(v for v in range(0, 256, 2) if v not in registers))
     palette = Image.new("RGB", (4, 1))
     for k, value in enumerate(registers):
         palette.putpixel((k, 0), colours[value])
@@ -141,8 +157,13 @@ def imagemagick_gfx(photo_path, work, colours):
         os.path.join(work, "im-four.png"), remapped)
     rgb = np.asarray(Image.open(remapped).convert("RGB"))
     values = np.zeros(rgb.shape[:2], dtype=np.uint8)
+    placed = np.zeros(rgb.shape[:2], dtype=bool)
     for k, value in enumerate(registers):
-        values[(rgb == np.array(colours[value])).all(axis=2)] = k
+        here = (rgb == np.array(colours[value])).all(axis=2)
+        values[here] = k
+        placed |= here
+    if not placed.all():
+        sys.exit("bench: ImageMagick's -remap left colours other than its four")
     gfx = os.path.join(work, "im.gfx")
     write_gfx(gfx, values, registers)
     return gfx
@@ -160,9 +181,11 @@ def main():
     binary, photos = sys.argv[1], sys.argv[2:]
     colours = atari_colours()
     methods = ["pic2gfx", "--dither=ordered", "--dither=none", "pillow+picquad",
-               "imagemagick"]
+               "imagemagick", "--lines"]
     print("%-18s" % "photograph" + "".join("%17s" % m for m in methods))
     missed = 0
+    lines_missed = 0
+    worst_ratio = 0.0
     totals = [0.0] * len(methods)
     with tempfile.TemporaryDirectory() as work:
         for photo_path in photos:
@@ -183,15 +206,26 @@ def main():
             row.append(error(photo, preview(binary, os.path.join(work, "picquad.gfx"), work)))
             row.append(error(photo, preview(binary, imagemagick_gfx(photo_path, work, colours),
                                             work)))
+            gfl = os.path.join(work, "pic2gfx.gfl")
+            run(os.path.join(binary, "pic2gfx"), "--lines", photo_path, gfl)
+            lines = error(photo, crop(preview(binary, gfl, work), place))
+            ratio = lines / row[0]
+            worst_ratio = max(worst_ratio, ratio)
+            lines_missed += ratio > LINES_GOAL
             best = min(row)
             ok = row[0] == best
             missed += not ok
+            row.append(lines)
             totals = [t + e for t, e in zip(totals, row)]
             print("%-18s" % os.path.basename(photo_path)[:18] +
-                  "".join("%17.2f" % e for e in row) + ("" if ok else "  MISSED"))
+                  "".join("%17.2f" % e for e in row) + " (%.2fx)" % ratio +
+                  ("" if ok else "  MISSED"))
     print("%-18s" % "mean" + "".join("%17.2f" % (t / len(photos)) for t in totals))
     print("goal: pic2gfx's default has the smallest error on every photograph: %s" %
           ("ok" if missed == 0 else "MISSED on %d" % missed))
+    print("goal: --lines at most %.1fx the default's error on every photograph: %s (worst %.2fx)" %
+          (LINES_GOAL, "ok" if lines_missed == 0 else "MISSED on %d" % lines_missed,
+           worst_ratio))
 
 
 if __name__ == "__main__":

@@ -6,7 +6,9 @@
 # -colors 4, dithered. The figure is the mean OKLab distance (L from 0 to
 # 100) between the photograph, fitted the same way, and the preview, both
 # blurred a little (bench/picture_quality.py says how). Goal: pic2gfx's
-# default has the smallest on every photograph.
+# default has the smallest on every photograph. pic2gfx --lines, the
+# line-colour picture, is measured beside them, against the default: goal at
+# most 0.7 times its error on every photograph.
 #
 #     bench/picture_quality.sh [photographs ...]
 #

@@ -9,15 +9,41 @@ row_address: .res 2
 
         .code
 
-; Reads the rows after the header; C set on an error, with the CIO status
-; in Y (STATUS_EOF when the file ends before the last row).
+; Reads the rows after the header, and a line-colour picture's table after
+; its lines; C set on an error, with the CIO status in Y (STATUS_EOF when
+; the file ends before the last row or the table's end).
 .proc load_rows
+        jsr load_lines
+        bcs failed
+        lda lines
+        beq done
+        sec
+        lda need
+        sbc pixels_size
+        sta wanted
+        lda need+1
+        sbc pixels_size+1
+        sta wanted+1
+        clc
+        lda buffer
+        adc pixels_size
+        tay
+        lda buffer+1
+        adc pixels_size+1
+        tax
+        tya
+        jmp read_wanted
+done:   clc
+failed: rts
+.endproc
+
+.proc load_lines
         lda narrow
         bne by_row
         ; A wider picture's rows are its lines, read at one go.
-        lda need
+        lda pixels_size
         sta wanted
-        lda need+1
+        lda pixels_size+1
         sta wanted+1
         lda buffer
         ldx buffer+1

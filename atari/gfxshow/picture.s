@@ -12,25 +12,45 @@ narrow: .res 1                  ; not 0 when narrower than the screen
 margin_bytes: .res 1            ; a narrow picture: where its rows start
 shift_pixels: .res 1            ; ... and how many pixels further right
 need:   .res 4                  ; bytes the picture takes in memory
+lines:  .res 1
+pixels_size: .res 2
 buffer: .res 2                  ; where it goes
 free:   .res 2                  ; bytes there are from `buffer`
 
         .rodata
 magic:  .byte GFX_MAGIC
+line_magic: .byte LINE_MAGIC
 
         .code
 
-; Checks the header: C set when it is not a GFX picture of mode 15. Else
-; works out the rows' sizes, the lines' places and the bytes needed.
+; Checks the header: C set when it is not a GFX picture of mode 15 or a
+; line-colour picture whose table follows its rows. Else works out the rows'
+; sizes, the lines' places and the bytes needed (a line-colour picture's
+; table with them).
 .proc check_header
+        lda #0
+        sta lines
         ldx #.strlen(GFX_MAGIC) - 1
 compare:
         lda header,x
         cmp magic,x
-        jne not_gfx
+        bne line_picture
         dex
         bpl compare
-        lda header+MODE_OFFSET
+        jmp mode
+line_picture:
+        ldx #.strlen(LINE_MAGIC) - 1
+compare_lines:
+        lda header,x
+        cmp line_magic,x
+        jne not_gfx
+        dex
+        bpl compare_lines
+        dec lines
+        lda header+LINE_REGISTERS_OFFSET
+        cmp #LINE_REGISTERS
+        jne not_gfx
+mode:   lda header+MODE_OFFSET
         cmp #GFX_MODE
         jne not_gfx
 
@@ -78,7 +98,11 @@ compare:
         lda #0
         sta stride+1
 
-sizes:  lda stride
+sizes:  lda lines
+        beq pixels
+        jsr check_table
+        bcs not_gfx
+pixels: lda stride
         sta factor_a
         lda stride+1
         sta factor_a+1
@@ -92,10 +116,63 @@ copy:   lda product,x
         sta need,x
         dex
         bpl copy
-        clc
+        lda need
+        sta pixels_size
+        lda need+1
+        sta pixels_size+1
+        lda lines
+        beq done
+        ldx #LINE_REGISTERS     ; and the table: 4 bytes a line
+table:  clc
+        lda need
+        adc picture_height
+        sta need
+        lda need+1
+        adc picture_height+1
+        sta need+1
+        bcc :+
+        inc need+2
+:       dex
+        bne table
+done:   clc
         rts
 not_gfx:
         sec
+        rts
+.endproc
+
+; C set unless the line table's offset is HEADER_SIZE + row_size x height.
+.proc check_table
+        lda row_size
+        sta factor_a
+        lda row_size+1
+        sta factor_a+1
+        lda picture_height
+        sta factor_b
+        lda picture_height+1
+        sta factor_b+1
+        jsr multiply
+        clc
+        lda product
+        adc #HEADER_SIZE
+        sta product
+        ldx #1
+carry:  lda product,x
+        adc #0
+        sta product,x
+        inx
+        cpx #4
+        bne carry
+        ldx #3
+compare:
+        lda product,x
+        cmp header+LINE_TABLE_OFFSET,x
+        bne wrong
+        dex
+        bpl compare
+        clc
+        rts
+wrong:  sec
         rts
 .endproc
 

@@ -51,10 +51,10 @@ narrow_rows:
         sta row+1
         clc
         lda buffer
-        adc need
+        adc pixels_size
         sta line
         lda buffer+1
-        adc need+1
+        adc pixels_size+1
         sta line+1
         clc
         lda margin_bytes

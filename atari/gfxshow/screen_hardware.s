@@ -36,6 +36,8 @@ save:   lda COLOR0,x
         sta saved_colours,x
         dex
         bpl save
+        lda lines
+        bne line_colours
         lda header+COLOUR_OFFSET
         sta COLOR4
         lda header+COLOUR_OFFSET+1
@@ -44,7 +46,12 @@ save:   lda COLOR0,x
         sta COLOR1
         lda header+COLOUR_OFFSET+3
         sta COLOR2
-        lda display_list
+        jmp list
+line_colours:                   ; the kernel sets each line's; black around them
+        lda #0
+        sta COLOR4
+        jsr start_line_colours
+list:   lda display_list
         sta SDLSTL
         lda display_list+1
         sta SDLSTL+1
@@ -55,7 +62,10 @@ save:   lda COLOR0,x
 
 ; The editor's screen and colours again.
 .proc show_text
-        jsr wait_frame
+        lda lines
+        beq frame
+        jsr stop_line_colours
+frame:  jsr wait_frame
         lda saved_list
         sta SDLSTL
         lda saved_list+1

@@ -1,7 +1,7 @@
 ; GFXRUN: the code of a self-running picture, which gfx2xex puts into a
 ; binary-load file before the picture: the GFX header is loaded into
-; `header`, the rows from program_end on (see rows_in_memory.s), and RUNAD
-; points here. It shows the picture as soon as it is loaded, as GFXSHOW
+; `header`, the rows from program_end on (see rows_in_memory.s), a
+; line-colour picture's table right after its lines, and RUNAD points here. It shows the picture as soon as it is loaded, as GFXSHOW
 ; does: centred, or through the window that the cursor keys and the
 ; joystick move. ESC goes back to DOS where there is one; without one (an
 ; SD-card drive's loader, an emulator's) the picture stays.
@@ -14,7 +14,7 @@
         .export start
 
         .code
-start:  jsr check_header        ; gfx2xex wrote a GFX header of mode 15
+start:  jsr check_header        ; gfx2xex wrote a GFX or GFL header of mode 15
         jsr top_of_free_memory
         jsr place_display_list
         jsr plan_memory

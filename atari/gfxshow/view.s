@@ -202,11 +202,29 @@ done:   lda moved
         jsr emit
         jsr emit
         ldx top_blank
-        beq first_line
+        beq colours
 blank:  lda #DL_BLK1
         jsr emit
         dex
         bne blank
+
+colours:                        ; a line-colour picture: the kernel's interrupt
+        lda lines               ; on the last blank line
+        beq first_line
+        lda shown_lines
+        beq first_line
+        lda list_pointer
+        sec
+        sbc #1
+        sta target
+        lda list_pointer+1
+        sbc #0
+        sta target+1
+        ldy #0
+        lda (target),y
+        ora #DL_DLI
+        sta (target),y
+        jsr point_at_window
 
 first_line:                     ; buffer + window_row * stride + window_byte
         lda window_row
@@ -263,6 +281,32 @@ jump:   lda #DL_JVB
         jsr emit
         lda display_list+1
         jmp emit
+.endproc
+
+; The kernel at the line table's values of the window's first line.
+.proc point_at_window
+        lda shown_lines
+        sta line_count
+        lda picture_height
+        sta plane_size
+        lda picture_height+1
+        sta plane_size+1
+        clc
+        lda buffer
+        adc pixels_size
+        sta target
+        lda buffer+1
+        adc pixels_size+1
+        sta target+1
+        clc
+        lda target
+        adc window_row
+        tay
+        lda target+1
+        adc window_row+1
+        tax
+        tya
+        jmp point_line_colours
 .endproc
 
 ; A into the display list.

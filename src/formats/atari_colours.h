@@ -25,6 +25,9 @@ struct Rgb {
 inline constexpr int kAtariColourCount = 256;
 
 extern const Rgb kAtariColours[kAtariColourCount];
+// The same for an NTSC machine: atari800's default NTSC palette, measured
+// the same way with `-ntsc` (atari_colours_ntsc.cpp).
+extern const Rgb kAtariNtscColours[kAtariColourCount];
 
 // The chips ignore bit 0 of a colour register: an odd value shows the
 // colour of the even value below it.

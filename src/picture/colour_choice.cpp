@@ -2,16 +2,18 @@
 
 #include <limits>
 
-#include "atari_colours.h"
 #include "block_values.h"
+#include "palette_choice.h"
 #include "reachable.h"
 
 namespace picture {
 
 namespace {
 
-// 768 samples, in the DOS program's segment.
+// 768 samples, in a block of their own (on DOS outside the program's
+// segment), read a few at a time.
 constexpr int kMostSamples = 768;
+constexpr int kSamplesAtATime = 32;
 // Blends of 1/8 to 7/8 of one colour.
 constexpr int kBlendSteps = 8;
 // What a blend's grain costs: this many sixteenths of t(1 - t) times the
@@ -47,7 +49,8 @@ struct Candidate {
 };
 constexpr int kMostCandidates = formats::kAtariColourCount / 2;
 
-Sample samples[kMostSamples];
+// The samples of the picture whose colours are being chosen.
+suite::Block* samples = nullptr;
 int sample_count = 0;
 // Each sample's cost with the colours that stay while one is being chosen.
 std::int32_t kept_cost[kMostSamples];
@@ -69,10 +72,10 @@ void list_candidates() {
         return;
     }
     for (int value = 0; value < formats::kAtariColourCount; value += 2) {
-        const formats::Rgb& colour = formats::kAtariColours[value];
+        const formats::Rgb& colour = formats::atari_colour(value);
         bool seen = false;
         for (int k = 0; k < candidate_count && !seen; ++k) {
-            seen = same_rgb(formats::kAtariColours[candidates[k].value], colour);
+            seen = same_rgb(formats::atari_colour(candidates[k].value), colour);
         }
         if (!seen) {
             candidates[candidate_count++] =
@@ -128,9 +131,9 @@ bool gather_samples(const suite::Block& fitted, std::uint32_t pixel_count, int b
             mean[channel] = static_cast<std::uint8_t>((sum + count / 2) / count);
         }
         const Lab lab = region.within(lab_of_linear(linear_of_srgb(mean[0], mean[1], mean[2])));
-        samples[sample_count++] =
-            Sample{static_cast<std::int16_t>(lab.l), static_cast<std::int16_t>(lab.a),
-                   static_cast<std::int16_t>(lab.b), count};
+        set_value_at(*samples, static_cast<std::uint32_t>(sample_count++),
+                     Sample{static_cast<std::int16_t>(lab.l), static_cast<std::int16_t>(lab.a),
+                            static_cast<std::int16_t>(lab.b), count});
     }
     return true;
 }
@@ -186,12 +189,26 @@ std::int32_t cheapest(const Lab& lab, const Point* points, int count, std::int32
     return best;
 }
 
+// Up to kSamplesAtATime samples from `first` on into `out`; how many.
+int read_samples(int first, Sample* out) {
+    const int count =
+        sample_count - first < kSamplesAtATime ? sample_count - first : kSamplesAtATime;
+    samples->read(static_cast<std::uint32_t>(first) * sizeof(Sample),
+                  reinterpret_cast<std::uint8_t*>(out),
+                  static_cast<std::uint32_t>(count) * sizeof(Sample));
+    return count;
+}
+
 // Every sample's cost with `kept` alone, into kept_cost.
 void cost_kept(const Candidate* const* kept, int count, int steps) {
     Point points[kMostPoints];
     const int point_count = points_of(kept, count, steps, points);
-    for (int s = 0; s < sample_count; ++s) {
-        kept_cost[s] = cheapest(samples[s].lab(), points, point_count, kNoCost);
+    Sample read[kSamplesAtATime];
+    for (int s = 0; s < sample_count;) {
+        const int got = read_samples(s, read);
+        for (int i = 0; i < got; ++i, ++s) {
+            kept_cost[s] = cheapest(read[i].lab(), points, point_count, kNoCost);
+        }
     }
 }
 
@@ -206,9 +223,13 @@ std::int64_t cost_with(const Candidate* const* kept, int count, const Candidate&
         point_count += add_blends(*kept[k], added, steps, points + point_count);
     }
     std::int64_t total = 0;
-    for (int s = 0; s < sample_count && total < limit; ++s) {
-        total += std::int64_t{cheapest(samples[s].lab(), points, point_count, kept_cost[s])} *
-                 samples[s].weight;
+    Sample read[kSamplesAtATime];
+    for (int s = 0; s < sample_count && total < limit;) {
+        const int got = read_samples(s, read);
+        for (int i = 0; i < got && total < limit; ++i, ++s) {
+            total += std::int64_t{cheapest(read[i].lab(), points, point_count, kept_cost[s])} *
+                     read[i].weight;
+        }
     }
     return total;
 }
@@ -255,7 +276,7 @@ const Candidate* best_for_slot(const Candidate** chosen, int count, int slot, in
 }  // namespace
 
 LinearRgb linear_of_atari(std::uint8_t value) {
-    return linear_of(formats::kAtariColours[formats::shown_colour(value)]);
+    return linear_of(formats::atari_colour(formats::shown_colour(value)));
 }
 
 Lab lab_of_atari(std::uint8_t value) { return lab_of_linear(linear_of_atari(value)); }
@@ -263,6 +284,9 @@ Lab lab_of_atari(std::uint8_t value) { return lab_of_linear(linear_of_atari(valu
 ChosenColours choose_colours(const suite::Block& fitted, std::uint32_t pixel_count,
                              Dithering dithering) {
     list_candidates();
+    suite::Block sample_room;
+    sample_room.allocate(kMostSamples * sizeof(Sample));
+    samples = &sample_room;
     // Each sample as the table can show it.
     const TableRegion region;
     if (!gather_samples(fitted, pixel_count, 4, region)) {
@@ -289,6 +313,7 @@ ChosenColours choose_colours(const suite::Block& fitted, std::uint32_t pixel_cou
         }
     }
 
+    samples = nullptr;
     ChosenColours result{};
     for (int k = 0; k < kChosenCount; ++k) {
         result.value[k] = chosen[k]->value;

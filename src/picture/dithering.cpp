@@ -1,11 +1,49 @@
 #include "dithering.h"
 
 #include "block_values.h"
+#include "line_picture.h"
 #include "reachable.h"
 
 namespace picture {
 
 namespace {
+
+// The colours of each row: one set for the whole picture, or one for each
+// row of a line-colour picture, where a register changed at a line shows its
+// new colour only from its first column on (formats::kLineChanges).
+struct PictureColours {
+    const ChosenColours* whole;
+    const suite::Block* rows;
+    std::uint16_t left;  // the picture's first column on its lines
+
+    ChosenColours row(std::uint32_t y) const {
+        return rows == nullptr ? *whole : value_at<ChosenColours>(*rows, y);
+    }
+    bool per_row() const { return rows != nullptr; }
+    // The colours pixel x of row y shows, of `line` (row y's) and `above`.
+    ChosenColours at(const ChosenColours& line, const ChosenColours& above, std::uint32_t x) const {
+        ChosenColours shown = line;
+        if (per_row()) {
+            for (int k = 0; k < kChosenCount; ++k) {
+                if (left + x < formats::kLineChanges.first_column[k]) {
+                    shown.value[k] = above.value[k];
+                    shown.linear[k] = above.linear[k];
+                    shown.lab[k] = above.lab[k];
+                }
+            }
+        }
+        return shown;
+    }
+    // Whether any pixel of a row shows a colour of the row above.
+    bool any_late() const {
+        for (const std::uint8_t column : formats::kLineChanges.first_column) {
+            if (per_row() && column > left) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
 
 // How far a pixel with its neighbours' errors may pass black or white, in
 // linear light: further would only smear a colour the four cannot reach
@@ -168,19 +206,25 @@ const Blend& best_blend(const Lab& lab, const Blend* blends, int count) {
 }
 
 void diffuse(const suite::Block& fitted, std::uint16_t width, std::uint16_t height,
-             const ChosenColours& colours, const TableRegion& region, suite::Block& indices) {
+             const PictureColours& picture, const TableRegion& region, suite::Block& indices) {
     // Two rows of errors, this one and the next, each with a pixel more at
     // both ends; pixel x of a row is at x + 1.
     Blend* blends = blend_room;
-    int blend_count = list_blends(colours, kAimGrainSixteenths, blends);
-    blend_count += list_triples(colours, kAimGrainSixteenths, blends + blend_count);
+    int blend_count = 0;
     const std::uint32_t row_length = std::uint32_t{width} + 2;
     suite::Block errors;
     errors.allocate(2 * row_length * 3 * sizeof(std::int32_t));
     for (std::uint32_t i = 0; i < 2 * row_length * 3; ++i) {
         set_value_at<std::int32_t>(errors, i, 0);
     }
+    ChosenColours above = picture.row(0);
     for (std::uint32_t y = 0; y < height; ++y) {
+        const ChosenColours colours = picture.row(y);
+        if (y == 0 || picture.per_row()) {
+            blend_count = list_blends(colours, kAimGrainSixteenths, blends);
+            blend_count += list_triples(colours, kAimGrainSixteenths, blends + blend_count);
+        }
+        const bool late = picture.any_late();
         const std::uint32_t here = (y % 2) * row_length;
         const std::uint32_t below = ((y + 1) % 2) * row_length;
         for (std::uint32_t i = 0; i < row_length * 3; ++i) {
@@ -191,6 +235,7 @@ void diffuse(const suite::Block& fitted, std::uint16_t width, std::uint16_t heig
         for (std::uint32_t step = 0; step < width; ++step) {
             const std::uint32_t x = leftwards ? width - 1 - step : step;
             const std::uint32_t at = x + 1;
+            const ChosenColours shown = late ? picture.at(colours, above, x) : colours;
             const LinearRgb light =
                 best_blend(pixel_aim(fitted, y * width + x, region), blends, blend_count).light;
             const LinearRgb wanted{
@@ -200,11 +245,11 @@ void diffuse(const suite::Block& fitted, std::uint16_t width, std::uint16_t heig
                 clamped(light.blue + value_at<std::int32_t>(errors, (here + at) * 3 + 2) +
                         ahead[2]),
             };
-            const int index = nearest(lab_of_linear(wanted), colours);
+            const int index = nearest(lab_of_linear(wanted), shown);
             indices.set(y * width + x, static_cast<std::uint8_t>(index));
-            const std::int32_t error[3] = {wanted.red - colours.linear[index].red,
-                                           wanted.green - colours.linear[index].green,
-                                           wanted.blue - colours.linear[index].blue};
+            const std::int32_t error[3] = {wanted.red - shown.linear[index].red,
+                                           wanted.green - shown.linear[index].green,
+                                           wanted.blue - shown.linear[index].blue};
             const std::uint32_t behind_below = leftwards ? at + 1 : at - 1;
             const std::uint32_t ahead_below = leftwards ? at - 1 : at + 1;
             std::int32_t last[3];
@@ -222,14 +267,18 @@ void diffuse(const suite::Block& fitted, std::uint16_t width, std::uint16_t heig
                     value_at<std::int32_t>(errors, index_below) + last[channel]);
             }
         }
+        above = colours;
     }
 }
 
 void pattern(const suite::Block& fitted, std::uint16_t width, std::uint16_t height,
-             const ChosenColours& colours, const TableRegion& region, suite::Block& indices) {
+             const PictureColours& picture, const TableRegion& region, suite::Block& indices) {
     Blend* blends = blend_room;
-    const int blend_count = list_blends(colours, kPatternGrainSixteenths, blends);
+    int blend_count = 0;
     for (std::uint32_t y = 0; y < height; ++y) {
+        if (y == 0 || picture.per_row()) {
+            blend_count = list_blends(picture.row(y), kPatternGrainSixteenths, blends);
+        }
         for (std::uint32_t x = 0; x < width; ++x) {
             const Blend& best =
                 best_blend(pixel_aim(fitted, y * width + x, region), blends, blend_count);
@@ -240,9 +289,35 @@ void pattern(const suite::Block& fitted, std::uint16_t width, std::uint16_t heig
 }
 
 void nearest_only(const suite::Block& fitted, std::uint16_t width, std::uint16_t height,
-                  const ChosenColours& colours, const TableRegion& region, suite::Block& indices) {
-    for (std::uint32_t i = 0; i < std::uint32_t{width} * height; ++i) {
-        indices.set(i, static_cast<std::uint8_t>(nearest(pixel_aim(fitted, i, region), colours)));
+                  const PictureColours& picture, const TableRegion& region,
+                  suite::Block& indices) {
+    ChosenColours above = picture.row(0);
+    for (std::uint32_t y = 0; y < height; ++y) {
+        const ChosenColours colours = picture.row(y);
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const std::uint32_t i = y * width + x;
+            indices.set(i, static_cast<std::uint8_t>(nearest(pixel_aim(fitted, i, region),
+                                                             picture.at(colours, above, x))));
+        }
+        above = colours;
+    }
+}
+
+void dither(const suite::Block& fitted, std::uint16_t width, std::uint16_t height,
+            const PictureColours& picture, Dithering dithering, suite::Block& indices) {
+    indices.allocate(std::uint32_t{width} * height);
+    // Every colour within what the table in use shows, kept in its hue.
+    const TableRegion region;
+    switch (dithering) {
+        case Dithering::diffusion:
+            diffuse(fitted, width, height, picture, region, indices);
+            break;
+        case Dithering::ordered:
+            pattern(fitted, width, height, picture, region, indices);
+            break;
+        case Dithering::none:
+            nearest_only(fitted, width, height, picture, region, indices);
+            break;
     }
 }
 
@@ -250,19 +325,13 @@ void nearest_only(const suite::Block& fitted, std::uint16_t width, std::uint16_t
 
 void dither_picture(const suite::Block& fitted, std::uint16_t width, std::uint16_t height,
                     const ChosenColours& colours, Dithering dithering, suite::Block& indices) {
-    indices.allocate(std::uint32_t{width} * height);
-    const TableRegion region;
-    switch (dithering) {
-        case Dithering::diffusion:
-            diffuse(fitted, width, height, colours, region, indices);
-            break;
-        case Dithering::ordered:
-            pattern(fitted, width, height, colours, region, indices);
-            break;
-        case Dithering::none:
-            nearest_only(fitted, width, height, colours, region, indices);
-            break;
-    }
+    dither(fitted, width, height, PictureColours{&colours, nullptr, 0}, dithering, indices);
+}
+
+void dither_lines(const suite::Block& fitted, std::uint16_t width, std::uint16_t height,
+                  std::uint16_t left, const suite::Block& rows, Dithering dithering,
+                  suite::Block& indices) {
+    dither(fitted, width, height, PictureColours{nullptr, &rows, left}, dithering, indices);
 }
 
 }  // namespace picture

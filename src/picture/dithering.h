@@ -33,4 +33,13 @@ namespace picture {
 void dither_picture(const suite::Block& fitted, std::uint16_t width, std::uint16_t height,
                     const ChosenColours& colours, Dithering dithering, suite::Block& indices);
 
+// The same for a line-colour picture: row y's four colours are entry y of
+// `rows` (ChosenColours, slot k for index k), and the picture starts at
+// column `left` of its lines, where a register changed at a line may show
+// its new colour only from a later column on (formats::kLineChanges). The
+// blends each row aims at are those of its own four.
+void dither_lines(const suite::Block& fitted, std::uint16_t width, std::uint16_t height,
+                  std::uint16_t left, const suite::Block& rows, Dithering dithering,
+                  suite::Block& indices);
+
 }  // namespace picture

@@ -1,5 +1,7 @@
 // PIC2GFX: a picture (PNG, JPEG or BMP) becomes a GFX picture for the ATARI
-// in four colours of the ATARI's own, fitted to the screen and dithered.
+// in four colours of the ATARI's own, fitted to the screen and dithered; with
+// --lines, a line-colour picture (GFL) with four colours of its own on every
+// line.
 #include <cstdint>
 
 #include "block.h"
@@ -10,7 +12,11 @@
 #include "file.h"
 #include "fitting.h"
 #include "gfx.h"
+#include "line_colours.h"
+#include "line_picture.h"
+#include "line_picture_output.h"
 #include "messages.h"
+#include "palette_choice.h"
 #include "picture_input.h"
 #include "programs.h"
 #include "words.h"
@@ -26,11 +32,13 @@ constexpr std::uint16_t kScreenWidth = 160;
 constexpr std::uint16_t kScreenHeight = 192;
 // The memory GFXSHOW has for a picture on a 64 KB ATARI with BASIC off (its
 // own message says so for a larger one), and the least a row takes there.
-constexpr std::uint32_t kGfxshowFreeBytes = 32931;
+constexpr std::uint32_t kGfxshowFreeBytes = 32444;
 constexpr std::uint32_t kGfxshowLeastRow = 40;
 
 constexpr char kDitherWord[] = "--dither=";
 constexpr char kSizeWord[] = "--size=";
+constexpr char kLinesWord[] = "--lines";
+constexpr char kPaletteWord[] = "--palette=";
 
 struct Call {
     const char* picture_name = nullptr;
@@ -38,6 +46,9 @@ struct Call {
     Dithering dithering = Dithering::diffusion;
     std::uint16_t width = kScreenWidth;
     std::uint16_t height = kScreenHeight;
+    bool lines = false;           // a line-colour picture
+    const char* palette = "pal";  // the ATARI's colour table: pal, ntsc or a file
+    bool palette_given = false;
 };
 
 // A whole number from 1 to 65535 up to `end`; 0 when it is none.
@@ -109,6 +120,14 @@ bool read_call(const suite::Words& words, Call& call) {
                 return false;
             }
             size_given = true;
+        } else if (suite::word_is(words[at], kLinesWord) && !call.lines) {
+            call.lines = true;
+        } else if (const char* palette = suite::word_after(words[at], kPaletteWord)) {
+            if (call.palette_given || *palette == 0) {
+                return false;
+            }
+            call.palette = palette;
+            call.palette_given = true;
         } else {
             break;
         }
@@ -121,9 +140,11 @@ bool read_call(const suite::Words& words, Call& call) {
     return true;
 }
 
+// A line-colour picture holds its lines' registers in memory too.
 std::uint32_t gfxshow_bytes(const Call& call) {
     const std::uint32_t row = formats::gfx_row_size(call.width);
-    return (row < kGfxshowLeastRow ? kGfxshowLeastRow : row) * call.height;
+    const std::uint32_t registers = call.lines ? formats::kLineRegisters : 0;
+    return ((row < kGfxshowLeastRow ? kGfxshowLeastRow : row) + registers) * call.height;
 }
 
 void show_size_refusal(suite::Console& console, const Call& call) {
@@ -236,8 +257,20 @@ int pic2gfx::run(const suite::Words& words, suite::Console& console) {
     if (!read_call(words, call)) {
         suite::show_usage(console, "PIC2GFX v1.0",
                           "Convert a PNG, JPEG or BMP picture into a *.GFX file",
-                          "Use:  PIC2GFX  [--dither=ordered|none] [--size=WxH] picture file.gfx");
+                          "Use:  PIC2GFX  [--dither=ordered|none] [--size=WxH] [--lines] "
+                          "[--palette=pal|ntsc|FILE] picture file.gfx");
         return suite::kExitUsage;
+    }
+    if (!formats::choose_atari_colours(call.palette, console)) {
+        return suite::kExitFailure;
+    }
+    if (call.lines && !makes_line_pictures()) {
+        console.set_foreground(kLightRed);
+        console.line(
+            "PIC2GFX.EXE makes no line-colour pictures: pic2gfx on Linux or Windows does.");
+        console.restore_starting_colour();
+        console.end_line();
+        return suite::kExitFailure;
     }
     if (gfxshow_bytes(call) > kGfxshowFreeBytes) {
         show_size_refusal(console, call);
@@ -259,11 +292,21 @@ int pic2gfx::run(const suite::Words& words, suite::Console& console) {
     fitter.release_scaling();
 
     const Placement& place = fitter.placement();
-    const ChosenColours colours =
-        choose_colours(fitter.fitted(), std::uint32_t{place.width} * place.height, call.dithering);
     suite::Block indices;
-    dither_picture(fitter.fitted(), place.width, place.height, colours, call.dithering, indices);
-    const Order order = order_colours(indices, place, colours);
+    suite::Block line_registers;
+    Order order{};
+    if (call.lines) {
+        suite::Block rows;
+        choose_line_colours(fitter.fitted(), place, call.dithering, line_registers, rows);
+        dither_lines(fitter.fitted(), place.width, place.height, place.left, rows, call.dithering,
+                     indices);
+    } else {
+        const ChosenColours colours = choose_colours(
+            fitter.fitted(), std::uint32_t{place.width} * place.height, call.dithering);
+        dither_picture(fitter.fitted(), place.width, place.height, colours, call.dithering,
+                       indices);
+        order = order_colours(indices, place, colours);
+    }
 
     // Written beside an older file of its name, which it replaces only when
     // whole.
@@ -271,7 +314,11 @@ int pic2gfx::run(const suite::Words& words, suite::Console& console) {
     if (!suite::create_replacing_or_report(output, call.gfx_name, console)) {
         return suite::kExitFailure;
     }
-    write_gfx(output, place, order, indices);
+    if (call.lines) {
+        write_line_picture(output, place, indices, line_registers);
+    } else {
+        write_gfx(output, place, order, indices);
+    }
     output.put_in_place();
 
     console.set_foreground(kWhite);

@@ -9,6 +9,7 @@
 #include "exit_codes.h"
 #include "file.h"
 #include "gfx.h"
+#include "line_picture.h"
 #include "messages.h"
 #include "platform_config.h"
 #include "programs.h"
@@ -181,11 +182,17 @@ void release_blocks(PictureBlocks& blocks) {
 }
 
 // The first 54 bytes, through the header block, and what they say.
-BmpVerdict read_bmp_header(suite::File& input, suite::Block& block, BmpLayout& layout) {
+constexpr char kLinePicture[] = " is a line-colour picture (GFL), not a BMP.";
+
+// The verdict on the header; `line_picture` tells a line-colour picture,
+// which is refused whatever its bytes at the BMP's fields say.
+BmpVerdict read_bmp_header(suite::File& input, suite::Block& block, BmpLayout& layout,
+                           bool& line_picture) {
     std::uint8_t header[kBmpHeaderSize];
     read_into_block(input, block, kBmpHeaderSize);
     block.read(0, header, kBmpHeaderSize);
-    return decode_bmp_header(header, layout);
+    line_picture = formats::starts_line_picture(header, kBmpHeaderSize);
+    return line_picture ? BmpVerdict::bad_header : decode_bmp_header(header, layout);
 }
 
 void write_gfx_header(suite::File& output, const BmpLayout& layout) {
@@ -217,7 +224,8 @@ int picquad::run(const suite::Words& words, suite::Console& console) {
     PictureBlocks blocks;
     reserve_blocks(blocks);
     BmpLayout layout{};
-    BmpVerdict verdict = read_bmp_header(input, blocks.header, layout);
+    bool line_picture = false;
+    BmpVerdict verdict = read_bmp_header(input, blocks.header, layout, line_picture);
 
     // A larger picture is held when the input has all of it and memory
     // allows. A stored file too short for it is never given the memory. A
@@ -242,7 +250,8 @@ int picquad::run(const suite::Words& words, suite::Console& console) {
         // Neither a new file nor an older one of that name remains.
         output.close();
         suite::File::erase(gfx_name);
-        suite::show_refusal(console, bmp_name, refusal_ending(verdict));
+        suite::show_refusal(console, bmp_name,
+                            line_picture ? kLinePicture : refusal_ending(verdict));
         return suite::kExitFailure;
     }
 

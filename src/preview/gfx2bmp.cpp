@@ -1,7 +1,6 @@
-// GFX2BMP: a GFX picture becomes a BMP picture of what the ATARI shows for
-// it. The picture is held whole, since the GFX file stores its rows from the
-// top and the BMP from the bottom; so an input on a pipe converts as well as
-// a file.
+// GFX2BMP: a GFX picture, or a line-colour picture (GFL), becomes a BMP
+// picture of what the ATARI shows for it. The picture is held whole, since the GFX file stores its
+// rows from the top and the BMP from the bottom; so an input on a pipe converts as well as a file.
 #include <cstdint>
 
 #include "block.h"
@@ -12,7 +11,10 @@
 #include "file.h"
 #include "gfx.h"
 #include "gfx_preview.h"
+#include "line_picture.h"
+#include "line_preview.h"
 #include "messages.h"
+#include "palette_choice.h"
 #include "programs.h"
 #include "words.h"
 
@@ -35,43 +37,77 @@ std::uint8_t wide_chunk[kWideChunkSize];
 constexpr char kNotGfx[] = " is not a GFX file.";
 constexpr char kTooShort[] = " is too short.";
 constexpr char kTooLarge[] = " is too large.";
+constexpr char kOtherTable[] =
+    " is a damaged GFL file: its line table is not right after its rows.";
+constexpr char kOtherRegisters[] = " is a damaged GFL file: its lines do not hold 4 registers.";
+
+// What the file holds: the header of a GFX picture or of a line-colour
+// one, whose registers (4 a line) are then in `table`.
+struct Picture {
+    formats::GfxHeader gfx;
+    bool lines;
+    suite::Block rows;
+    suite::Block table;
+};
 
 std::uint32_t smaller(std::uint32_t a, std::uint32_t b) { return a < b ? a : b; }
 
-// The header; a refusal's ending when the file is not a GFX picture or ends
-// inside its header, else nullptr. A file too short to show its mode is not
-// taken for a GFX picture.
-const char* read_gfx_header(suite::File& input, formats::GfxHeader& header) {
+// The header; a refusal's ending when the file is not a GFX or GFL picture
+// or ends inside its header, else nullptr. A file too short to show its mode
+// is not taken for a picture.
+const char* read_gfx_header(suite::File& input, Picture& picture) {
+    static_assert(formats::kLinePictureHeaderSize == formats::kGfxHeaderSize);
     std::uint8_t bytes[formats::kGfxHeaderSize] = {};
     const std::size_t got = input.read_up_to(bytes, sizeof bytes);
-    if (got <= formats::kGfxModeOffset || !formats::decode_gfx_header(bytes, header)) {
+    picture.lines = formats::starts_line_picture(bytes, got);
+    if (picture.lines) {
+        if (got < sizeof bytes) {
+            return kTooShort;
+        }
+        formats::LinePictureHeader header{};
+        switch (formats::decode_line_picture_header(bytes, header)) {
+            case formats::LineHeaderFault::other_table:
+                return kOtherTable;
+            case formats::LineHeaderFault::other_registers:
+                return kOtherRegisters;
+            default:
+                break;
+        }
+        picture.gfx = formats::GfxHeader{header.width, header.height, {}};
+        return nullptr;
+    }
+    if (got <= formats::kGfxModeOffset || !formats::decode_gfx_header(bytes, picture.gfx)) {
         return kNotGfx;
     }
     return got < sizeof bytes ? kTooShort : nullptr;
 }
 
-// Every row into `rows`; false when the file ends before the last.
-// The whole picture, its header into `gfx` and its rows into `rows`; the
-// ending of the refusal when the file cannot give it, else nullptr.
-const char* read_picture(suite::File& input, formats::GfxHeader& gfx, suite::Block& rows) {
-    if (const char* refusal = read_gfx_header(input, gfx)) {
+// The whole picture: its header, its rows and (of a GFL) its line table;
+// the ending of the refusal when the file cannot give it, else nullptr.
+const char* read_picture(suite::File& input, Picture& picture) {
+    if (const char* refusal = read_gfx_header(input, picture)) {
         return refusal;
     }
+    const formats::GfxHeader& gfx = picture.gfx;
     if (!preview_fits(gfx)) {
         return kTooLarge;
     }
     const std::uint32_t rows_size = formats::gfx_row_size(gfx.width) * gfx.height;
+    const std::uint32_t table_size = picture.lines ? formats::line_table_size(gfx.height) : 0;
     // A file too short for its rows is never given the memory. A pipe's
     // size is 0 (a file that gave a header has more), and a pipe is read to
     // its end instead.
     const std::uint64_t stored = input.size();
-    if (stored != 0 && stored < formats::kGfxHeaderSize + std::uint64_t{rows_size}) {
+    if (stored != 0 && stored < formats::kGfxHeaderSize + std::uint64_t{rows_size} + table_size) {
         return kTooShort;
     }
-    if (!rows.try_allocate(rows_size)) {
+    if (!picture.rows.try_allocate(rows_size) || !picture.table.try_allocate(table_size)) {
         return kTooLarge;
     }
-    return suite::read_into_block(input, rows, 0, rows.size()) ? nullptr : kTooShort;
+    return suite::read_into_block(input, picture.rows, 0, rows_size) &&
+                   suite::read_into_block(input, picture.table, 0, table_size)
+               ? nullptr
+               : kTooShort;
 }
 
 void write_bmp_start(suite::File& output, const formats::GfxHeader& gfx) {
@@ -84,17 +120,34 @@ void write_bmp_start(suite::File& output, const formats::GfxHeader& gfx) {
 }
 
 // The rows from the bottom up, each widened and padded to a multiple of 4.
-void write_bmp_rows(suite::File& output, const formats::GfxHeader& gfx, const suite::Block& rows) {
+void write_bmp_rows(suite::File& output, const Picture& picture) {
+    const formats::GfxHeader& gfx = picture.gfx;
+    const suite::Block& rows = picture.rows;
     const ShownColours shown = shown_colours(gfx);
     const std::uint32_t row_size = formats::gfx_row_size(gfx.width);
     const std::uint32_t width = preview_width(gfx);
     const std::uint8_t padding[4] = {};
     for (std::uint32_t row = gfx.height; row-- > 0;) {
+        std::uint8_t line[formats::kGfxColours] = {};
+        std::uint8_t above[formats::kGfxColours] = {};
+        if (picture.lines) {
+            for (int value = 0; value < formats::kGfxColours; ++value) {
+                line[value] =
+                    picture.table.get(formats::line_register_offset(gfx.height, row, value));
+                above[value] = picture.table.get(
+                    formats::line_register_offset(gfx.height, row == 0 ? 0 : row - 1, value));
+            }
+        }
         std::uint32_t written = 0;
         for (std::uint32_t done = 0; done < row_size;) {
             const std::uint32_t size = smaller(row_size - done, kChunkSize);
             rows.read(row * row_size + done, packed_chunk, size);
-            widen_pixels(shown, packed_chunk, size, wide_chunk);
+            if (picture.lines) {
+                widen_line_pixels(above, line, done * formats::kPixelsPerByte, packed_chunk, size,
+                                  wide_chunk);
+            } else {
+                widen_pixels(shown, packed_chunk, size, wide_chunk);
+            }
             // The last group's fill pixels lie beyond the width.
             const std::uint32_t wide =
                 smaller(width - written, size * (kWideChunkSize / kChunkSize));
@@ -109,21 +162,27 @@ void write_bmp_rows(suite::File& output, const formats::GfxHeader& gfx, const su
 }  // namespace
 
 int gfx2bmp::run(const suite::Words& words, suite::Console& console) {
-    if (words.count() != 2) {
+    // The ATARI's colour table (PAL's unless --palette= names another), then
+    // the two names.
+    const char* palette = words.count() == 3 ? suite::word_after(words[0], "--palette=") : nullptr;
+    const int names = palette != nullptr ? 1 : 0;
+    if (words.count() != 2 + names || (palette != nullptr && *palette == 0)) {
         suite::show_usage(console, "GFX2BMP v1.0", "Convert *.GFX file into *.BMP file",
-                          "Use:  GFX2BMP  file.gfx file.bmp");
+                          "Use:  GFX2BMP  [--palette=pal|ntsc|FILE] file.gfx file.bmp");
         return suite::kExitUsage;
     }
-    const char* gfx_name = words[0];
-    const char* bmp_name = words[1];
+    if (palette != nullptr && !formats::choose_atari_colours(palette, console)) {
+        return suite::kExitFailure;
+    }
+    const char* gfx_name = words[names];
+    const char* bmp_name = words[names + 1];
 
     suite::File input;
     if (!suite::open_or_report(input, gfx_name, console)) {
         return suite::kExitFailure;
     }
-    formats::GfxHeader gfx{};
-    suite::Block rows;
-    const char* refusal = read_picture(input, gfx, rows);
+    Picture picture{};
+    const char* refusal = read_picture(input, picture);
     // The output is created only for a picture known whole, so a refused
     // file leaves none (and an older file of that name as it was).
     if (refusal != nullptr) {
@@ -138,12 +197,13 @@ int gfx2bmp::run(const suite::Words& words, suite::Console& console) {
     if (!suite::create_replacing_or_report(output, bmp_name, console)) {
         return suite::kExitFailure;
     }
-    write_bmp_start(output, gfx);
-    write_bmp_rows(output, gfx, rows);
+    write_bmp_start(output, picture.gfx);
+    write_bmp_rows(output, picture);
     // Every byte is on the disk, under its name, before the success is shown.
     output.put_in_place();
 
-    rows.release();
+    picture.rows.release();
+    picture.table.release();
     console.set_foreground(kWhite);
     console.line("OK!");
     input.close();

@@ -1,5 +1,7 @@
 #include "gfx_preview.h"
 
+#include "palette_choice.h"
+
 namespace preview {
 
 // The formats this program reads and writes.
@@ -10,9 +12,10 @@ void build_colour_table(
     static_assert(formats::kPaletteEntries == kAtariColourCount);
     for (int value = 0; value < kAtariColourCount; ++value) {
         std::uint8_t* entry = out + value * formats::kPaletteEntrySize;
-        entry[0] = kAtariColours[value].blue;
-        entry[1] = kAtariColours[value].green;
-        entry[2] = kAtariColours[value].red;
+        const Rgb& colour = formats::atari_colour(value);
+        entry[0] = colour.blue;
+        entry[1] = colour.green;
+        entry[2] = colour.red;
         entry[3] = 0;
     }
 }

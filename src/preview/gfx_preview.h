@@ -38,7 +38,8 @@ inline bool preview_fits(const formats::GfxHeader& gfx) {
     return formats::written_bmp_size(preview_width(gfx), gfx.height) <= 0xFFFFFFFFu;
 }
 
-// The BMP's colour table: the ATARI's 256 colours as blue, green, red, 0.
+// The BMP's colour table: the ATARI's 256 colours as blue, green, red, 0,
+// of the table in use (palette_choice.h).
 void build_colour_table(std::uint8_t (&out)[formats::kPaletteEntries * formats::kPaletteEntrySize]);
 
 // The colour values shown for GFX values 0 to 3.

@@ -6,7 +6,8 @@
 // bytes a row for one narrower than the screen (160 pixels), else its own
 // rows; they must fit between the end of the program and the spare lines
 // below the display list, as GFXSHOW places them under MEMTOP on a 64 KB
-// ATARI with BASIC off.
+// ATARI with BASIC off. A line-colour picture (GFL) carries its table too,
+// right after those lines, where GFXSHOW would load it.
 #include <cstdint>
 
 #include "block.h"
@@ -16,6 +17,7 @@
 #include "file.h"
 #include "gfx.h"
 #include "gfxrun.h"
+#include "line_picture.h"
 #include "messages.h"
 #include "programs.h"
 #include "self_running_file.h"
@@ -37,20 +39,55 @@ constexpr std::uint16_t kScreenWidth = 160;
 constexpr std::uint32_t kScreenBytes = 40;
 
 constexpr char kNotGfx[] = " is not a GFX file.";
-constexpr char kTooShort[] = " is too short.";
+constexpr char kOtherTable[] =
+    " is a damaged GFL file: its line table is not right after its rows.";
+constexpr char kOtherRegisters[] = " is a damaged GFL file: its lines do not hold 4 registers.";
 
-// The bytes the picture takes in the ATARI's memory, as GFXSHOW lays it out.
-std::uint32_t memory_needed(const formats::GfxHeader& gfx) {
+// A GFX picture's header, or a line-colour picture's (then `lines`).
+struct Picture {
+    formats::GfxHeader gfx;
+    bool lines;
+};
+
+// The bytes of the lines GFXSHOW shows the picture in.
+std::uint32_t lines_size(const formats::GfxHeader& gfx) {
     const std::uint32_t line =
         gfx.width < kScreenWidth ? kScreenBytes : formats::gfx_row_size(gfx.width);
     return line * gfx.height;
 }
+constexpr char kTooShort[] = " is too short.";
 
-// The header, raw into `bytes` and read into `gfx`; the ending of the
-// refusal when the file is not a GFX picture or ends inside its header.
+// The bytes the picture takes in the ATARI's memory, as GFXSHOW lays it out.
+std::uint32_t memory_needed(const Picture& picture) {
+    return lines_size(picture.gfx) +
+           (picture.lines ? formats::line_table_size(picture.gfx.height) : 0);
+}
+
+// The header, raw into `bytes` and read into `picture`; the ending of the
+// refusal when the file is not a GFX or GFL picture or ends inside its
+// header.
 const char* read_header(suite::File& input, std::uint8_t (&bytes)[formats::kGfxHeaderSize],
-                        formats::GfxHeader& gfx) {
+                        Picture& picture) {
+    static_assert(formats::kLinePictureHeaderSize == formats::kGfxHeaderSize);
     const std::size_t got = input.read_up_to(bytes, sizeof bytes);
+    picture.lines = formats::starts_line_picture(bytes, got);
+    if (picture.lines) {
+        if (got < sizeof bytes) {
+            return kTooShort;
+        }
+        formats::LinePictureHeader header{};
+        switch (formats::decode_line_picture_header(bytes, header)) {
+            case formats::LineHeaderFault::other_table:
+                return kOtherTable;
+            case formats::LineHeaderFault::other_registers:
+                return kOtherRegisters;
+            default:
+                break;
+        }
+        picture.gfx = formats::GfxHeader{header.width, header.height, {}};
+        return nullptr;
+    }
+    formats::GfxHeader& gfx = picture.gfx;
     if (got <= formats::kGfxModeOffset || !formats::decode_gfx_header(bytes, gfx)) {
         return kNotGfx;
     }
@@ -74,18 +111,22 @@ int gfx2xex::run(const suite::Words& words, suite::Console& console) {
         return suite::kExitFailure;
     }
     std::uint8_t header[formats::kGfxHeaderSize] = {};
-    formats::GfxHeader gfx{};
-    const char* refusal = read_header(input, header, gfx);
-    if (refusal == nullptr && memory_needed(gfx) > kFreeBytes) {
-        show_too_large(console, gfx_name, memory_needed(gfx), kFreeBytes);
+    Picture picture{};
+    const char* refusal = read_header(input, header, picture);
+    const formats::GfxHeader& gfx = picture.gfx;
+    if (refusal == nullptr && memory_needed(picture) > kFreeBytes) {
+        show_too_large(console, gfx_name, memory_needed(picture), kFreeBytes);
         return suite::kExitFailure;
     }
     // A picture that fits is held whole before the output is created, so a
     // refused file leaves none (and an older file of that name as it was).
     suite::Block rows;
+    suite::Block table;
     if (refusal == nullptr) {
         rows.allocate(formats::gfx_row_size(gfx.width) * gfx.height);
-        if (!suite::read_into_block(input, rows, 0, rows.size())) {
+        table.allocate(picture.lines ? formats::line_table_size(gfx.height) : 0);
+        if (!suite::read_into_block(input, rows, 0, rows.size()) ||
+            !suite::read_into_block(input, table, 0, table.size())) {
             refusal = kTooShort;
         }
     }
@@ -107,10 +148,16 @@ int gfx2xex::run(const suite::Words& words, suite::Console& console) {
         write_segment_header(output, code::kRowsAddress, rows.size());
         suite::write_from_block(output, rows, 0, rows.size());
     }
+    if (table.size() != 0) {
+        write_segment_header(
+            output, static_cast<std::uint16_t>(code::kRowsAddress + lines_size(gfx)), table.size());
+        suite::write_from_block(output, table, 0, table.size());
+    }
     write_end(output, kViewer);
     output.put_in_place();
 
     rows.release();
+    table.release();
     console.set_foreground(kWhite);
     console.line("OK!");
     input.close();

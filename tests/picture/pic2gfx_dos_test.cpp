@@ -1,7 +1,8 @@
 // PIC2GFX.EXE in DOSBox: for BMP pictures of every variant, each dithering
 // and a larger size, the same GFX file as pic2gfx on the host, byte for
-// byte (both work in whole numbers); the same texts and the DOS exit codes
-// for refusals, and the line that names the Linux program for PNG and JPEG.
+// byte (both work in whole numbers), NTSC's colours too; the same texts and
+// the DOS exit codes for refusals, and the line that names the Linux program
+// for PNG and JPEG, and the one for line-colour pictures.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -66,7 +67,10 @@ TEST(Pic2gfxOnDos, SameGfxFilesAndTextsAsTheHost) {
         {"JPEG", {}, jpeg_file(few, 90)},
         {"not a picture", {}, "plain text"},
         {"too large for GFXSHOW", {"--size=700x192"}, bmp_file(few, BmpKind::rgb24)},
+        {"NTSC's colours", {"--palette=ntsc"}, bmp_file(photo, BmpKind::rgb24)},
+        {"line colours", {"--lines"}, bmp_file(photo, BmpKind::rgb24)},
     };
+    const std::size_t lines_case = cases.size() - 1;
     DosMachine dos;
     std::vector<int> steps;
     for (std::size_t k = 0; k < cases.size(); ++k) {
@@ -97,6 +101,15 @@ TEST(Pic2gfxOnDos, SameGfxFilesAndTextsAsTheHost) {
             EXPECT_EQ(screen_as_host_text(dos.screen(steps[k])),
                       "File " + name + " is a " + (k == 11 ? "PNG" : "JPEG") +
                           " picture: the Linux program pic2gfx reads it.\n\n");
+            EXPECT_FALSE(dos.has_file(gfx));
+            continue;
+        }
+        if (k == lines_case) {
+            // The Linux program makes it; the DOS program has no room.
+            EXPECT_EQ(host.exit_code, 0);
+            EXPECT_EQ(screen_as_host_text(dos.screen(steps[k])),
+                      "PIC2GFX.EXE makes no line-colour pictures: pic2gfx on Linux or Windows "
+                      "does.\n\n");
             EXPECT_FALSE(dos.has_file(gfx));
             continue;
         }

@@ -152,7 +152,7 @@ TEST(Pic2gfx, FitsEveryShapeCentredWithTheRestInTheBackground) {
         {"small and odd: enlarged", 35, 46, {}, 160, 192, 43, 0, 73, 192},
         {"a 4:3 photograph", 400, 300, {}, 160, 192, 16, 0, 128, 192},
         {"wide", 1000, 100, {}, 160, 192, 0, 80, 160, 32},
-        {"a larger size", 400, 300, {"--size=320x411"}, 320, 411, 23, 0, 274, 411},
+        {"a larger size", 400, 300, {"--size=320x405"}, 320, 405, 25, 0, 270, 405},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -625,7 +625,9 @@ constexpr std::uint8_t kStart = kGreyOnBlue;
 TEST(Pic2gfx, UsageForWrongWordsAndALineForASizeGfxshowCannotHold) {
     const std::vector<TextRun> usage = {
         {kLightRedOnBlue, "PIC2GFX v1.0\nConvert a PNG, JPEG or BMP picture into a *.GFX file\n\n"},
-        {kYellowOnBlue, "Use:  PIC2GFX  [--dither=ordered|none] [--size=WxH] picture file.gfx\n\n"},
+        {kYellowOnBlue,
+         "Use:  PIC2GFX  [--dither=ordered|none] [--size=WxH] [--lines] "
+         "[--palette=pal|ntsc|FILE] picture file.gfx\n\n"},
         {kStart, "\n"},
     };
     TempDir dir;
@@ -654,12 +656,12 @@ TEST(Pic2gfx, UsageForWrongWordsAndALineForASizeGfxshowCannotHold) {
     EXPECT_EQ(large.runs,
               (std::vector<TextRun>{{kLightRedOnBlue,
                                      "A picture of 700 x 192 takes 33600 bytes on the ATARI; "
-                                     "GFXSHOW has 32931.\n"},
+                                     "GFXSHOW has 32444.\n"},
                                     {kStart, "\n"}}));
     EXPECT_FALSE(file_exists(out));
     // The largest of 192 rows, and of 160 pixels a row, fit.
-    EXPECT_EQ(converted(bmp_file(quadrants(8, 8), BmpKind::rgb24), {"--size=684x192"}).width, 684);
-    EXPECT_EQ(converted(bmp_file(quadrants(8, 8), BmpKind::rgb24), {"--size=160x823"}).height, 823);
+    EXPECT_EQ(converted(bmp_file(quadrants(8, 8), BmpKind::rgb24), {"--size=672x192"}).width, 672);
+    EXPECT_EQ(converted(bmp_file(quadrants(8, 8), BmpKind::rgb24), {"--size=160x811"}).height, 811);
 }
 
 TEST(Pic2gfx, OpeningAndCreatingErrors) {

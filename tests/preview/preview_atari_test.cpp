@@ -51,21 +51,33 @@ std::string as_table(const std::vector<PngColour>& palette) {
     return table;
 }
 
-// Measures the emulator's PAL palette anew: one screenshot's colour map.
+// Measures the emulator's PAL and NTSC palettes anew: one screenshot's
+// colour map on each machine.
 TEST(AtariColours, AreTheEmulatorsOwn) {
-    AtariMachine::Options options;
-    options.tv = AtariMachine::TvSystem::pal;
-    AtariMachine atari(options);
-    // Whatever the screen shows, its colour map is the whole palette.
-    atari.start("PROBE.XEX");
-    const AtariScreen screen = atari.screenshot();
-    ASSERT_EQ(screen.palette().size(), static_cast<std::size_t>(kAtariColourCount));
-    int differing = 0;
-    for (int value = 0; value < kAtariColourCount; ++value) {
-        differing += !same(kAtariColours[value], screen.palette()[static_cast<std::size_t>(value)]);
+    struct Palette {
+        const char* name;
+        AtariMachine::TvSystem tv;
+        const formats::Rgb* table;
+    };
+    for (const Palette& palette :
+         {Palette{"PAL", AtariMachine::TvSystem::pal, kAtariColours},
+          Palette{"NTSC", AtariMachine::TvSystem::ntsc, formats::kAtariNtscColours}}) {
+        SCOPED_TRACE(palette.name);
+        AtariMachine::Options options;
+        options.tv = palette.tv;
+        AtariMachine atari(options);
+        // Whatever the screen shows, its colour map is the whole palette.
+        atari.start("PROBE.XEX");
+        const AtariScreen screen = atari.screenshot();
+        ASSERT_EQ(screen.palette().size(), static_cast<std::size_t>(kAtariColourCount));
+        int differing = 0;
+        for (int value = 0; value < kAtariColourCount; ++value) {
+            differing +=
+                !same(palette.table[value], screen.palette()[static_cast<std::size_t>(value)]);
+        }
+        EXPECT_EQ(differing, 0) << "the emulator's palette, measured now:\n"
+                                << as_table(screen.palette());
     }
-    EXPECT_EQ(differing, 0) << "the emulator's palette, measured now:\n"
-                            << as_table(screen.palette());
 }
 
 // What `program` makes of `input`; the run must succeed.

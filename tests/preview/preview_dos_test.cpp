@@ -24,6 +24,14 @@ using picture::test::patterned_bmp;
 using picture::test::picquad_gfx;
 using Runs = std::vector<TextRun>;
 
+// pic2gfx's line-colour picture of `bmp`.
+std::string line_picture(const std::string& bmp) {
+    TempDir dir;
+    write_file(dir / "in.bmp", bmp);
+    run_process(program_path("pic2gfx"), {"--lines", "in.bmp", "out.gfl"}, dir.path());
+    return read_file(dir / "out.gfl");
+}
+
 TEST(PreviewsOnDos, SameFilesAndTextsAsTheHostAndTheDosExitCodes) {
     const std::string recording = sound::test::wav_file(1, 22050, 100001, noise(100001));
     const std::string smp_header = "DIG" + std::string(13, '\0') + std::string("\x02\x00\x40", 3);
@@ -37,6 +45,9 @@ TEST(PreviewsOnDos, SameFilesAndTextsAsTheHostAndTheDosExitCodes) {
         {"own registers", "gfx2bmp", "OWN.GFX",
          std::string("GFX\x0F\x03\x00\x02\x00\x0F\x27\x95\xFF\0\0\0\0\0\x1B\xE4", 19)},
         {"not a GFX file", "gfx2bmp", "TEXT.GFX", "Hello"},
+        {"a line-colour picture", "gfx2bmp", "LINES.GFL", line_picture(patterned_bmp(160, 96))},
+        {"a line table cut short", "gfx2bmp", "CUTLINES.GFL",
+         line_picture(patterned_bmp(8, 8)).substr(0, 60)},
         {"rows cut short", "gfx2bmp", "CUT.GFX", picquad_gfx(patterned_bmp(8, 8)).substr(0, 30)},
         {"no such file", "gfx2bmp", "NONE.GFX", kNoFile},
         {"many blocks", "smp2wav", "NOISE.SMP", converted("sndpack", recording)},

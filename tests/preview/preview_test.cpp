@@ -222,7 +222,7 @@ struct Program {
 
 const Program kPrograms[] = {
     {"gfx2bmp", gfx2bmp::run, "GFX2BMP v1.0", "Convert *.GFX file into *.BMP file",
-     "Use:  GFX2BMP  file.gfx file.bmp"},
+     "Use:  GFX2BMP  [--palette=pal|ntsc|FILE] file.gfx file.bmp"},
     {"smp2wav", smp2wav::run, "SMP2WAV v1.0", "Convert *.SMP file into *.WAV file",
      "Use:  SMP2WAV  file.smp file.wav"},
     {"dig2wav", dig2wav::run, "DIG2WAV v1.0", "Convert *.DIG file into *.WAV file",

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "gfx.h"
+#include "line_picture.h"
 #include "port.h"
 #include "sample_file.h"
 
@@ -26,6 +27,10 @@ constexpr Constant kConstants[] = {
     {"GFX_COLOUR_OFFSET", as_number(formats::kGfxColourOffset)},
     {"GFX_HEADER_SIZE", as_number(formats::kGfxHeaderSize)},
     {"GFX_PIXELS_PER_BYTE", formats::kPixelsPerByte},
+    {"LINE_TABLE_OFFSET", as_number(formats::kLineTableOffsetOffset)},
+    {"LINE_REGISTERS_OFFSET", as_number(formats::kLineRegistersOffset)},
+    {"LINE_REGISTERS", formats::kLineRegisters},
+    {"LINE_HEADER_SIZE", as_number(formats::kLinePictureHeaderSize)},
 
     {"SMP_NAME_WIDTH", as_number(formats::kSmp.name_width)},
     {"DIG_NAME_WIDTH", as_number(formats::kDig.name_width)},
@@ -53,6 +58,7 @@ struct Text {
 
 constexpr Text kTexts[] = {
     {"GFX_MAGIC", formats::kGfxMagic, formats::kGfxMagicSize},
+    {"LINE_MAGIC", formats::kLinePictureMagic, sizeof formats::kLinePictureMagic},
     {"SAMPLE_MAGIC", formats::kMagic, formats::kMagicSize},
 };
 

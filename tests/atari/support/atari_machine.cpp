@@ -111,7 +111,8 @@ std::string monitor_dump_bytes(const std::string& answer, std::uint16_t address)
 std::string atari_program_dir() { return SUITE_ATARI_DIR; }
 
 AtariScreen::AtariScreen(IndexedPicture picture) : picture_(std::move(picture)) {
-    if (picture_.width != kWidth || picture_.height != kHeight) {
+    if (picture_.width != kWidth ||
+        (picture_.height != kHeight && picture_.height != kNtscHeight)) {
         throw std::runtime_error("a screenshot of " + std::to_string(picture_.width) + " x " +
                                  std::to_string(picture_.height) + " pixels");
     }
@@ -122,14 +123,14 @@ AtariScreen::AtariScreen(IndexedPicture picture) : picture_(std::move(picture)) 
 }
 
 std::uint8_t AtariScreen::colour(int x, int y) const {
-    if (x < 0 || x >= kWidth || y < 0 || y >= kHeight) {
+    if (x < 0 || x >= kWidth || y < 0 || y >= picture_.height) {
         throw std::out_of_range("no pixel (" + std::to_string(x) + ", " + std::to_string(y) + ")");
     }
     return picture_.index[static_cast<std::size_t>(y * kWidth + x)];
 }
 
 std::uint8_t AtariScreen::playfield_colour(int column, int line) const {
-    return colour(kPlayfieldLeft + 2 * column, kPlayfieldTop + line);
+    return colour(kPlayfieldLeft + 2 * column, playfield_top() + line);
 }
 
 PngColour AtariScreen::rgb(std::uint8_t colour_value) const {

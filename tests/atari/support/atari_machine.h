@@ -66,10 +66,16 @@ public:
     static constexpr int kHeight = 240;
     static constexpr int kPlayfieldLeft = 8;
     static constexpr int kPlayfieldTop = 24;
+    // An NTSC machine's screenshot is 16 lines lower, 8 fewer above the
+    // playfield and 8 fewer below.
+    static constexpr int kNtscHeight = 224;
 
     explicit AtariScreen(IndexedPicture picture);
 
     std::uint8_t colour(int x, int y) const;
+    int height() const { return picture_.height; }
+    // The screenshot's line of the playfield's first: kPlayfieldTop on PAL.
+    int playfield_top() const { return kPlayfieldTop - (kHeight - picture_.height) / 2; }
     // The colour of colour clock `column` (0-159) of playfield line `line`
     // (0-191): the left one of its two pixels.
     std::uint8_t playfield_colour(int column, int line) const;

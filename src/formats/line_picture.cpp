@@ -1,0 +1,49 @@
+#include "line_picture.h"
+
+#include "bytes.h"
+
+namespace formats {
+
+void build_line_picture_header(std::uint16_t width, std::uint16_t height, std::uint8_t* out) {
+    for (std::size_t i = 0; i < kLinePictureHeaderSize; ++i) {
+        out[i] = 0;
+    }
+    for (std::size_t i = 0; i < sizeof kLinePictureMagic; ++i) {
+        out[i] = kLinePictureMagic[i];
+    }
+    out[kGfxModeOffset] = kGfxMode;
+    suite::write_le16(out, kGfxWidthOffset, width);
+    suite::write_le16(out, kGfxHeightOffset, height);
+    suite::write_le32(out, kLineTableOffsetOffset, line_table_offset(width, height));
+    out[kLineRegistersOffset] = kLineRegisters;
+}
+
+bool starts_line_picture(const std::uint8_t* bytes, std::size_t count) {
+    if (count <= kGfxModeOffset) {
+        return false;
+    }
+    for (std::size_t i = 0; i < sizeof kLinePictureMagic; ++i) {
+        if (bytes[i] != kLinePictureMagic[i]) {
+            return false;
+        }
+    }
+    return bytes[kGfxModeOffset] == kGfxMode;
+}
+
+LineHeaderFault decode_line_picture_header(const std::uint8_t* bytes, LinePictureHeader& header) {
+    if (!starts_line_picture(bytes, kLinePictureHeaderSize)) {
+        return LineHeaderFault::not_line_picture;
+    }
+    header.width = suite::read_le16(bytes, kGfxWidthOffset);
+    header.height = suite::read_le16(bytes, kGfxHeightOffset);
+    if (suite::read_le32(bytes, kLineTableOffsetOffset) !=
+        line_table_offset(header.width, header.height)) {
+        return LineHeaderFault::other_table;
+    }
+    if (bytes[kLineRegistersOffset] != kLineRegisters) {
+        return LineHeaderFault::other_registers;
+    }
+    return LineHeaderFault::none;
+}
+
+}  // namespace formats
