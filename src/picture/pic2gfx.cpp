@@ -19,6 +19,8 @@
 #include "palette_choice.h"
 #include "picture_input.h"
 #include "programs.h"
+#include "word_reader.h"
+#include "word_reader.h"
 #include "words.h"
 
 namespace picture {
@@ -40,15 +42,18 @@ constexpr char kSizeWord[] = "--size=";
 constexpr char kLinesWord[] = "--lines";
 constexpr char kPaletteWord[] = "--palette=";
 
+struct PictureSize {
+    std::uint16_t width;
+    std::uint16_t height;
+};
+
 struct Call {
     const char* picture_name = nullptr;
     const char* gfx_name = nullptr;
     Dithering dithering = Dithering::diffusion;
-    std::uint16_t width = kScreenWidth;
-    std::uint16_t height = kScreenHeight;
+    PictureSize size{kScreenWidth, kScreenHeight};
     bool lines = false;           // a line-colour picture
     const char* palette = "pal";  // the ATARI's colour table: pal, ntsc or a file
-    bool palette_given = false;
 };
 
 // A whole number from 1 to 65535 up to `end`; 0 when it is none.
@@ -69,7 +74,8 @@ std::uint32_t side_of(const char* digits, const char* end) {
     return value;
 }
 
-bool read_size(const char* text, Call& call) {
+// WxH, each side from 1 to 65535.
+bool read_size(const char* text, PictureSize& size) {
     const char* times = text;
     while (*times != 0 && *times != 'x') {
         ++times;
@@ -86,73 +92,47 @@ bool read_size(const char* text, Call& call) {
     if (width == 0 || height == 0) {
         return false;
     }
-    call.width = static_cast<std::uint16_t>(width);
-    call.height = static_cast<std::uint16_t>(height);
+    size = PictureSize{static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height)};
     return true;
 }
 
-bool read_dithering(const char* name, Call& call) {
-    if (suite::word_is(name, "diffusion")) {
-        call.dithering = Dithering::diffusion;
-    } else if (suite::word_is(name, "ordered")) {
-        call.dithering = Dithering::ordered;
-    } else if (suite::word_is(name, "none")) {
-        call.dithering = Dithering::none;
-    } else {
-        return false;
-    }
-    return true;
-}
+bool names_something(const char* text) { return *text != 0; }
+
+constexpr suite::Choice<Dithering> kDitherings[] = {{"diffusion", Dithering::diffusion},
+                                                    {"ordered", Dithering::ordered},
+                                                    {"none", Dithering::none}};
 
 // The options (each at most once), then the two names.
-bool read_call(const suite::Words& words, Call& call) {
-    bool dithering_given = false;
-    bool size_given = false;
-    int at = 0;
-    for (; at < words.count(); ++at) {
-        if (const char* name = suite::word_after(words[at], kDitherWord)) {
-            if (dithering_given || !read_dithering(name, call)) {
-                return false;
-            }
-            dithering_given = true;
-        } else if (const char* size = suite::word_after(words[at], kSizeWord)) {
-            if (size_given || !read_size(size, call)) {
-                return false;
-            }
-            size_given = true;
-        } else if (suite::word_is(words[at], kLinesWord) && !call.lines) {
-            call.lines = true;
-        } else if (const char* palette = suite::word_after(words[at], kPaletteWord)) {
-            if (call.palette_given || *palette == 0) {
-                return false;
-            }
-            call.palette = palette;
-            call.palette_given = true;
-        } else {
-            break;
-        }
+suite::WordsRead read_call(const suite::Words& words, Call& call) {
+    suite::WordReader reader;
+    reader.add_choice(kDitherWord, kDitherings, call.dithering,
+                      "the dithering is diffusion, ordered or none");
+    reader.add_value(kSizeWord, read_size, call.size,
+                     "the size is WIDTHxHEIGHT, each from 1 to 65535, as 320x384");
+    reader.add_switch(kLinesWord, call.lines);
+    reader.add_text(kPaletteWord, call.palette,
+                    "the colour table is pal, ntsc or a palette file's name", names_something);
+    const suite::WordsRead read = reader.read(words, 0, 2, 2);
+    if (read.ok()) {
+        call.picture_name = read.names[0];
+        call.gfx_name = read.names[1];
     }
-    if (words.count() - at != 2) {
-        return false;
-    }
-    call.picture_name = words[at];
-    call.gfx_name = words[at + 1];
-    return true;
+    return read;
 }
 
 // A line-colour picture holds its lines' registers in memory too.
 std::uint32_t gfxshow_bytes(const Call& call) {
-    const std::uint32_t row = formats::gfx_row_size(call.width);
+    const std::uint32_t row = formats::gfx_row_size(call.size.width);
     const std::uint32_t registers = call.lines ? formats::kLineRegisters : 0;
-    return ((row < kGfxshowLeastRow ? kGfxshowLeastRow : row) + registers) * call.height;
+    return ((row < kGfxshowLeastRow ? kGfxshowLeastRow : row) + registers) * call.size.height;
 }
 
 void show_size_refusal(suite::Console& console, const Call& call) {
     console.set_foreground(kLightRed);
     console.text("A picture of ");
-    console.number(call.width);
+    console.number(call.size.width);
     console.text(" x ");
-    console.number(call.height);
+    console.number(call.size.height);
     console.text(" takes ");
     console.number(gfxshow_bytes(call));
     console.text(" bytes on the ATARI; GFXSHOW has ");
@@ -254,7 +234,9 @@ void write_gfx(suite::File& output, const Placement& place, const Order& order,
 
 int pic2gfx::run(const suite::Words& words, suite::Console& console) {
     Call call;
-    if (!read_call(words, call)) {
+    const suite::WordsRead read = read_call(words, call);
+    if (!read.ok()) {
+        suite::show_fault(console, read);
         suite::show_usage(console, "PIC2GFX v1.0",
                           "Convert a PNG, JPEG or BMP picture into a *.GFX file",
                           "Use:  PIC2GFX  [--dither=ordered|none] [--size=WxH] [--lines] "
@@ -281,7 +263,7 @@ int pic2gfx::run(const suite::Words& words, suite::Console& console) {
     if (!suite::open_or_report(input, call.picture_name, console)) {
         return suite::kExitFailure;
     }
-    Fitter fitter(call.width, call.height);
+    Fitter fitter(call.size.width, call.size.height);
     Refusal refusal;
     // The output is created only for a picture read whole, so a refused file
     // leaves none (and an older file of that name as it was).
@@ -321,11 +303,8 @@ int pic2gfx::run(const suite::Words& words, suite::Console& console) {
     }
     output.put_in_place();
 
-    console.set_foreground(kWhite);
-    console.line("OK!");
     input.close();
-    console.restore_starting_colour();
-    console.end_line();
+    suite::show_success(console, suite::Success::ok);
     return suite::kExitSuccess;
 }
 

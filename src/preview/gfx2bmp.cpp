@@ -204,11 +204,8 @@ int gfx2bmp::run(const suite::Words& words, suite::Console& console) {
 
     picture.rows.release();
     picture.table.release();
-    console.set_foreground(kWhite);
-    console.line("OK!");
     input.close();
-    console.restore_starting_colour();
-    console.end_line();
+    suite::show_success(console, suite::Success::ok);
     return suite::kExitSuccess;
 }
 

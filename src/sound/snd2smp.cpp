@@ -21,6 +21,7 @@
 #include "sample_file.h"
 #include "sample_packer.h"
 #include "word_reader.h"
+#include "word_reader.h"
 #include "words.h"
 
 namespace sound {

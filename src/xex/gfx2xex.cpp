@@ -158,11 +158,8 @@ int gfx2xex::run(const suite::Words& words, suite::Console& console) {
 
     rows.release();
     table.release();
-    console.set_foreground(kWhite);
-    console.line("OK!");
     input.close();
-    console.restore_starting_colour();
-    console.end_line();
+    suite::show_success(console, suite::Success::ok);
     return suite::kExitSuccess;
 }
 

@@ -623,31 +623,45 @@ TEST(Pic2gfxLimits, SmallFilesCostLittle) {
 constexpr std::uint8_t kStart = kGreyOnBlue;
 
 TEST(Pic2gfx, UsageForWrongWordsAndALineForASizeGfxshowCannotHold) {
-    const std::vector<TextRun> usage = {
-        {kLightRedOnBlue, "PIC2GFX v1.0\nConvert a PNG, JPEG or BMP picture into a *.GFX file\n\n"},
-        {kYellowOnBlue,
-         "Use:  PIC2GFX  [--dither=ordered|none] [--size=WxH] [--lines] "
-         "[--palette=pal|ntsc|FILE] picture file.gfx\n\n"},
-        {kStart, "\n"},
-    };
+    const std::string banner =
+        "PIC2GFX v1.0\nConvert a PNG, JPEG or BMP picture into a *.GFX file\n\n";
     TempDir dir;
     write_file(dir / "in.bmp", bmp_file(quadrants(8, 8), BmpKind::rgb24));
     const std::string in = dir / "in.bmp";
     const std::string out = dir / "out.gfx";
-    for (const std::vector<std::string>& words :
-         std::vector<std::vector<std::string>>{{},
-                                               {in},
-                                               {in, out, "more"},
-                                               {"--dither=random", in, out},
-                                               {"--dither=none", "--dither=none", in, out},
-                                               {"--size=0x5", in, out},
-                                               {"--size=160", in, out},
-                                               {"--size=70000x1", in, out},
-                                               {"--size=1x2y", in, out},
-                                               {in, "--dither=none", out}}) {
-        const suite::test::ShownRun shown = suite::test::run_recorded(pic2gfx::run, words, kStart);
-        EXPECT_EQ(shown.exit_code, 2) << words.size();
-        EXPECT_EQ(shown.runs, usage);
+    const std::string size_form = ": the size is WIDTHxHEIGHT, each from 1 to 65535, as 320x384\n";
+    const struct Case {
+        std::vector<std::string> words;
+        std::string line;  // what is wrong, before the usage screen
+    } cases[] = {
+        {{}, ""},
+        {{in}, ""},
+        {{in, out, "more"}, ""},
+        {{"--dither=random", in, out},
+         "--dither=random: the dithering is diffusion, ordered or none\n"},
+        {{"--dither=none", "--dither=none", in, out}, "--dither is given twice\n"},
+        {{"--size=0x5", in, out}, "--size=0x5" + size_form},
+        {{"--size=160", in, out}, "--size=160" + size_form},
+        {{"--size=70000x1", in, out}, "--size=70000x1" + size_form},
+        {{"--size=1x2y", in, out}, "--size=1x2y" + size_form},
+        {{"--size=320X384", in, out}, "--size=320X384" + size_form},
+        {{"--size", "320x384", in, out}, "--size needs its value" + size_form},
+        {{"--palette=", in, out},
+         "--palette=: the colour table is pal, ntsc or a palette file's name\n"},
+        {{"--floyd", in, out}, "Unknown option --floyd\n"},
+        {{in, "--dither=none", out}, ""},
+    };
+    for (const Case& c : cases) {
+        const suite::test::ShownRun shown =
+            suite::test::run_recorded(pic2gfx::run, c.words, kStart);
+        EXPECT_EQ(shown.exit_code, 2) << c.line;
+        EXPECT_EQ(shown.runs, (std::vector<TextRun>{
+                                  {kLightRedOnBlue, c.line + banner},
+                                  {kYellowOnBlue,
+                                   "Use:  PIC2GFX  [--dither=ordered|none] [--size=WxH] [--lines] "
+                                   "[--palette=pal|ntsc|FILE] picture file.gfx\n\n"},
+                                  {kStart, "\n"},
+                              }));
         EXPECT_FALSE(file_exists(out));
     }
     const suite::test::ShownRun large =
