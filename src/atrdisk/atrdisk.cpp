@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "atari_name.h"
+#include "boot_code.h"
 #include "console.h"
 #include "decimal.h"
 #include "disk.h"
@@ -462,6 +463,8 @@ int create_image(const Request& request, Console& console) {
     if (!disk.allocate(formats::AtrGeometry{layout.sector_size, layout.sector_count})) {
         suite::fail(suite::kOutOfMemory, suite::Operation::memory);
     }
+    // A disk the ATARI boots from shows that it holds no DOS.
+    write_message_boot_sector(disk, layout);
     FileSystem files(disk, layout);
     files.format();
     return add_and_write(request, names, disk, files, console);

@@ -242,6 +242,40 @@ TEST(AtrdiskWrites, ImagesAsDosWritesThem) {
     EXPECT_EQ(disk.files[1].sectors, (std::vector<unsigned>{5, 6, 7}));
 }
 
+// Every disk atrdisk makes boots: sector 1 is a boot record of one sector,
+// loaded to $0700, with DOS 2's fields saying that no DOS.SYS is there, so
+// that a DOS takes it for a data disk; sectors 2 and 3 stay 0, and the
+// files and the VTOC are as before.
+TEST(AtrdiskWrites, ABootSectorThatSaysTheDiskHoldsNoDos) {
+    struct Case {
+        std::vector<std::string> options;
+        unsigned sector_count;
+    } cases[] = {{{}, 720}, {{"--enhanced"}, 1040}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sector_count);
+        TempDir dir;
+        write_file(dir / "note.txt", "NOTE\x9b");
+        std::vector<std::string> words = {"create"};
+        words.insert(words.end(), c.options.begin(), c.options.end());
+        words.insert(words.end(), {"disk.atr", "note.txt"});
+        ASSERT_EQ(atrdisk(words, dir.path()).exit_code, 0);
+        const std::string image = read_file(dir / "disk.atr");
+        const std::string boot = image.substr(16, 128);
+        EXPECT_EQ(boot[0], 0);                                   // flags
+        EXPECT_EQ(boot[1], 1);                                   // sectors to load
+        EXPECT_EQ(boot.substr(2, 2), std::string("\0\x07", 2));  // to $0700
+        EXPECT_EQ(boot[6], '\x4C');                              // JMP
+        EXPECT_EQ(boot[14], 0);                                  // no DOS.SYS
+        EXPECT_EQ(boot.substr(15, 2), std::string(2, '\0'));     // nor its first sector
+        EXPECT_EQ(boot[17], 125);                                // data bytes a sector
+        EXPECT_NE(boot.find("ATARI PC suite: no DOS on this disk."), std::string::npos);
+        EXPECT_EQ(image.substr(16 + 128, 256), std::string(256, '\0'));
+        DiskContents disk = read_disk(image);
+        expect_files(disk, {{"NOTE.TXT", "NOTE\x9b"}});
+        EXPECT_EQ(disk.geometry.sector_count, c.sector_count);
+    }
+}
+
 // DOS reads the directory up to its first entry never used: a file added
 // there keeps the entry after it the end, whatever an older disk left there.
 TEST(AtrdiskWrites, TheDirectoryEndsAfterTheLastFile) {
