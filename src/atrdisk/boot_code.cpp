@@ -1,5 +1,7 @@
 #include "boot_code.h"
 
+#include "boot_sectors.h"
+
 namespace atrdisk {
 
 const std::uint8_t kMessageBootSector[kBootSectorSize] = {
@@ -13,14 +15,23 @@ const std::uint8_t kMessageBootSector[kBootSectorSize] = {
     0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
 };
 
-void write_message_boot_sector(Disk& disk, const formats::Dos2Layout& layout) {
-    std::uint8_t sector[kBootSectorSize];
-    for (std::size_t i = 0; i < kBootSectorSize; ++i) {
-        sector[i] = kMessageBootSector[i];
+void write_boot_sectors(Disk& disk, const formats::Dos2Layout& layout, const std::uint8_t* code,
+                        unsigned sectors) {
+    for (unsigned number = 1; number <= sectors; ++number) {
+        std::uint8_t sector[kLargestSector] = {};
+        for (std::size_t i = 0; i < kBootSectorSize; ++i) {
+            sector[i] = code[(number - 1) * kBootSectorSize + i];
+        }
+        if (number == 1) {
+            sector[kBootLinkOffsetOffset] =
+                static_cast<std::uint8_t>(formats::sector_data_size(layout.sector_size));
+        }
+        disk.write_sector(number, sector);
     }
-    sector[kBootLinkOffsetOffset] =
-        static_cast<std::uint8_t>(formats::sector_data_size(layout.sector_size));
-    disk.write_sector(1, sector);
+}
+
+void write_message_boot_sector(Disk& disk, const formats::Dos2Layout& layout) {
+    write_boot_sectors(disk, layout, kMessageBootSector, 1);
 }
 
 }  // namespace atrdisk

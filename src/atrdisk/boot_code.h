@@ -23,6 +23,14 @@
 // The sector's bytes are kept here rather than taken from the build, so
 // atrdisk writes the same disks where cc65 is missing; a test holds them
 // equal to what the build assembles.
+//
+// The suite's boot loader (atari/boot/loader.s), the menu of the disk's
+// files, takes more sectors: the same record, counting them all, in
+// sectors 1 to loader_sectors(), loaded by the OS's boot in one go. Those
+// from 4 on are sectors of files to DOS, so the VTOC marks them in use
+// (FileSystem::take_boot_sectors) and no DOS writes a file into them; the
+// directory and every file stay as DOS reads them. It comes from the
+// build's link, so a build without cc65 has none (loader_sectors() 0).
 #pragma once
 
 #include <cstddef>
@@ -34,6 +42,8 @@
 namespace atrdisk {
 
 inline constexpr std::size_t kBootSectorSize = 128;
+inline constexpr std::size_t kBootSectorCountOffset = 1;
+inline constexpr std::size_t kBootDosFlagOffset = 14;
 inline constexpr std::size_t kBootLinkOffsetOffset = 17;
 
 // The message boot sector as atari/boot/message.s assembles it.
@@ -42,5 +52,10 @@ extern const std::uint8_t kMessageBootSector[kBootSectorSize];
 // Writes the message boot sector into sector 1 of `disk`, its field of a
 // sector's data bytes set for `layout`.
 void write_message_boot_sector(Disk& disk, const formats::Dos2Layout& layout);
+
+// The loader's sectors; 0 where atrdisk was built without it.
+unsigned loader_sectors();
+// Writes the loader into sectors 1 to loader_sectors() of `disk`.
+void write_boot_loader(Disk& disk, const formats::Dos2Layout& layout);
 
 }  // namespace atrdisk

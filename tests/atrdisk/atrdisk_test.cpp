@@ -276,6 +276,67 @@ TEST(AtrdiskWrites, ABootSectorThatSaysTheDiskHoldsNoDos) {
     }
 }
 
+// With --boot (or the boot command on a disk that has room) sectors 1-25
+// hold the loader, counted in the boot record, and the VTOC keeps 4-25 in
+// use, held by no file: the files go on after them, and the disk is still
+// a DOS 2 disk to atrdisk and to the tests' reader. A disk whose files hold
+// those sectors, or whose boot sectors are a DOS's, is refused as it was.
+TEST(AtrdiskWrites, TheBootLoaderInSectorsTheVtocKeeps) {
+    constexpr unsigned kLoaderSectors = 25;
+    TempDir dir;
+    write_file(dir / "note.txt", "NOTE\x9b");
+    const ProcessResult created =
+        atrdisk({"create", "--boot", "--enhanced", "ed.atr", "note.txt"}, dir.path());
+    EXPECT_EQ(created.output,
+              "Loader    : sectors 1-25, the menu of the disk's files\n"
+              "Added     : NOTE.TXT, 1 sector\n"
+              "987 FREE SECTORS\n\n");
+    const std::string image = read_file(dir / "ed.atr");
+    EXPECT_EQ(image[16 + 1], static_cast<char>(kLoaderSectors));
+    EXPECT_EQ(image[16 + 14], 0);  // no DOS.SYS
+    DiskContents disk = read_disk(image);
+    expect_files(disk, {{"NOTE.TXT", "NOTE\x9b"}});
+    EXPECT_EQ(disk.files[0].sectors, std::vector<unsigned>{kLoaderSectors + 1});
+    EXPECT_EQ(atrdisk({"list", "ed.atr"}, dir.path()).exit_code, 0);
+    // add and delete take the disk, and leave the loader's sectors alone.
+    ASSERT_EQ(atrdisk({"delete", "ed.atr", "NOTE.TXT"}, dir.path()).exit_code, 0);
+    ASSERT_EQ(atrdisk({"add", "ed.atr", "note.txt"}, dir.path()).exit_code, 0);
+    disk = read_disk(read_file(dir / "ed.atr"));
+    expect_files(disk, {{"NOTE.TXT", "NOTE\x9b"}});
+    EXPECT_EQ(disk.files[0].sectors, std::vector<unsigned>{kLoaderSectors + 1});
+
+    // The boot command: on a disk whose files leave room, the same sectors
+    // 1-25 as --boot writes (again on a disk that has the loader); refused
+    // where a file holds one of them or a DOS boots from the disk.
+    ASSERT_EQ(atrdisk({"create", "plain.atr"}, dir.path()).exit_code, 0);
+    const ProcessResult booted = atrdisk({"boot", "plain.atr"}, dir.path());
+    EXPECT_EQ(booted.output,
+              "Loader    : sectors 1-25, the menu of the disk's files\n685 FREE SECTORS\n\n");
+    ASSERT_EQ(atrdisk({"create", "--boot", "new.atr"}, dir.path()).exit_code, 0);
+    EXPECT_EQ(read_file(dir / "plain.atr"), read_file(dir / "new.atr"));
+    EXPECT_EQ(atrdisk({"boot", "plain.atr"}, dir.path()).exit_code, 0);
+    EXPECT_EQ(read_file(dir / "plain.atr"), read_file(dir / "new.atr"));
+
+    ASSERT_EQ(atrdisk({"create", "held.atr", "note.txt"}, dir.path()).exit_code, 0);
+    std::string dos = DiskBuilder(Density::single).file(0, "DOS.SYS", "dos", {4}).image();
+    dos[16 + 14] = 1;  // the boot record's flag: DOS.SYS is here
+    write_file(dir / "dos.atr", dos);
+    struct Refused {
+        const char* image;
+        std::string line;
+    } refusals[] = {
+        {"held.atr", "The loader takes sectors 4-25 of held.atr, which files hold."},
+        {"dos.atr", "Disk dos.atr boots its DOS: ATRDISK leaves its boot sectors as they are."},
+    };
+    for (const Refused& refused : refusals) {
+        const std::string before = read_file(dir / refused.image);
+        const ProcessResult run = atrdisk({"boot", refused.image}, dir.path());
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_EQ(run.output, refused.line + "\n\n");
+        EXPECT_EQ(read_file(dir / refused.image), before);
+    }
+}
+
 // DOS reads the directory up to its first entry never used: a file added
 // there keeps the entry after it the end, whatever an older disk left there.
 TEST(AtrdiskWrites, TheDirectoryEndsAfterTheLastFile) {
@@ -632,11 +693,12 @@ TEST(Atrdisk, ShowsHowToCallItForWrongWords) {
         "ATRDISK v1.0\n"
         "Files on ATR disk images of DOS 2.0S and DOS 2.5\n"
         "\n"
-        "Use:  ATRDISK create [--enhanced] image.atr [file ...]\n"
+        "Use:  ATRDISK create [--enhanced] [--boot] image.atr [file ...]\n"
         "      ATRDISK add image.atr file ...\n"
         "      ATRDISK list image.atr\n"
         "      ATRDISK extract image.atr [name ...] [-C dir]\n"
         "      ATRDISK delete image.atr name ...\n"
+        "      ATRDISK boot image.atr\n"
         "\n"
         "\n";
     const std::vector<std::vector<std::string>> cases = {
@@ -650,6 +712,9 @@ TEST(Atrdisk, ShowsHowToCallItForWrongWords) {
         {"extract", "disk.atr", "-C", "a", "-C", "b"},
         {"add", "--enhanced", "disk.atr", "file"},
         {"create", "-x", "disk.atr"},
+        {"boot"},
+        {"boot", "disk.atr", "extra"},
+        {"add", "--boot", "disk.atr", "file"},
     };
     for (const std::vector<std::string>& words : cases) {
         TempDir dir;
