@@ -3,7 +3,8 @@
 ; loads them all, as the boot record's count says). With no DOS, it reads
 ; the disk's DOS 2 directory through the OS's SIO and shows a menu of its
 ; files; a key shows a GFX picture (GFXSHOW's display, its moving window
-; for a larger one) and comes back to the menu.
+; for a larger one) or plays an SMP or DIG sound (SMPPLAY's player), and
+; comes back to the menu.
 
         .include "gfxshow.inc"
         .include "loader.inc"
@@ -243,6 +244,10 @@ next:   iny
         bne not_picture
         jmp show_gfx
 not_picture:
+        cmp #KIND_SOUND
+        bne not_sound
+        jmp play_sound
+not_sound:
         print_text {ATCLR, "Not shown: "}
         jmp name_and_wait
 .endproc
@@ -254,6 +259,8 @@ not_picture:
         jmp wait_for_key
 .endproc
 
+; The chosen file's name, NAME.EXT, into file_name (ended by ATEOL, as
+; SMPPLAY's format_of_name reads it) and onto the screen.
 .proc print_chosen_name
         lda chosen
         jsr entry_offset
@@ -279,14 +286,15 @@ ext:    lda directory+ENTRY_NAME,x
         sbc offset
         cmp #11
         bne ext
-end:    lda #0
-        sta shown_name,y
-        lda #<shown_name
-        ldx #>shown_name
-        jmp print
+end:    lda #ATEOL
+        sta file_name,y
+        lda #<file_name
+        ldx #>file_name
+        ldy #ATEOL
+        jmp print_up_to
 keep:   cmp #' '
         beq :+
-        sta shown_name,y
+        sta file_name,y
         iny
 :       rts
 .endproc
@@ -412,7 +420,7 @@ wait:   lda CH
 offset:         .res 1
 status:         .res 1
 entry_line:     .res 16         ; "A NAME     EXT", 0
-shown_name:     .res 13         ; "NAME.EXT", 0
+file_name:      .res 13         ; "NAME.EXT", ATEOL
 
         .rodata
 KEYCODE_SPACE_BAR       = $21

@@ -276,21 +276,22 @@ TEST(AtrdiskWrites, ABootSectorThatSaysTheDiskHoldsNoDos) {
     }
 }
 
-// With --boot (or the boot command on a disk that has room) sectors 1-25
-// hold the loader, counted in the boot record, and the VTOC keeps 4-25 in
+// With --boot (or the boot command on a disk that has room) sectors 1-N
+// hold the loader, counted in the boot record, and the VTOC keeps 4-N in
 // use, held by no file: the files go on after them, and the disk is still
 // a DOS 2 disk to atrdisk and to the tests' reader. A disk whose files hold
 // those sectors, or whose boot sectors are a DOS's, is refused as it was.
 TEST(AtrdiskWrites, TheBootLoaderInSectorsTheVtocKeeps) {
-    constexpr unsigned kLoaderSectors = 25;
+    constexpr unsigned kLoaderSectors = 38;
+    const std::string loader_line = "Loader    : sectors 1-" + std::to_string(kLoaderSectors) +
+                                    ", the menu of the disk's files\n";
+    const unsigned kept = kLoaderSectors - 3;
     TempDir dir;
     write_file(dir / "note.txt", "NOTE\x9b");
     const ProcessResult created =
         atrdisk({"create", "--boot", "--enhanced", "ed.atr", "note.txt"}, dir.path());
-    EXPECT_EQ(created.output,
-              "Loader    : sectors 1-25, the menu of the disk's files\n"
-              "Added     : NOTE.TXT, 1 sector\n"
-              "987 FREE SECTORS\n\n");
+    EXPECT_EQ(created.output, loader_line + "Added     : NOTE.TXT, 1 sector\n" +
+                                  std::to_string(1010 - kept - 1) + " FREE SECTORS\n\n");
     const std::string image = read_file(dir / "ed.atr");
     EXPECT_EQ(image[16 + 1], static_cast<char>(kLoaderSectors));
     EXPECT_EQ(image[16 + 14], 0);  // no DOS.SYS
@@ -306,12 +307,11 @@ TEST(AtrdiskWrites, TheBootLoaderInSectorsTheVtocKeeps) {
     EXPECT_EQ(disk.files[0].sectors, std::vector<unsigned>{kLoaderSectors + 1});
 
     // The boot command: on a disk whose files leave room, the same sectors
-    // 1-25 as --boot writes (again on a disk that has the loader); refused
+    // 1-N as --boot writes (again on a disk that has the loader); refused
     // where a file holds one of them or a DOS boots from the disk.
     ASSERT_EQ(atrdisk({"create", "plain.atr"}, dir.path()).exit_code, 0);
     const ProcessResult booted = atrdisk({"boot", "plain.atr"}, dir.path());
-    EXPECT_EQ(booted.output,
-              "Loader    : sectors 1-25, the menu of the disk's files\n685 FREE SECTORS\n\n");
+    EXPECT_EQ(booted.output, loader_line + std::to_string(707 - kept) + " FREE SECTORS\n\n");
     ASSERT_EQ(atrdisk({"create", "--boot", "new.atr"}, dir.path()).exit_code, 0);
     EXPECT_EQ(read_file(dir / "plain.atr"), read_file(dir / "new.atr"));
     EXPECT_EQ(atrdisk({"boot", "plain.atr"}, dir.path()).exit_code, 0);
@@ -325,7 +325,8 @@ TEST(AtrdiskWrites, TheBootLoaderInSectorsTheVtocKeeps) {
         const char* image;
         std::string line;
     } refusals[] = {
-        {"held.atr", "The loader takes sectors 4-25 of held.atr, which files hold."},
+        {"held.atr", "The loader takes sectors 4-" + std::to_string(kLoaderSectors) +
+                         " of held.atr, which files hold."},
         {"dos.atr", "Disk dos.atr boots its DOS: ATRDISK leaves its boot sectors as they are."},
     };
     for (const Refused& refused : refusals) {

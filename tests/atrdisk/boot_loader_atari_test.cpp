@@ -14,6 +14,7 @@
 #include "dos2_disk.h"
 #include "gfxshow_pictures.h"
 #include "process.h"
+#include "smpplay_playback.h"
 #include "temp_dir.h"
 
 namespace atrdisk::test {
@@ -23,16 +24,23 @@ using namespace std::chrono_literals;
 using picture::test::patterned_bmp;
 using picture::test::picquad_gfx;
 using suite::test::AtariMachine;
+using suite::test::converted;
+using suite::test::expect_playback;
 using suite::test::expect_shown;
 using suite::test::placement;
+using suite::test::Playback;
+using suite::test::playbacks;
 using suite::test::program_path;
 using suite::test::read_file;
+using suite::test::Samples;
 using suite::test::TempDir;
+using suite::test::wav_of;
 using suite::test::write_file;
 
 constexpr std::size_t kHeader = 16;
 constexpr std::size_t kSectorSize = 128;
 const char kMenuTitle[] = "ATARI PC suite: the disk's files";
+constexpr std::uint16_t kSavmsc = 0x58;  // the OS's pointer to the editor's screen
 
 std::string join_lines(const std::vector<std::string>& lines) {
     std::string text;
@@ -58,6 +66,17 @@ std::vector<std::string> wait_for_menu(AtariMachine& atari) {
                       << join_lines(atari.text_screen()) << atari.log();
     }
     return atari.text_screen();
+}
+
+// Types the key of a file, first blanking the menu's title on the screen,
+// so that the title shows again only once the loader has drawn the menu
+// anew: after the file.
+void choose(AtariMachine& atari, const std::string& key) {
+    const std::string pointer = atari.memory(kSavmsc, 2);
+    const auto screen = static_cast<std::uint16_t>(static_cast<std::uint8_t>(pointer[0]) |
+                                                   static_cast<std::uint8_t>(pointer[1]) << 8);
+    atari.poke(static_cast<std::uint16_t>(screen + 2), std::string(1, '\0'));
+    atari.type(key);
 }
 
 // Waits until a line of the screen holds `text`; a failure shows the screen.
@@ -106,34 +125,96 @@ TEST(AtrdiskBootLoader, ShowsTheMenuAndEachPictureAndComesBack) {
         EXPECT_EQ(menu[4], "  C BIG      GFX  picture  5");
         EXPECT_EQ(menu[6], "  E NOTE     TXT  file     1");
 
-        atari.type("a");
+        choose(atari, "a");
         expect_shown(atari, sunset, placement(sunset), "SUNSET.GFX from the menu");
         atari.press_key("Escape");
         wait_for_menu(atari);
 
         // The moving window over a picture wider and taller than the screen.
-        atari.type("b");
+        choose(atari, "b");
         expect_shown(atari, wide, placement(wide), "WIDE.GFX from the menu");
         atari.press_keys({"Right", "Down"});
         expect_shown(atari, wide, placement(wide, 1, 1), "WIDE.GFX moved");
         atari.press_key("Escape");
         wait_for_menu(atari);
 
-        atari.type("c");
+        choose(atari, "c");
         expect_text(atari, "Too large for memory: BIG.GFX");
-        atari.type(" ");
+        choose(atari, " ");
         wait_for_menu(atari);
 
-        atari.type("d");
+        choose(atari, "d");
         expect_text(atari, "Broken chain of sectors: BROKEN.GFX");
-        atari.type(" ");
+        choose(atari, " ");
         wait_for_menu(atari);
 
-        atari.type("e");
+        choose(atari, "e");
         expect_text(atari, "Not shown: NOTE.TXT");
-        atari.type(" ");
+        choose(atari, " ");
         wait_for_menu(atari);
         EXPECT_EQ(atari.log().find("CIM"), std::string::npos) << atari.log();
+    }
+}
+
+Samples top_nibbles(const std::string& data) {
+    Samples samples;
+    for (char byte : data) {
+        samples.push_back(static_cast<std::uint8_t>(static_cast<std::uint8_t>(byte) >> 4));
+    }
+    if (samples.size() % 2 != 0) {
+        samples.push_back(0);
+    }
+    return samples;
+}
+
+// Sounds from the menu, as SMPPLAY plays them: the POKEY record holds each
+// in turn, in order and at its rate, on PAL and on NTSC; a file that is no
+// sample file says so.
+TEST(AtrdiskBootLoader, PlaysEachSoundAndComesBack) {
+    TempDir dir;
+    const std::string chirp = read_file(SUITE_EXAMPLES_DIR "/sound/chirp.wav");
+    const Samples chirp_samples = top_nibbles(chirp.substr(44));
+    const std::string low = wav_of(2480, std::string("\x10\x32\x54\x76\x98\xBA\xDC\xFE", 8));
+    write_file(dir / "chirp.smp", converted("sndpack", chirp));
+    write_file(dir / "low.dig", converted("sndnybl", low));
+    write_file(dir / "fake.smp", "not a sample file, but long enough");
+    const auto made = suite::test::run_process(
+        program_path("atrdisk"),
+        {"create", "--boot", "disk.atr", "chirp.smp", "low.dig", "fake.smp"}, dir.path());
+    ASSERT_EQ(made.exit_code, 0) << made.output;
+
+    struct Machine {
+        AtariMachine::Model model;
+        AtariMachine::TvSystem tv;
+        double lines_per_second;
+    } machines[] = {
+        {AtariMachine::Model::xl, AtariMachine::TvSystem::pal, suite::test::kPalLines},
+        {AtariMachine::Model::atari800, AtariMachine::TvSystem::ntsc, suite::test::kNtscLines},
+    };
+    for (const Machine& machine : machines) {
+        SCOPED_TRACE(machine.model == AtariMachine::Model::xl ? "XL, PAL" : "400/800, NTSC");
+        AtariMachine atari(AtariMachine::Options{.tv = machine.tv,
+                                                 .model = machine.model,
+                                                 .record_pokey = true,
+                                                 .disk = dir / "disk.atr"});
+        atari.boot();
+        const std::vector<std::string> menu = wait_for_menu(atari);
+        ASSERT_GE(menu.size(), 5u);
+        EXPECT_EQ(menu[2], "  A CHIRP    SMP  sound    9");
+        choose(atari, "a");
+        wait_for_menu(atari);
+        choose(atari, "b");
+        wait_for_menu(atari);
+        choose(atari, "c");
+        expect_text(atari, "Not a sample file: FAKE.SMP");
+        choose(atari, " ");
+        wait_for_menu(atari);
+        atari.stop();
+        const std::vector<Playback> played = playbacks(atari.pokey_record());
+        ASSERT_EQ(played.size(), 2u);
+        expect_playback(played[0], chirp_samples, 64, machine.lines_per_second, "CHIRP.SMP");
+        expect_playback(played[1], top_nibbles(low.substr(44)), 20, machine.lines_per_second,
+                        "LOW.DIG");
     }
 }
 
