@@ -17,8 +17,10 @@ count:          .res 2
 sector_address: .res 2
 target:         .res 2          ; where read_bytes puts its bytes
 
-        .bss
+        .segment "SCRATCH"
 directory:      .res DIRECTORY_SECTORS * SECTOR_BYTES
+
+        .bss
 sector_buffer:  .res LARGEST_SECTOR
 data_size:      .res 1
 file_number:    .res 1

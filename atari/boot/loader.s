@@ -34,16 +34,21 @@ booted: clc
         rts
 .endproc
 
-        .bss
+        .segment "SCRATCH"
 files:          .res ENTRIES    ; the entries that are files, in order
 file_count:     .res 1
 page_first:     .res 1          ; the first file of the page shown
-chosen:         .res 1          ; the entry chosen
 key_index:      .res 1
+
+        .bss
+chosen:         .res 1          ; the entry chosen
 
         .code
 
 .proc menu
+        ldx #$FF                ; whatever led here: a program's JMP (DOSVEC)
+        txs
+        jsr open_editor
         jsr read_directory
         bcc read
         sty status
@@ -248,8 +253,33 @@ not_picture:
         bne not_sound
         jmp play_sound
 not_sound:
+        cmp #KIND_PROGRAM
+        bne not_program
+        jmp run_program
+not_program:
         print_text {ATCLR, "Not shown: "}
         jmp name_and_wait
+.endproc
+
+; The editor opened anew on IOCB 0: the text screen, whatever a program
+; left on it.
+.proc open_editor
+        ldx #EDITOR_IOCB
+        lda #CLOSE
+        sta ICCOM,x
+        jsr CIOV
+        ldx #EDITOR_IOCB
+        lda #OPEN
+        sta ICCOM,x
+        lda #<editor_name
+        sta ICBAL,x
+        lda #>editor_name
+        sta ICBAH,x
+        lda #OPNIN | OPNOT
+        sta ICAX1,x
+        lda #0
+        sta ICAX2,x
+        jmp CIOV
 .endproc
 
 ; The chosen file's name, and a key back to the menu.
@@ -423,6 +453,7 @@ entry_line:     .res 16         ; "A NAME     EXT", 0
 file_name:      .res 13         ; "NAME.EXT", ATEOL
 
         .rodata
+editor_name:    .byte "E:", ATEOL
 KEYCODE_SPACE_BAR       = $21
 ; The keys A to T, and their letters.
 letter_keys:

@@ -218,5 +218,88 @@ TEST(AtrdiskBootLoader, PlaysEachSoundAndComesBack) {
     }
 }
 
+// A program cc65 builds here from `source`, linked by `config` (an ld65
+// configuration's text, or the name of one of cc65's own).
+std::string cc65_program(const std::string& source, const std::string& config,
+                         const std::vector<std::string>& link_options = {}) {
+    TempDir dir;
+    write_file(dir / "program.s", source);
+    std::string config_path = config;
+    if (config.find('\n') != std::string::npos) {
+        config_path = dir / "program.cfg";
+        write_file(config_path, config);
+    }
+    const auto assembled = suite::test::run_process(
+        SUITE_CA65, {"-t", "atari", "program.s", "-o", "program.o"}, dir.path());
+    EXPECT_EQ(assembled.exit_code, 0) << assembled.output;
+    std::vector<std::string> words = {"-C", config_path};
+    words.insert(words.end(), link_options.begin(), link_options.end());
+    words.insert(words.end(), {"-o", "PROGRAM.XEX", "program.o"});
+    const auto linked = suite::test::run_process(SUITE_LD65, words, dir.path());
+    EXPECT_EQ(linked.exit_code, 0) << linked.output;
+    return read_file(dir / "PROGRAM.XEX");
+}
+
+// Programs from the menu, loaded as DOS loads them: an INITAD segment runs
+// once it is in, RUNAD once the file is, and the program's RTS comes back
+// to the menu; a segment over the loader, and a file that is no
+// binary-load file, are refused with a line.
+TEST(AtrdiskBootLoader, RunsProgramsAsDosDoes) {
+    // The init writes $A5 to $0601, the program $5A to $0600.
+    const std::string good = cc65_program(
+        "        .export start, init\n"
+        "        .segment \"INIT\"\n"
+        "init:   lda #$A5\n"
+        "        sta $0601\n"
+        "        rts\n"
+        "        .code\n"
+        "start:  lda #$5A\n"
+        "        sta $0600\n"
+        "        rts\n",
+        "MEMORY {\n"
+        "    INIT: file = %O, start = $3100, size = $0100;\n"
+        "    MAIN: file = %O, start = $3000, size = $0100;\n"
+        "}\n"
+        "FILES { %O: format = atari; }\n"
+        "FORMATS { atari: runad = start, initad = INIT: init; }\n"
+        "SEGMENTS {\n"
+        "    INIT: load = INIT, type = ro;\n"
+        "    CODE: load = MAIN, type = ro;\n"
+        "}\n");
+    const std::string low =
+        cc65_program("        .export start\nstart:  lda #1\n        sta $0600\n        rts\n",
+                     "atari-asm-xex.cfg", {"-S", "0x0800"});
+    TempDir dir;
+    write_file(dir / "good.xex", good);
+    write_file(dir / "low.xex", low);
+    write_file(dir / "text.com", "10 PRINT \"HELLO\"\x9b");
+    const auto made = suite::test::run_process(
+        program_path("atrdisk"),
+        {"create", "--boot", "disk.atr", "good.xex", "low.xex", "text.com"}, dir.path());
+    ASSERT_EQ(made.exit_code, 0) << made.output;
+
+    AtariMachine atari(AtariMachine::Options{.disk = dir / "disk.atr"});
+    atari.boot();
+    const std::vector<std::string> menu = wait_for_menu(atari);
+    ASSERT_GE(menu.size(), 5u);
+    EXPECT_EQ(menu[2], "  A GOOD     XEX  program  1");
+    atari.poke(0x0600, std::string(2, '\0'));
+    choose(atari, "a");
+    wait_for_menu(atari);
+    EXPECT_EQ(atari.memory(0x0600, 2), "\x5A\xA5");
+
+    choose(atari, "b");
+    expect_text(atari, "Loads over the loader: $0800-$0805");
+    expect_text(atari, "(the loader: $0700-$");
+    choose(atari, " ");
+    wait_for_menu(atari);
+    EXPECT_EQ(atari.memory(0x0600, 1), "\x5A") << "LOW.XEX ran";
+
+    choose(atari, "c");
+    expect_text(atari, "Not a binary-load file: TEXT.COM");
+    choose(atari, " ");
+    wait_for_menu(atari);
+}
+
 }  // namespace
 }  // namespace atrdisk::test
