@@ -3,8 +3,9 @@
 ; loads them all, as the boot record's count says). With no DOS, it reads
 ; the disk's DOS 2 directory through the OS's SIO and shows a menu of its
 ; files; a key shows a GFX picture (GFXSHOW's display, its moving window
-; for a larger one) or plays an SMP or DIG sound (SMPPLAY's player), and
-; comes back to the menu.
+; for a larger one), plays an SMP or DIG sound (SMPPLAY's player), shows an
+; ATARI text a screen at a time, or loads and runs a binary-load program as
+; DOS does, and comes back to the menu.
 
         .include "gfxshow.inc"
         .include "loader.inc"
@@ -257,6 +258,10 @@ not_sound:
         bne not_program
         jmp run_program
 not_program:
+        cmp #KIND_TEXT
+        bne not_text
+        jmp read_text
+not_text:
         print_text {ATCLR, "Not shown: "}
         jmp name_and_wait
 .endproc

@@ -282,7 +282,7 @@ TEST(AtrdiskWrites, ABootSectorThatSaysTheDiskHoldsNoDos) {
 // a DOS 2 disk to atrdisk and to the tests' reader. A disk whose files hold
 // those sectors, or whose boot sectors are a DOS's, is refused as it was.
 TEST(AtrdiskWrites, TheBootLoaderInSectorsTheVtocKeeps) {
-    constexpr unsigned kLoaderSectors = 43;
+    constexpr unsigned kLoaderSectors = 44;
     const std::string loader_line = "Loader    : sectors 1-" + std::to_string(kLoaderSectors) +
                                     ", the menu of the disk's files\n";
     const unsigned kept = kLoaderSectors - 3;

@@ -243,8 +243,9 @@ std::string cc65_program(const std::string& source, const std::string& config,
 // Programs from the menu, loaded as DOS loads them: an INITAD segment runs
 // once it is in, RUNAD once the file is, and the program's RTS comes back
 // to the menu; a segment over the loader, and a file that is no
-// binary-load file, are refused with a line.
-TEST(AtrdiskBootLoader, RunsProgramsAsDosDoes) {
+// binary-load file, are refused with a line. A text shows 22 rows a
+// screen, SPACE the next.
+TEST(AtrdiskBootLoader, RunsProgramsAsDosDoesAndShowsTexts) {
     // The init writes $A5 to $0601, the program $5A to $0600.
     const std::string good = cc65_program(
         "        .export start, init\n"
@@ -273,9 +274,15 @@ TEST(AtrdiskBootLoader, RunsProgramsAsDosDoes) {
     write_file(dir / "good.xex", good);
     write_file(dir / "low.xex", low);
     write_file(dir / "text.com", "10 PRINT \"HELLO\"\x9b");
+    std::string text;
+    for (int line = 0; line < 30; ++line) {
+        text += "LINE " + std::to_string(line) + "\x9b";
+    }
+    write_file(dir / "lines.a8t", text);
     const auto made = suite::test::run_process(
         program_path("atrdisk"),
-        {"create", "--boot", "disk.atr", "good.xex", "low.xex", "text.com"}, dir.path());
+        {"create", "--boot", "disk.atr", "good.xex", "low.xex", "text.com", "lines.a8t"},
+        dir.path());
     ASSERT_EQ(made.exit_code, 0) << made.output;
 
     AtariMachine atari(AtariMachine::Options{.disk = dir / "disk.atr"});
@@ -283,6 +290,7 @@ TEST(AtrdiskBootLoader, RunsProgramsAsDosDoes) {
     const std::vector<std::string> menu = wait_for_menu(atari);
     ASSERT_GE(menu.size(), 5u);
     EXPECT_EQ(menu[2], "  A GOOD     XEX  program  1");
+    EXPECT_EQ(menu[5], "  D LINES    A8T  text     2");
     atari.poke(0x0600, std::string(2, '\0'));
     choose(atari, "a");
     wait_for_menu(atari);
@@ -297,6 +305,19 @@ TEST(AtrdiskBootLoader, RunsProgramsAsDosDoes) {
 
     choose(atari, "c");
     expect_text(atari, "Not a binary-load file: TEXT.COM");
+    choose(atari, " ");
+    wait_for_menu(atari);
+
+    choose(atari, "d");
+    expect_text(atari, "SPACE: more; ESC: the menu");
+    std::vector<std::string> screen = atari.text_screen();
+    EXPECT_EQ(screen[0], "  LINE 0");
+    EXPECT_EQ(screen[21], "  LINE 21");
+    choose(atari, " ");
+    expect_text(atari, "End of LINES.A8T");
+    screen = atari.text_screen();
+    EXPECT_EQ(screen[0], "  LINE 22");
+    EXPECT_EQ(screen[7], "  LINE 29");
     choose(atari, " ");
     wait_for_menu(atari);
 }
