@@ -34,7 +34,9 @@ highest_sector: .res 2          ; the highest sector a link may name
         .code
 
 ; Reads sector A/X (low, high) to sector_address: 128 bytes for sectors 1-3
-; and on a disk of 128-byte sectors, else data_size + 3.
+; and on a disk of 128-byte sectors (through DSKINV, the OS's disk handler),
+; else data_size + 3 (through SIO itself, since the 400/800's DSKINV reads
+; 128 bytes only).
 .proc read_sector
         sta DAUX1
         stx DAUX2
@@ -42,12 +44,20 @@ highest_sector: .res 2          ; the highest sector a link may name
         sta DBUFLO
         lda sector_address+1
         sta DBUFHI
-        lda #SIO_DRIVE
-        sta DDEVIC
         lda #1
         sta DUNIT
         lda #SIO_READ
         sta DCOMND
+        lda data_size
+        cmp #SECTOR_BYTES - 3
+        bne by_sio
+        ; 128-byte sectors: the OS's disk handler, with its own timeout
+        jsr DSKINV
+        ldy DSTATS
+        cpy #$80
+        rts
+by_sio: lda #SIO_DRIVE
+        sta DDEVIC
         lda #SIO_RECEIVE
         sta DSTATS
         lda #SIO_TIMEOUT

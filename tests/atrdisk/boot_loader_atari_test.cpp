@@ -140,6 +140,9 @@ TEST(AtrdiskBootLoader, ShowsTheMenuAndEachPictureAndComesBack) {
 
         choose(atari, "c");
         expect_text(atari, "Too large for memory: BIG.GFX");
+        // The room for a picture, the same on both: the 400/800's 48 KB
+        // and the XL's 64 KB, of which the OS leaves both up to MEMTOP.
+        expect_text(atari, "64000 bytes, 38194 free");
         choose(atari, " ");
         wait_for_menu(atari);
 
@@ -244,7 +247,7 @@ std::string cc65_program(const std::string& source, const std::string& config,
 // once it is in, RUNAD once the file is, and the program's RTS comes back
 // to the menu; a segment over the loader, and a file that is no
 // binary-load file, are refused with a line. A text shows 22 rows a
-// screen, SPACE the next.
+// screen, SPACE the next. The disk is DOS 2.5's, of enhanced density.
 TEST(AtrdiskBootLoader, RunsProgramsAsDosDoesAndShowsTexts) {
     // The init writes $A5 to $0601, the program $5A to $0600.
     const std::string good = cc65_program(
@@ -279,10 +282,10 @@ TEST(AtrdiskBootLoader, RunsProgramsAsDosDoesAndShowsTexts) {
         text += "LINE " + std::to_string(line) + "\x9b";
     }
     write_file(dir / "lines.a8t", text);
-    const auto made = suite::test::run_process(
-        program_path("atrdisk"),
-        {"create", "--boot", "disk.atr", "good.xex", "low.xex", "text.com", "lines.a8t"},
-        dir.path());
+    const auto made = suite::test::run_process(program_path("atrdisk"),
+                                               {"create", "--boot", "--enhanced", "disk.atr",
+                                                "good.xex", "low.xex", "text.com", "lines.a8t"},
+                                               dir.path());
     ASSERT_EQ(made.exit_code, 0) << made.output;
 
     AtariMachine atari(AtariMachine::Options{.disk = dir / "disk.atr"});
