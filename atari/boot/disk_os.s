@@ -14,6 +14,7 @@ SIO_TIMEOUT     = 7             ; seconds
 
         .zeropage
 count:          .res 2
+entry_pointer:  .res 2
 sector_address: .res 2
 target:         .res 2          ; where read_bytes puts its bytes
 
@@ -21,6 +22,7 @@ target:         .res 2          ; where read_bytes puts its bytes
 directory:      .res DIRECTORY_SECTORS * SECTOR_BYTES
 
         .bss
+entry_copy:     .res ENTRY_SIZE
 sector_buffer:  .res LARGEST_SECTOR
 data_size:      .res 1
 file_number:    .res 1
@@ -115,17 +117,39 @@ next:   ldx #>DIRECTORY_SECTOR  ; the same for all 8
 done:   rts
 .endproc
 
+; Entry A (0-63) of `directory` into entry_copy; X 0, Y taken.
+.proc copy_entry
+        sta entry_pointer
+        lda #0
+        sta entry_pointer+1
+        ldy #4                  ; x 16: up to 1008, past a byte
+times:  asl entry_pointer
+        rol entry_pointer+1
+        dey
+        bne times
+        clc
+        lda entry_pointer
+        adc #<directory
+        sta entry_pointer
+        lda entry_pointer+1
+        adc #>directory
+        sta entry_pointer+1
+        ldy #ENTRY_SIZE - 1
+copy:   lda (entry_pointer),y
+        sta entry_copy,y
+        dey
+        bpl copy
+        ldx #0
+        rts
+.endproc
+
 ; Entry A (0-63) of `directory`: its file is read from its first byte on.
 .proc open_entry
         sta file_number
-        asl a                   ; A x 16: the entry's offset
-        asl a
-        asl a
-        asl a
-        tax
-        lda directory+ENTRY_FIRST,x
+        jsr copy_entry
+        lda entry_copy+ENTRY_FIRST,x
         sta next_sector
-        lda directory+ENTRY_FIRST+1,x
+        lda entry_copy+ENTRY_FIRST+1,x
         sta next_sector+1
         lda #0
         sta left
@@ -135,7 +159,7 @@ done:   rts
         sta highest_sector
         lda #>719
         sta highest_sector+1
-        lda directory+ENTRY_FLAGS,x
+        lda entry_copy+ENTRY_FLAGS,x
         and #FLAG_IN_USE
         bne :+
         lda #<1023

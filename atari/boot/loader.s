@@ -98,17 +98,16 @@ found:  txa
         sta file_count
         tay                     ; the entry's number
 each:   tya
-        asl a
-        asl a
-        asl a
-        asl a
-        tax
-        lda directory+ENTRY_FLAGS,x
+        pha
+        jsr copy_entry
+        pla
+        tay
+        lda entry_copy+ENTRY_FLAGS
         beq done
         bmi next                ; deleted
         and #FLAG_IN_USE
         bne file
-        lda directory+ENTRY_FLAGS,x
+        lda entry_copy+ENTRY_FLAGS
         and #FLAGS_HIGH_FILE
         cmp #FLAGS_HIGH_FILE
         bne next
@@ -149,8 +148,7 @@ keys:   print_text {ATEOL, "A key shows its file"}
         cmp #PAGE_FILES + 1
         bcc end
         print_text {"; SPACE: more"}
-end:    print_text {ATEOL}
-        rts
+end:    rts                     ; no ATEOL: the last row, not scrolled away
 .endproc
 
 ; One line of the menu: entry A, with the letter of key_index.
@@ -164,7 +162,7 @@ end:    print_text {ATEOL}
         pla
         jsr entry_offset
         ldy #0
-name:   lda directory+ENTRY_NAME,x
+name:   lda entry_copy+ENTRY_NAME,x
         sta entry_line+2,y
         inx
         iny
@@ -172,7 +170,7 @@ name:   lda directory+ENTRY_NAME,x
         bne name
         lda #' '
         sta entry_line+2,y
-ext:    lda directory+ENTRY_NAME,x
+ext:    lda entry_copy+ENTRY_NAME,x
         sta entry_line+3,y
         inx
         iny
@@ -193,9 +191,9 @@ ext:    lda directory+ENTRY_NAME,x
         pla
         jsr print
         ldx offset
-        lda directory+ENTRY_SECTORS,x
+        lda entry_copy+ENTRY_SECTORS,x
         sta number
-        lda directory+ENTRY_SECTORS+1,x
+        lda entry_copy+ENTRY_SECTORS+1,x
         sta number+1
         lda #0
         sta number+2
@@ -205,13 +203,9 @@ ext:    lda directory+ENTRY_NAME,x
         rts
 .endproc
 
-; X: the offset in `directory` of entry A, kept in `offset` too.
+; Entry A into entry_copy, X its offset there (0), kept in `offset` too.
 .proc entry_offset
-        asl a
-        asl a
-        asl a
-        asl a
-        tax
+        jsr copy_entry
         stx offset
         rts
 .endproc
@@ -220,13 +214,13 @@ ext:    lda directory+ENTRY_NAME,x
 .proc kind_of_entry_at
         ldy #0
 each:   ldx offset
-        lda directory+ENTRY_NAME+8,x
+        lda entry_copy+ENTRY_NAME+8,x
         cmp kind_extensions,y
         bne next
-        lda directory+ENTRY_NAME+9,x
+        lda entry_copy+ENTRY_NAME+9,x
         cmp kind_extensions+1,y
         bne next
-        lda directory+ENTRY_NAME+10,x
+        lda entry_copy+ENTRY_NAME+10,x
         cmp kind_extensions+2,y
         bne next
         lda kind_extensions+3,y
@@ -300,7 +294,7 @@ not_text:
         lda chosen
         jsr entry_offset
         ldy #0
-name:   lda directory+ENTRY_NAME,x
+name:   lda entry_copy+ENTRY_NAME,x
         jsr keep
         inx
         txa
@@ -308,12 +302,12 @@ name:   lda directory+ENTRY_NAME,x
         sbc offset
         cmp #8
         bne name
-        lda directory+ENTRY_NAME,x
+        lda entry_copy+ENTRY_NAME,x
         cmp #' '
         beq end                 ; no extension
         lda #'.'
         jsr keep
-ext:    lda directory+ENTRY_NAME,x
+ext:    lda entry_copy+ENTRY_NAME,x
         jsr keep
         inx
         txa

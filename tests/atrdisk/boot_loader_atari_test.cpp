@@ -142,7 +142,7 @@ TEST(AtrdiskBootLoader, ShowsTheMenuAndEachPictureAndComesBack) {
         expect_text(atari, "Too large for memory: BIG.GFX");
         // The room for a picture, the same on both: the 400/800's 48 KB
         // and the XL's 64 KB, of which the OS leaves both up to MEMTOP.
-        expect_text(atari, "64000 bytes, 38194 free");
+        expect_text(atari, "64000 bytes, 38178 free");
         choose(atari, " ");
         wait_for_menu(atari);
 
@@ -282,10 +282,15 @@ TEST(AtrdiskBootLoader, RunsProgramsAsDosDoesAndShowsTexts) {
         text += "LINE " + std::to_string(line) + "\x9b";
     }
     write_file(dir / "lines.a8t", text);
-    const auto made = suite::test::run_process(program_path("atrdisk"),
-                                               {"create", "--boot", "--enhanced", "disk.atr",
-                                                "good.xex", "low.xex", "text.com", "lines.a8t"},
-                                               dir.path());
+    std::vector<std::string> words = {"create",   "--boot",  "--enhanced", "disk.atr",
+                                      "good.xex", "low.xex", "text.com",   "lines.a8t"};
+    // 22 files in all: two pages of the menu.
+    for (int number = 5; number <= 22; ++number) {
+        const std::string name = "file" + std::to_string(number) + ".dat";
+        write_file(dir / name, "data");
+        words.push_back(name);
+    }
+    const auto made = suite::test::run_process(program_path("atrdisk"), words, dir.path());
     ASSERT_EQ(made.exit_code, 0) << made.output;
 
     AtariMachine atari(AtariMachine::Options{.disk = dir / "disk.atr"});
@@ -323,6 +328,18 @@ TEST(AtrdiskBootLoader, RunsProgramsAsDosDoesAndShowsTexts) {
     EXPECT_EQ(screen[7], "  LINE 29");
     choose(atari, " ");
     wait_for_menu(atari);
+
+    // SPACE: the next page, keys from A again; the page after the last is
+    // the first.
+    EXPECT_EQ(atari.text_screen()[23], "  A key shows its file; SPACE: more");
+    choose(atari, " ");
+    wait_for_menu(atari);
+    std::vector<std::string> second = atari.text_screen();
+    EXPECT_EQ(second[2], "  A FILE21   DAT  file     1");
+    EXPECT_EQ(second[3], "  B FILE22   DAT  file     1");
+    choose(atari, " ");
+    wait_for_menu(atari);
+    EXPECT_EQ(atari.text_screen()[2], "  A GOOD     XEX  program  1");
 }
 
 }  // namespace
