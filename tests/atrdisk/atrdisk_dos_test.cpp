@@ -47,6 +47,8 @@ TEST(AtrdiskOnDos, SameImagesFilesAndTextsAsTheHost) {
         "add DISK.ATR MY-FILE.TXT",
         "list BAD.ATR",
         "CREATE DISK.ATR",
+        "create --boot BOOT.ATR NOTE.TXT",
+        "boot ED.ATR",
         "",
     };
     DosMachine dos;
@@ -77,8 +79,8 @@ TEST(AtrdiskOnDos, SameImagesFilesAndTextsAsTheHost) {
         EXPECT_EQ(screen_as_host_text(dos.screen(runs[i])), on_host.output)
             << dos.screen(runs[i]).dump();
     }
-    for (const char* name :
-         {"DISK.ATR", "ED.ATR", "OUT/NOTE.TXT", "OUT/GAME.XEX", "OUT/EMPTY.DAT", "NOTE.TXT"}) {
+    for (const char* name : {"DISK.ATR", "ED.ATR", "BOOT.ATR", "OUT/NOTE.TXT", "OUT/GAME.XEX",
+                             "OUT/EMPTY.DAT", "NOTE.TXT"}) {
         ASSERT_TRUE(dos.has_file(name)) << name;
         EXPECT_TRUE(dos.file(name) == read_file(host / name)) << name;
     }
