@@ -16,7 +16,8 @@ else()
     set(SUITE_ATARI OFF)
     message(WARNING "cc65 (ca65, ld65, ar65) not found: the ATARI programs are not built, nor "
                     "the makers of self-running files, gfx2xex, smp2xex and dig2xex, that carry "
-                    "their code (scripts/setup.sh installs it)")
+                    "their code, and atrdisk is built without its boot loader, --boot "
+                    "(scripts/setup.sh installs it)")
 endif()
 
 set(SUITE_ATARI_SOURCE_DIR ${PROJECT_SOURCE_DIR}/atari)

@@ -5,3 +5,6 @@
 "$BIN/atrdisk" list disk.atr
 mkdir -p from-disk
 "$BIN/atrdisk" extract disk.atr -C from-disk
+# The same files on a disk that boots by itself into the menu of its files,
+# for an emulator's drive 1 or a real ATARI's drive emulator.
+"$BIN/atrdisk" create --boot boot.atr listing.a8t sunset.gfx chirp.smp

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "atari_name.h"
+#include "boot_code.h"
 #include "console.h"
 #include "decimal.h"
 #include "disk.h"
@@ -28,12 +29,13 @@ using suite::Console;
 
 constexpr int kMostNames = suite::Words::kMaxWords;
 
-enum class Command { create, add, list, extract, remove };
+enum class Command { create, add, list, extract, remove, boot };
 
 // What the command line asks for.
 struct Request {
     Command command = Command::list;
     const Dos2Layout* layout = nullptr;  // create's density, when one is asked for
+    bool boot = false;                   // create's --boot: the loader in the boot sectors
     const char* image = nullptr;
     const char* directory = nullptr;  // extract's -C
     const char* names[kMostNames] = {};
@@ -55,11 +57,9 @@ bool parse_command(const char* word, Command& command) {
     static const struct {
         const char* word;
         Command command;
-    } kCommands[] = {{"create", Command::create},
-                     {"add", Command::add},
-                     {"list", Command::list},
-                     {"extract", Command::extract},
-                     {"delete", Command::remove}};
+    } kCommands[] = {{"create", Command::create}, {"add", Command::add},
+                     {"list", Command::list},     {"extract", Command::extract},
+                     {"delete", Command::remove}, {"boot", Command::boot}};
     for (const auto& known : kCommands) {
         if (is_word(word, known.word)) {
             command = known.command;
@@ -91,8 +91,10 @@ bool parse_request(const suite::Words& words, Request& request) {
             parse_density(word, request.layout)) {
             continue;
         }
-        if (request.command == Command::extract && is_word(word, "-c") &&
-            request.directory == nullptr && i + 1 < words.count()) {
+        if (request.command == Command::create && is_word(word, "--boot") && !request.boot) {
+            request.boot = true;
+        } else if (request.command == Command::extract && is_word(word, "-c") &&
+                   request.directory == nullptr && i + 1 < words.count()) {
             request.directory = words[++i];
         } else if (word[0] == '-') {
             return false;
@@ -110,6 +112,7 @@ bool parse_request(const suite::Words& words, Request& request) {
         case Command::remove:
             return request.name_count > 0;
         case Command::list:
+        case Command::boot:
             return request.name_count == 0;
         case Command::create:
         case Command::extract:
@@ -124,11 +127,12 @@ void show_usage(Console& console) {
     console.line("Files on ATR disk images of DOS 2.0S and DOS 2.5");
     console.end_line();
     console.set_foreground(kYellow);
-    console.line("Use:  ATRDISK create [--enhanced | --double] image.atr [file ...]");
+    console.line("Use:  ATRDISK create [--enhanced | --double] [--boot] image.atr [file ...]");
     console.line("      ATRDISK add image.atr file ...");
     console.line("      ATRDISK list image.atr");
     console.line("      ATRDISK extract image.atr [name ...] [-C dir]");
     console.line("      ATRDISK delete image.atr name ...");
+    console.line("      ATRDISK boot image.atr");
     console.end_line();
     console.restore_starting_colour();
     console.end_line();
@@ -500,6 +504,33 @@ int add_and_write(const Request& request, const AtariName* names, Disk& disk, Fi
     return suite::kExitSuccess;
 }
 
+// False, with the refusal shown, for an atrdisk built without the loader.
+bool has_loader(Console& console) {
+    if (loader_sectors() > 0) {
+        return true;
+    }
+    Refusal(console).text("This ATRDISK was built without cc65: it has no boot loader.");
+    return false;
+}
+
+void show_loader(Console& console) {
+    console.set_foreground(kWhite);
+    console.text("Loader    : sectors 1-");
+    console.number(loader_sectors());
+    console.line(", the menu of the disk's files");
+}
+
+// The OS boots a disk through sectors of 128 bytes: the loader's sectors
+// after the first three are 256 bytes long on a double-density disk.
+bool loader_boots(const Dos2Layout& layout, Console& console) {
+    if (layout.sector_size == 128) {
+        return true;
+    }
+    Refusal(console).text(
+        "The boot loader boots disks of single and enhanced density, not of double density.");
+    return false;
+}
+
 int create_image(const Request& request, Console& console) {
     AtariName names[kMostNames];
     if (!take_names(request, names, console)) {
@@ -519,8 +550,22 @@ int create_image(const Request& request, Console& console) {
     if (!disk.allocate(formats::AtrGeometry{layout.sector_size, layout.sector_count})) {
         suite::fail(suite::kOutOfMemory, suite::Operation::memory);
     }
+    if (request.boot && (!has_loader(console) || !loader_boots(layout, console))) {
+        return suite::kExitFailure;
+    }
+    // A disk the ATARI boots from shows the menu of its files, or that it
+    // holds no DOS.
+    if (request.boot) {
+        write_boot_loader(disk, layout);
+    } else {
+        write_message_boot_sector(disk, layout);
+    }
     FileSystem files(disk, layout);
     files.format();
+    if (request.boot) {
+        files.take_boot_sectors(loader_sectors());
+        show_loader(console);
+    }
     return add_and_write(request, names, disk, files, console);
 }
 
@@ -884,6 +929,51 @@ int delete_files(const Request& request, Console& console) {
     return suite::kExitSuccess;
 }
 
+// Writes the loader into the boot sectors of an image, and keeps the
+// sectors it takes after them in the VTOC; a disk whose boot sectors are a
+// DOS's, or whose files hold those sectors, is refused.
+int make_bootable(const Request& request, Console& console) {
+    Disk disk;
+    const Dos2Layout* layout = nullptr;
+    suite::File input;
+    if (!has_loader(console) ||
+        !read_image_to_change(input, request.image, disk, layout, console) ||
+        !loader_boots(*layout, console)) {
+        return suite::kExitFailure;
+    }
+    FileSystem files(disk, *layout);
+    if (!read_files(request.image, files, true, console)) {
+        return suite::kExitFailure;
+    }
+    std::uint8_t boot[kBootSectorSize];
+    disk.read_sector(1, boot);
+    if (boot[kBootDosFlagOffset] != 0) {
+        Refusal(console)
+            .text("Disk ")
+            .word(request.image)
+            .text(" boots its DOS: ATRDISK leaves its boot sectors as they are.");
+        return suite::kExitFailure;
+    }
+    if (!files.take_boot_sectors(loader_sectors())) {
+        Refusal(console)
+            .text("The loader takes sectors 4-")
+            .number(loader_sectors())
+            .text(" of ")
+            .word(request.image)
+            .text(", which files hold.");
+        return suite::kExitFailure;
+    }
+    write_boot_loader(disk, *layout);
+    files.write_vtoc();
+    if (!write_image(disk, request.image, console)) {
+        return suite::kExitFailure;
+    }
+    show_loader(console);
+    show_free_sectors(console, files.free_sectors());
+    end_report(console);
+    return suite::kExitSuccess;
+}
+
 }  // namespace
 
 int run(const suite::Words& words, Console& console) {
@@ -903,6 +993,8 @@ int run(const suite::Words& words, Console& console) {
             return extract_files(request, console);
         case Command::remove:
             return delete_files(request, console);
+        case Command::boot:
+            return make_bootable(request, console);
     }
     return suite::kExitUsage;
 }

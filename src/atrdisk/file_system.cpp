@@ -1,5 +1,6 @@
 #include "file_system.h"
 
+#include "boot_code.h"
 #include "bytes.h"
 
 namespace atrdisk {
@@ -78,6 +79,9 @@ void FileSystem::write_vtoc() {
 }
 
 Check FileSystem::read() {
+    std::uint8_t boot[kLargestSector];
+    disk_.read_sector(1, boot);
+    boot_sectors_ = boot[kBootSectorCountOffset];
     std::uint8_t vtoc[kLargestSector];
     disk_.read_sector(kVtocSector, vtoc);
     if (vtoc[kVtocDosCodeOffset] != kDos2Code) {
@@ -203,7 +207,8 @@ Check FileSystem::compare_vtoc() const {
         if (owner_[sector] != kNoOwner && free) {
             return Check{Finding::file_sector_free, owner_[sector] - 1u, sector, 0, 0};
         }
-        if (is_file_sector(layout_, sector) && owner_[sector] == kNoOwner && !free) {
+        if (is_file_sector(layout_, sector) && owner_[sector] == kNoOwner && !free &&
+            sector > boot_sectors_) {
             return Check{Finding::lost_sector, 0, sector, 0, 0};
         }
         if (!is_file_sector(layout_, sector) && free) {
@@ -248,6 +253,19 @@ void FileSystem::extract(unsigned number, ByteSink& sink) const {
         sink.write(bytes, link.byte_count);
         sector = link.next_sector;
     }
+}
+
+bool FileSystem::take_boot_sectors(unsigned last) {
+    for (unsigned sector = kBootSectors + 1; sector <= last; ++sector) {
+        if (owner_[sector] != kNoOwner) {
+            return false;
+        }
+    }
+    for (unsigned sector = kBootSectors + 1; sector <= last; ++sector) {
+        set_free(sector, false);
+    }
+    boot_sectors_ = last;
+    return true;
 }
 
 unsigned FileSystem::take_sector() {

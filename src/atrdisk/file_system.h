@@ -121,6 +121,11 @@ public:
     // Writes the free sectors into the VTOC (and the second VTOC), with
     // their counts.
     void write_vtoc();
+    // Keeps sectors 4 to `last` for the boot record's code, in use and held
+    // by no file; false, and nothing kept, when a file holds one of them.
+    // The boot record of sector 1 says how many sectors the boot loads, and
+    // compare_vtoc() takes those as the boot's.
+    bool take_boot_sectors(unsigned last);
 
 private:
     bool is_free(unsigned sector) const;
@@ -148,6 +153,8 @@ private:
     unsigned copy_first_difference_ = 0;
     // The file number + 1 of the file whose chain holds each sector, 0 for none.
     std::uint8_t owner_[formats::kHighestLinkedSector + 1] = {};
+    // The sectors the boot record loads, from sector 1's count.
+    unsigned boot_sectors_ = 0;
     unsigned chain_sectors_[formats::kDirectoryEntries] = {};
 };
 

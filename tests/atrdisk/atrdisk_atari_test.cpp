@@ -25,6 +25,9 @@ using suite::test::read_file;
 using suite::test::TempDir;
 using suite::test::write_file;
 
+using namespace std::chrono_literals;
+
+constexpr unsigned kSectorSize = 128;
 constexpr std::size_t kHeader = 16;
 
 // The first 128 bytes of `sector` (all a VTOC or a directory sector uses):
@@ -41,6 +44,14 @@ struct PcFile {
     std::string name;  // as the PC names it; on the disk in upper case
     std::string data;
 };
+
+std::string join_lines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line + "\n";
+    }
+    return text;
+}
 
 void run_atrdisk(const std::vector<std::string>& words, const std::string& directory) {
     const auto run = suite::test::run_process(program_path("atrdisk"), words, directory);
@@ -119,6 +130,25 @@ TEST(AtrdiskOnTheAtari, TheOsReadsTheFilesAtrdiskWrote) {
         EXPECT_EQ(read.size(), expected.size());
         EXPECT_TRUE(read == expected) << "the ATARI read other bytes";
         EXPECT_EQ(read_file(dir / "disk.atr"), image);
+    }
+}
+
+// A disk atrdisk made, booted with no DOS and no program, on the 400/800
+// and on the XL: its boot sector shows its line, and the machine runs on
+// (a disk of zero boot sectors stopped it at a CIM, an illegal opcode).
+TEST(AtrdiskOnTheAtari, ItsDisksBootIntoALine) {
+    for (const auto model : {AtariMachine::Model::atari800, AtariMachine::Model::xl}) {
+        SCOPED_TRACE(model == AtariMachine::Model::xl ? "XL" : "400/800");
+        TempDir dir;
+        write_file(dir / "note.txt", "NOTE\x9b");
+        run_atrdisk({"create", "disk.atr", "note.txt"}, dir.path());
+        AtariMachine atari(AtariMachine::Options{.model = model, .disk = dir / "disk.atr"});
+        atari.boot();
+        ASSERT_TRUE(atari.wait_for_text("ATARI PC suite: no DOS on this disk.", 30s))
+            << "the boot sector's line did not come; the screen:\n"
+            << join_lines(atari.text_screen()) << atari.log();
+        EXPECT_EQ(atari.text_screen()[0], "  ATARI PC suite: no DOS on this disk.");
+        EXPECT_EQ(atari.log().find("CIM"), std::string::npos) << atari.log();
     }
 }
 

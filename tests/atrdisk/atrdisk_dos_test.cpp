@@ -55,6 +55,8 @@ TEST(AtrdiskOnDos, SameImagesFilesAndTextsAsTheHost) {
         "add DISK.ATR MY-FILE.TXT",
         "list BAD.ATR",
         "CREATE DISK.ATR",
+        "create --boot BOOT.ATR NOTE.TXT",
+        "boot ED.ATR",
         "",
         "extract DEVICES.ATR -C DEV",
         "create --double DD.ATR NOTE.TXT GAME.XEX",
@@ -91,9 +93,10 @@ TEST(AtrdiskOnDos, SameImagesFilesAndTextsAsTheHost) {
         EXPECT_EQ(screen_as_host_text(dos.screen(runs[i])), on_host.output)
             << dos.screen(runs[i]).dump();
     }
-    for (const char* name : {"DISK.ATR", "ED.ATR", "OUT/NOTE.TXT", "OUT/GAME.XEX", "OUT/EMPTY.DAT",
-                             "NOTE.TXT", "DEV/CON_", "DEV/NUL_.TXT", "DEV/AUX_", "DEV/PRN_.BIN",
-                             "DEV/COM1_", "DEV/LPT1_.A8T", "DEV/COM9_", "DD.ATR", "DD/GAME.XEX"}) {
+    for (const char* name :
+         {"DISK.ATR", "ED.ATR", "BOOT.ATR", "OUT/NOTE.TXT", "OUT/GAME.XEX", "OUT/EMPTY.DAT",
+          "NOTE.TXT", "DEV/CON_", "DEV/NUL_.TXT", "DEV/AUX_", "DEV/PRN_.BIN", "DEV/COM1_",
+          "DEV/LPT1_.A8T", "DEV/COM9_", "DD.ATR", "DD/GAME.XEX"}) {
         ASSERT_TRUE(dos.has_file(name)) << name;
         EXPECT_TRUE(dos.file(name) == read_file(host / name)) << name;
     }

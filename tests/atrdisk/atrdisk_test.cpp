@@ -455,6 +455,118 @@ TEST(AtrdiskWrites, ADoubleDensityDisk) {
                   "683 FREE SECTORS\n\n");
 }
 
+// Every disk atrdisk makes boots: sector 1 is a boot record of one sector,
+// loaded to $0700, with DOS 2's fields saying that no DOS.SYS is there, so
+// that a DOS takes it for a data disk; sectors 2 and 3 stay 0, and the
+// files and the VTOC are as before.
+TEST(AtrdiskWrites, ABootSectorThatSaysTheDiskHoldsNoDos) {
+    struct Case {
+        std::vector<std::string> options;
+        unsigned sector_count;
+    } cases[] = {{{}, 720}, {{"--enhanced"}, 1040}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sector_count);
+        TempDir dir;
+        write_file(dir / "note.txt", "NOTE\x9b");
+        std::vector<std::string> words = {"create"};
+        words.insert(words.end(), c.options.begin(), c.options.end());
+        words.insert(words.end(), {"disk.atr", "note.txt"});
+        ASSERT_EQ(atrdisk(words, dir.path()).exit_code, 0);
+        const std::string image = read_file(dir / "disk.atr");
+        const std::string boot = image.substr(16, 128);
+        EXPECT_EQ(boot[0], 0);                                   // flags
+        EXPECT_EQ(boot[1], 1);                                   // sectors to load
+        EXPECT_EQ(boot.substr(2, 2), std::string("\0\x07", 2));  // to $0700
+        EXPECT_EQ(boot[6], '\x4C');                              // JMP
+        EXPECT_EQ(boot[14], 0);                                  // no DOS.SYS
+        EXPECT_EQ(boot.substr(15, 2), std::string(2, '\0'));     // nor its first sector
+        EXPECT_EQ(boot[17], 125);                                // data bytes a sector
+        EXPECT_NE(boot.find("ATARI PC suite: no DOS on this disk."), std::string::npos);
+        EXPECT_EQ(image.substr(16 + 128, 256), std::string(256, '\0'));
+        DiskContents disk = read_disk(image);
+        expect_files(disk, {{"NOTE.TXT", "NOTE\x9b"}});
+        EXPECT_EQ(disk.geometry.sector_count, c.sector_count);
+    }
+}
+
+// With --boot (or the boot command on a disk that has room) sectors 1-N
+// hold the loader, counted in the boot record, and the VTOC keeps 4-N in
+// use, held by no file: the files go on after them, and the disk is still
+// a DOS 2 disk to atrdisk and to the tests' reader. A disk whose files hold
+// those sectors, or whose boot sectors are a DOS's, is refused as it was.
+TEST(AtrdiskWrites, TheBootLoaderInSectorsTheVtocKeeps) {
+    constexpr unsigned kLoaderSectors = 48;
+    const std::string loader_line = "Loader    : sectors 1-" + std::to_string(kLoaderSectors) +
+                                    ", the menu of the disk's files\n";
+    const unsigned kept = kLoaderSectors - 3;
+    TempDir dir;
+    write_file(dir / "note.txt", "NOTE\x9b");
+    const ProcessResult created =
+        atrdisk({"create", "--boot", "--enhanced", "ed.atr", "note.txt"}, dir.path());
+    EXPECT_EQ(created.output, loader_line + "Added     : NOTE.TXT, 1 sector\n" +
+                                  std::to_string(1010 - kept - 1) + " FREE SECTORS\n\n");
+    const std::string image = read_file(dir / "ed.atr");
+    EXPECT_EQ(image[16 + 1], static_cast<char>(kLoaderSectors));
+    EXPECT_EQ(image[16 + 14], 0);  // no DOS.SYS
+    DiskContents disk = read_disk(image);
+    expect_files(disk, {{"NOTE.TXT", "NOTE\x9b"}});
+    EXPECT_EQ(disk.files[0].sectors, std::vector<unsigned>{kLoaderSectors + 1});
+    EXPECT_EQ(atrdisk({"list", "ed.atr"}, dir.path()).exit_code, 0);
+    // add and delete take the disk, and leave the loader's sectors alone.
+    ASSERT_EQ(atrdisk({"delete", "ed.atr", "NOTE.TXT"}, dir.path()).exit_code, 0);
+    ASSERT_EQ(atrdisk({"add", "ed.atr", "note.txt"}, dir.path()).exit_code, 0);
+    disk = read_disk(read_file(dir / "ed.atr"));
+    expect_files(disk, {{"NOTE.TXT", "NOTE\x9b"}});
+    EXPECT_EQ(disk.files[0].sectors, std::vector<unsigned>{kLoaderSectors + 1});
+
+    // The boot command: on a disk whose files leave room, the same sectors
+    // 1-N as --boot writes (again on a disk that has the loader); refused
+    // where a file holds one of them or a DOS boots from the disk.
+    ASSERT_EQ(atrdisk({"create", "plain.atr"}, dir.path()).exit_code, 0);
+    const ProcessResult booted = atrdisk({"boot", "plain.atr"}, dir.path());
+    EXPECT_EQ(booted.output, loader_line + std::to_string(707 - kept) + " FREE SECTORS\n\n");
+    ASSERT_EQ(atrdisk({"create", "--boot", "new.atr"}, dir.path()).exit_code, 0);
+    EXPECT_EQ(read_file(dir / "plain.atr"), read_file(dir / "new.atr"));
+    EXPECT_EQ(atrdisk({"boot", "plain.atr"}, dir.path()).exit_code, 0);
+    EXPECT_EQ(read_file(dir / "plain.atr"), read_file(dir / "new.atr"));
+
+    ASSERT_EQ(atrdisk({"create", "held.atr", "note.txt"}, dir.path()).exit_code, 0);
+    std::string dos = DiskBuilder(Density::single).file(0, "DOS.SYS", "dos", {4}).image();
+    dos[16 + 14] = 1;  // the boot record's flag: DOS.SYS is here
+    write_file(dir / "dos.atr", dos);
+    struct Refused {
+        const char* image;
+        std::string line;
+    } refusals[] = {
+        {"held.atr", "The loader takes sectors 4-" + std::to_string(kLoaderSectors) +
+                         " of held.atr, which files hold."},
+        {"dos.atr", "Disk dos.atr boots its DOS: ATRDISK leaves its boot sectors as they are."},
+    };
+    for (const Refused& refused : refusals) {
+        const std::string before = read_file(dir / refused.image);
+        const ProcessResult run = atrdisk({"boot", refused.image}, dir.path());
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_EQ(run.output, refused.line + "\n\n");
+        EXPECT_EQ(read_file(dir / refused.image), before);
+    }
+
+    // The OS boots through sectors of 128 bytes: no loader on a disk of
+    // double density, made or found.
+    const std::string no_double =
+        "The boot loader boots disks of single and enhanced density, not of double density.\n\n";
+    const ProcessResult double_boot =
+        atrdisk({"create", "--double", "--boot", "dd.atr"}, dir.path());
+    EXPECT_EQ(double_boot.exit_code, 1);
+    EXPECT_EQ(double_boot.output, no_double);
+    EXPECT_FALSE(file_exists(dir / "dd.atr"));
+    ASSERT_EQ(atrdisk({"create", "--double", "dd.atr"}, dir.path()).exit_code, 0);
+    const std::string dd = read_file(dir / "dd.atr");
+    const ProcessResult dd_boot = atrdisk({"boot", "dd.atr"}, dir.path());
+    EXPECT_EQ(dd_boot.exit_code, 1);
+    EXPECT_EQ(dd_boot.output, no_double);
+    EXPECT_EQ(read_file(dir / "dd.atr"), dd);
+}
+
 // DOS reads the directory up to its first entry never used: a file added
 // there keeps the entry after it the end, whatever an older disk left there.
 TEST(AtrdiskWrites, TheDirectoryEndsAfterTheLastFile) {
@@ -817,11 +929,12 @@ TEST(Atrdisk, ShowsHowToCallItForWrongWords) {
         "ATRDISK v1.0\n"
         "Files on ATR disk images of DOS 2.0S and DOS 2.5\n"
         "\n"
-        "Use:  ATRDISK create [--enhanced | --double] image.atr [file ...]\n"
+        "Use:  ATRDISK create [--enhanced | --double] [--boot] image.atr [file ...]\n"
         "      ATRDISK add image.atr file ...\n"
         "      ATRDISK list image.atr\n"
         "      ATRDISK extract image.atr [name ...] [-C dir]\n"
         "      ATRDISK delete image.atr name ...\n"
+        "      ATRDISK boot image.atr\n"
         "\n"
         "\n";
     const std::vector<std::vector<std::string>> cases = {
@@ -837,6 +950,9 @@ TEST(Atrdisk, ShowsHowToCallItForWrongWords) {
         {"add", "--double", "disk.atr", "file"},
         {"create", "--enhanced", "--double", "disk.atr"},
         {"create", "-x", "disk.atr"},
+        {"boot"},
+        {"boot", "disk.atr", "extra"},
+        {"add", "--boot", "disk.atr", "file"},
     };
     for (const std::vector<std::string>& words : cases) {
         TempDir dir;

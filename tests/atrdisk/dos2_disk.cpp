@@ -305,12 +305,20 @@ DiskContents read_disk(const std::string& image) {
         disk.files.push_back(file);
     }
 
+    // The OS's boot loads as many sectors from sector 1 on as the boot
+    // record's second byte says: those past sector 3 are the boot's, in use
+    // and held by no file.
+    const unsigned boot_sectors = static_cast<std::uint8_t>(image[kHeader + 1]);
     unsigned low = 0;
     unsigned high = 0;
     for (unsigned sector = 0; sector < mapped(geometry); ++sector) {
         const bool free = is_free(sector);
         (sector < 720 ? low : high) += free ? 1 : 0;
-        const bool expected = holds_files(geometry, sector) && owner[sector] == -1;
+        if (sector <= boot_sectors && owner[sector] != -1) {
+            fault("sector " + std::to_string(sector) + " is the boot's and a file's");
+        }
+        const bool expected =
+            holds_files(geometry, sector) && owner[sector] == -1 && sector > boot_sectors;
         if (free != expected) {
             fault("the VTOC marks sector " + std::to_string(sector) + (free ? " free" : " in use"));
         }

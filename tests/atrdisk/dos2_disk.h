@@ -3,6 +3,8 @@
 // atrdisk, and the reader that judges every image atrdisk writes.
 //
 //     ATR header   16 bytes: 96 02, size / 16 (low word), sector size, size / 16 >> 16
+//     sector 1     the boot record: flags, the sectors the boot loads (those past 3
+//                  in use in the VTOC, held by no file), ...
 //     sector 360   VTOC: 02, files' sectors, free sectors, bitmap of 0-719 from byte 10
 //     361-368      directory: 16-byte entries (flags, sectors, first sector, 8 + 3 name)
 //     1024         DOS 2.5's second VTOC: copy of 48-719, bitmap of 720-1023 from

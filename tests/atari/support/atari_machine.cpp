@@ -169,17 +169,14 @@ std::vector<std::string> AtariMachine::command_line(const std::string& program_p
         "atari800",
         "-config",
         root_ / "atari800.cfg",
-        "-no-autosave-config",
-        "-xl",
-        "-xl-rev",
-        "altirra",
-        "-nobasic",
-        "-nosound",
-        "-H1",
-        folder_,
-        "-hreadwrite",
-        "-screenshots",
-        root_ / "shot.png"};
+        "-no-autosave-config"};
+    if (options_.model == Model::atari800) {
+        arguments.insert(arguments.end(), {"-atari", "-800-rev", "altirra"});
+    } else {
+        arguments.insert(arguments.end(), {"-xl", "-xl-rev", "altirra"});
+    }
+    arguments.insert(arguments.end(), {"-nobasic", "-nosound", "-H1", folder_, "-hreadwrite",
+                                       "-screenshots", root_ / "shot.png"});
     if (options_.tv == TvSystem::pal) {
         arguments.push_back("-pal");
     } else if (options_.tv == TvSystem::ntsc) {
@@ -199,8 +196,10 @@ std::vector<std::string> AtariMachine::command_line(const std::string& program_p
         arguments.push_back("-nopatch");
         arguments.push_back(options_.disk);
     }
-    arguments.push_back("-run");
-    arguments.push_back(program_path);
+    if (!program_path.empty()) {
+        arguments.push_back("-run");
+        arguments.push_back(program_path);
+    }
     return arguments;
 }
 
@@ -224,6 +223,20 @@ void AtariMachine::start(const std::string& program) {
     if (program_path.empty()) {
         throw std::runtime_error("no ATARI program " + program + " in " + atari_program_dir());
     }
+    launch(program_path);
+}
+
+void AtariMachine::boot() {
+    if (running()) {
+        throw std::logic_error("the ATARI is running already");
+    }
+    if (options_.disk.empty()) {
+        throw std::logic_error("no disk to boot from");
+    }
+    launch("");
+}
+
+void AtariMachine::launch(const std::string& program_path) {
     write_file(root_ / "atari800.cfg", "");
     display_ = std::make_unique<VirtualDisplay>(root_ / "xvfb.log");
     keys_ = std::make_unique<XKeyboard>(display_->name(), root_ / "xvfb.log");

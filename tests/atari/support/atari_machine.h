@@ -1,11 +1,11 @@
-// An ATARI for end-to-end tests: atari800 as an 800XL with its built-in free
-// OS (no ROM image, no BASIC), on a private virtual display, with the H1:
-// device on a fresh folder.
+// An ATARI for end-to-end tests: atari800 as an 800XL (or a 400/800) with
+// its built-in free OS (no ROM image, no BASIC), on a private virtual
+// display, with the H1: device on a fresh folder.
 //
 // A test stages files, starts one program of build/atari/ (which runs
-// straight after the boot), types keys into it and reads back the screen: as
-// pixels from the emulator's screenshot, as text from the screen memory of
-// the OS's editor, and the sound as the POKEY record:
+// straight after the boot) or boots from a disk alone, types keys into it and reads back the
+// screen: as pixels from the emulator's screenshot, as text from the screen memory of the OS's
+// editor, and the sound as the POKEY record:
 //
 //     AtariMachine atari;
 //     atari.put_file("PIC.GFX", gfx);
@@ -98,9 +98,13 @@ struct PokeyState {
 class AtariMachine {
 public:
     enum class TvSystem { emulator_default, pal, ntsc };
+    // The machine, each with the emulator's built-in free OS.
+    enum class Model { xl, atari800 };
 
     struct Options {
         TvSystem tv = TvSystem::emulator_default;
+        // An 800XL (64 KB) or a 400/800 (48 KB).
+        Model model = Model::xl;
         // Writes the POKEY record (one line a scan line), read back with
         // pokey_record() once the machine has stopped.
         bool record_pokey = false;
@@ -132,6 +136,9 @@ public:
     // the boot. Returns once the emulator's window is up; the program may
     // still be loading.
     void start(const std::string& program);
+    // Boots the ATARI from the disk in drive 1 alone, with no program run
+    // after it. Returns once the emulator's window is up.
+    void boot();
 
     // Types `text` on the ATARI's keyboard: letters, digits, punctuation,
     // '\n' for RETURN, '\x1b' for ESC. An upper-case letter is typed with
@@ -181,7 +188,10 @@ public:
     std::string log() const;
 
 private:
+    // The emulator's command line, with `program_path` run after the boot
+    // (none when empty).
     std::vector<std::string> command_line(const std::string& program_path) const;
+    void launch(const std::string& program_path);
     void read_terminal();
     // Waits until the emulator's terminal output after `from` holds `text`;
     // the position after it, or std::string::npos when it did not come.
