@@ -937,28 +937,35 @@ TEST(Atrdisk, ShowsHowToCallItForWrongWords) {
         "      ATRDISK boot image.atr\n"
         "\n"
         "\n";
-    const std::vector<std::vector<std::string>> cases = {
-        {},
-        {"list"},
-        {"format", "disk.atr"},
-        {"list", "disk.atr", "extra"},
-        {"add", "disk.atr"},
-        {"delete", "disk.atr"},
-        {"extract", "disk.atr", "-C"},
-        {"extract", "disk.atr", "-C", "a", "-C", "b"},
-        {"add", "--enhanced", "disk.atr", "file"},
-        {"add", "--double", "disk.atr", "file"},
-        {"create", "--enhanced", "--double", "disk.atr"},
-        {"create", "-x", "disk.atr"},
-        {"boot"},
-        {"boot", "disk.atr", "extra"},
-        {"add", "--boot", "disk.atr", "file"},
+    // Words that make no call show the usage screen; an option the command
+    // does not take, or one given twice or without its value, has its line
+    // before it.
+    const struct Case {
+        std::vector<std::string> words;
+        std::string line;
+    } cases[] = {
+        {{}, ""},
+        {{"list"}, ""},
+        {{"format", "disk.atr"}, ""},
+        {{"list", "disk.atr", "extra"}, ""},
+        {{"add", "disk.atr"}, ""},
+        {{"delete", "disk.atr"}, ""},
+        {{"extract", "disk.atr", "-C"},
+         "-C needs its value: the folder to extract the files into\n"},
+        {{"extract", "disk.atr", "-C", "a", "-C", "b"}, "-C is given twice\n"},
+        {{"add", "--enhanced", "disk.atr", "file"}, "Unknown option --enhanced\n"},
+        {{"add", "--double", "disk.atr", "file"}, "Unknown option --double\n"},
+        {{"create", "--enhanced", "--double", "disk.atr"}, ""},
+        {{"create", "-x", "disk.atr"}, "Unknown option -x\n"},
+        {{"boot"}, ""},
+        {{"boot", "disk.atr", "extra"}, ""},
+        {{"add", "--boot", "disk.atr", "file"}, "Unknown option --boot\n"},
     };
-    for (const std::vector<std::string>& words : cases) {
+    for (const Case& c : cases) {
         TempDir dir;
-        const ProcessResult run = atrdisk(words, dir.path());
-        EXPECT_EQ(run.exit_code, 2) << testing::PrintToString(words);
-        EXPECT_EQ(run.output, usage);
+        const ProcessResult run = atrdisk(c.words, dir.path());
+        EXPECT_EQ(run.exit_code, 2) << testing::PrintToString(c.words);
+        EXPECT_EQ(run.output, c.line + usage);
         EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{});
     }
     // Commands and options in upper case, as DOS users type them.
