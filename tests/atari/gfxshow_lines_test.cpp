@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -50,106 +49,29 @@ std::string rgb_bmp(int width, int height, Paint paint) {
     return bytes;
 }
 
-struct LinePicture {
-    std::string gfl;
-    std::string preview;  // gfx2bmp's BMP
-    int width() const { return le16(gfl, 4); }
-    int height() const { return le16(gfl, 6); }
-    // The colour value the preview shows at GFL pixel (x, y).
-    std::uint8_t shown(int x, int y) const {
-        const int preview_width = 2 * width();
-        const int row = (preview_width + 3) / 4 * 4;
-        return static_cast<std::uint8_t>(
-            preview.at(54 + 1024 + static_cast<std::size_t>((height() - 1 - y) * row + 2 * x)));
-    }
-    // The red, green and blue of colour value `value` in the preview's table.
-    PngColour rgb(std::uint8_t value) const {
-        const std::size_t at = 54 + 4 * std::size_t{value};
-        return PngColour{static_cast<std::uint8_t>(preview.at(at + 2)),
-                         static_cast<std::uint8_t>(preview.at(at + 1)),
-                         static_cast<std::uint8_t>(preview.at(at))};
-    }
-};
-
-// pic2gfx's picture of `bmp` (a line-colour one unless `options` say
-// otherwise) and gfx2bmp's preview of it, in the colour table `palette`
-// names.
-LinePicture made(const std::string& bmp, const std::vector<std::string>& options = {"--lines"},
-                 const std::string& palette = "pal") {
-    TempDir dir;
-    write_file(dir / "in.bmp", bmp);
-    std::vector<std::string> words = {"--palette=" + palette};
-    words.insert(words.end(), options.begin(), options.end());
-    words.insert(words.end(), {"in.bmp", "out.gfl"});
-    const ProcessResult made = run_process(program_path("pic2gfx"), words, dir.path());
-    if (made.exit_code != 0) {
-        throw std::runtime_error("pic2gfx failed: " + made.output);
-    }
-    const ProcessResult shown = run_process(
-        program_path("gfx2bmp"), {"--palette=" + palette, "out.gfl", "out.bmp"}, dir.path());
-    if (shown.exit_code != 0) {
-        throw std::runtime_error("gfx2bmp failed: " + shown.output);
-    }
-    return {read_file(dir / "out.gfl"), read_file(dir / "out.bmp")};
-}
-
-// Where the screenshot's playfield differs from the preview's lines from
-// `window_row` on (a picture as wide as the screen, as tall or taller).
-std::string differences(const AtariScreen& screen, const LinePicture& picture, int window_row) {
-    std::ostringstream found;
-    int count = 0;
-    for (int y = 0; y < kScreenLines; ++y) {
-        for (int x = 0; x < kScreenColumns; ++x) {
-            const std::uint8_t expected = picture.shown(x, window_row + y);
-            const std::uint8_t seen = screen.playfield_colour(x, y);
-            if (seen != expected && count++ < 5) {
-                found << "(" << x << ", " << y << "): " << int{seen} << " for " << int{expected}
-                      << "; ";
-            }
-        }
-    }
-    if (count > 0) {
-        found << count << " pixels differ";
-    }
-    return found.str();
-}
-
-void expect_shown(AtariMachine& atari, const LinePicture& picture, int window_row,
-                  const std::string& what) {
-    SCOPED_TRACE(what);
-    std::string last;
-    try {
-        atari.wait_for_screen([&](const AtariScreen& screen) {
-            last = differences(screen, picture, window_row);
-            return last.empty();
-        });
-    } catch (const std::exception&) {
-        ADD_FAILURE() << "the screen never showed the preview: " << last;
-    }
-}
-
 TEST(GfxshowLines, ShowsEveryLineInTheColoursOfThePreview) {
     // A photograph-like picture: smooth colours changing down and across.
-    const LinePicture photo = made(read_file(SUITE_EXAMPLES_DIR "/picture/sunset.bmp"));
+    const LinePicture photo = line_picture_of(read_file(SUITE_EXAMPLES_DIR "/picture/sunset.bmp"));
     // Every line four new colours, one a column: all registers change.
-    const LinePicture worst = made(rgb_bmp(320, 192, [](int x, int y) {
+    const LinePicture worst = line_picture_of(rgb_bmp(320, 192, [](int x, int y) {
         const std::uint32_t column = static_cast<std::uint32_t>(x / 80);
         const std::uint32_t line = static_cast<std::uint32_t>(y);
         return ((line * 37 + column * 90) % 256) << 16 | ((line * 11 + column * 60) % 256) << 8 |
                ((line * 23 + column * 150) % 256);
     }));
     // Taller than the screen: the window, and the line colours with it.
-    const LinePicture tall = made(rgb_bmp(160, 300,
-                                          [](int, int y) {
-                                              return static_cast<std::uint32_t>(
-                                                  (y * 7 % 256) << 16 | (255 - y % 256) << 8 | 64);
-                                          }),
-                                  {"--lines", "--size=160x300"});
+    const LinePicture tall =
+        line_picture_of(rgb_bmp(160, 300,
+                                [](int, int y) {
+                                    return static_cast<std::uint32_t>((y * 7 % 256) << 16 |
+                                                                      (255 - y % 256) << 8 | 64);
+                                }),
+                        {"--lines", "--size=160x300"});
 
     AtariMachine atari;
-    atari.put_file("PHOTO.GFL", photo.gfl);
-    atari.put_file("WORST.GFL", worst.gfl);
-    atari.put_file("TALL.GFL", tall.gfl);
+    atari.put_file("PHOTO.GFL", photo.file);
+    atari.put_file("WORST.GFL", worst.file);
+    atari.put_file("TALL.GFL", tall.file);
     atari.start("GFXSHOW.XEX");
     wait_for_prompt(atari);
     struct Shown {
@@ -159,36 +81,36 @@ TEST(GfxshowLines, ShowsEveryLineInTheColoursOfThePreview) {
     for (const Shown& shown : {Shown{"PHOTO.GFL", photo}, Shown{"WORST.GFL", worst}}) {
         SCOPED_TRACE(shown.name);
         atari.type(std::string("H:") + shown.name + "\n");
-        expect_shown(atari, shown.picture, 0, "at first");
+        expect_line_picture_shown(atari, shown.picture, 0, "at first");
         atari.press_key("Escape");
         EXPECT_EQ(wait_for_prompt(atari).back(), std::string("  GFX file? H:") + shown.name);
     }
     atari.type("H:TALL.GFL\n");
-    expect_shown(atari, tall, 0, "at first");
+    expect_line_picture_shown(atari, tall, 0, "at first");
     atari.press_keys({"Down", "Down", "Down"});
-    expect_shown(atari, tall, 3, "three lines down");
+    expect_line_picture_shown(atari, tall, 3, "three lines down");
     atari.press_keys({"Up"});
-    expect_shown(atari, tall, 2, "one up");
+    expect_line_picture_shown(atari, tall, 2, "one up");
     atari.press_key("Escape");
     EXPECT_EQ(wait_for_prompt(atari).back(), "  GFX file? H:TALL.GFL");
 }
 
 // gfx2xex's self-running file of a line-colour picture shows it so too.
 TEST(GfxshowLines, TheSelfRunningFileShowsThePreview) {
-    const LinePicture worst = made(rgb_bmp(320, 192, [](int x, int y) {
+    const LinePicture worst = line_picture_of(rgb_bmp(320, 192, [](int x, int y) {
         const std::uint32_t column = static_cast<std::uint32_t>(x / 80);
         const std::uint32_t line = static_cast<std::uint32_t>(y);
         return ((line * 53 + column * 70) % 256) << 16 | ((line * 29 + column * 40) % 256) << 8 |
                ((line * 17 + column * 110) % 256);
     }));
     TempDir dir;
-    write_file(dir / "in.gfl", worst.gfl);
+    write_file(dir / "in.gfl", worst.file);
     const ProcessResult made =
         run_process(program_path("gfx2xex"), {"in.gfl", "LINES.XEX"}, dir.path());
     ASSERT_EQ(made.exit_code, 0) << made.output;
     AtariMachine atari;
     atari.start(dir / "LINES.XEX");
-    expect_shown(atari, worst, 0, "self-running");
+    expect_line_picture_shown(atari, worst, 0, "self-running");
 }
 
 }  // namespace
@@ -210,13 +132,13 @@ TEST(GfxshowPalettes, EachMachineShowsThePreviewOfItsTable) {
     for (const Machine& machine : {Machine{"pal", AtariMachine::TvSystem::pal},
                                    Machine{"ntsc", AtariMachine::TvSystem::ntsc}}) {
         SCOPED_TRACE(machine.palette);
-        const LinePicture lines = made(photo, {"--lines"}, machine.palette);
-        const LinePicture plain = made(photo, {}, machine.palette);
+        const LinePicture lines = line_picture_of(photo, {"--lines"}, machine.palette);
+        const LinePicture plain = line_picture_of(photo, {}, machine.palette);
         AtariMachine::Options options;
         options.tv = machine.tv;
         AtariMachine atari(options);
-        atari.put_file("LINES.GFL", lines.gfl);
-        atari.put_file("PLAIN.GFX", plain.gfl);
+        atari.put_file("LINES.GFL", lines.file);
+        atari.put_file("PLAIN.GFX", plain.file);
         atari.start("GFXSHOW.XEX");
         wait_for_prompt(atari);
         for (const auto& [name, picture] :

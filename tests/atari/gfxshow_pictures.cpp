@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <sstream>
 #include <stdexcept>
 
 #include "bmp_fixture.h"
+#include "process.h"
 #include "temp_dir.h"
 
 namespace suite::test {
@@ -25,6 +27,28 @@ std::vector<std::string> used_lines(AtariMachine& atari) {
 
 std::vector<std::string> repeated(const std::string& key, int times) {
     return std::vector<std::string>(static_cast<std::size_t>(times), key);
+}
+
+// Where the screenshot's playfield differs from the preview's lines from
+// `window_row` on.
+std::string line_picture_differences(const AtariScreen& screen, const LinePicture& picture,
+                                     int window_row) {
+    std::ostringstream found;
+    int count = 0;
+    for (int y = 0; y < kScreenLines; ++y) {
+        for (int x = 0; x < kScreenColumns; ++x) {
+            const std::uint8_t expected = picture.shown(x, window_row + y);
+            const std::uint8_t seen = screen.playfield_colour(x, y);
+            if (seen != expected && count++ < 5) {
+                found << "(" << x << ", " << y << "): " << int{seen} << " for " << int{expected}
+                      << "; ";
+            }
+        }
+    }
+    if (count > 0) {
+        found << count << " pixels differ";
+    }
+    return found.str();
 }
 
 }  // namespace
@@ -161,6 +185,53 @@ void show_pictures(const std::vector<PictureCase>& pictures, const ShownPicture&
         atari.press_key("Escape");
         std::vector<std::string> before = wait_for_prompt(atari);
         EXPECT_EQ(before.back(), std::string("  GFX file? H:") + c.name);
+    }
+}
+
+std::uint8_t LinePicture::shown(int x, int y) const {
+    const int preview_width = 2 * width();
+    const int row = (preview_width + 3) / 4 * 4;
+    return static_cast<std::uint8_t>(
+        preview.at(54 + 1024 + static_cast<std::size_t>((height() - 1 - y) * row + 2 * x)));
+}
+
+PngColour LinePicture::rgb(std::uint8_t value) const {
+    const std::size_t at = 54 + 4 * std::size_t{value};
+    return PngColour{static_cast<std::uint8_t>(preview.at(at + 2)),
+                     static_cast<std::uint8_t>(preview.at(at + 1)),
+                     static_cast<std::uint8_t>(preview.at(at))};
+}
+
+LinePicture line_picture_of(const std::string& bmp, const std::vector<std::string>& options,
+                            const std::string& palette) {
+    TempDir dir;
+    write_file(dir / "in.bmp", bmp);
+    std::vector<std::string> words = {"--palette=" + palette};
+    words.insert(words.end(), options.begin(), options.end());
+    words.insert(words.end(), {"in.bmp", "out.gfl"});
+    const ProcessResult made = run_process(program_path("pic2gfx"), words, dir.path());
+    if (made.exit_code != 0) {
+        throw std::runtime_error("pic2gfx failed: " + made.output);
+    }
+    const ProcessResult shown = run_process(
+        program_path("gfx2bmp"), {"--palette=" + palette, "out.gfl", "out.bmp"}, dir.path());
+    if (shown.exit_code != 0) {
+        throw std::runtime_error("gfx2bmp failed: " + shown.output);
+    }
+    return {read_file(dir / "out.gfl"), read_file(dir / "out.bmp")};
+}
+
+void expect_line_picture_shown(AtariMachine& atari, const LinePicture& picture, int window_row,
+                               const std::string& what) {
+    SCOPED_TRACE(what);
+    std::string last;
+    try {
+        atari.wait_for_screen([&](const AtariScreen& screen) {
+            last = line_picture_differences(screen, picture, window_row);
+            return last.empty();
+        });
+    } catch (const std::exception&) {
+        ADD_FAILURE() << "the screen never showed the preview: " << last;
     }
 }
 

@@ -1,8 +1,10 @@
 // The pictures GFXSHOW is tested with and where it shows them: GFX files made
 // by the real picquad (and a few it cannot make), each shown centred or
-// through the window, which the cursor keys move; every screenshot compared
-// pixel for pixel. The GFXSHOW tests and the tests of the previews share
-// them, so both see the same pictures on the same screens.
+// through the window, which the cursor keys move; and line-colour pictures
+// that the real pic2gfx made, with gfx2bmp's previews of them. Every
+// screenshot is compared pixel for pixel. The GFXSHOW tests, the tests of
+// the previews and those of the boot loader share them, so all see the same
+// pictures on the same screens.
 #pragma once
 
 #include <cstdint>
@@ -70,5 +72,31 @@ std::vector<PictureCase> gfxshow_pictures();
 using ShownPicture =
     std::function<void(const PictureCase& picture, const AtariScreen& screen, Placement place)>;
 void show_pictures(const std::vector<PictureCase>& pictures, const ShownPicture& shown);
+
+// A picture that pic2gfx made, a line-colour one (GFL) unless its options
+// say otherwise, and gfx2bmp's preview of it: what the ATARI must show on
+// every line.
+struct LinePicture {
+    std::string file;     // pic2gfx's GFL (or GFX)
+    std::string preview;  // gfx2bmp's BMP of it
+    int width() const { return le16(file, 4); }
+    int height() const { return le16(file, 6); }
+    // The colour value the preview shows at pixel (x, y) of the picture.
+    std::uint8_t shown(int x, int y) const;
+    // The red, green and blue of colour value `value` in the preview's table.
+    PngColour rgb(std::uint8_t value) const;
+};
+
+// pic2gfx's picture of `bmp` with `options`, and gfx2bmp's preview of it,
+// both in the colour table `palette` names; throws when either fails.
+LinePicture line_picture_of(const std::string& bmp,
+                            const std::vector<std::string>& options = {"--lines"},
+                            const std::string& palette = "pal");
+
+// Waits until the screen's playfield shows the preview's lines from
+// `window_row` on, every pixel (a picture as wide as the screen, as tall or
+// taller); a failure, traced with `what`, names what differed.
+void expect_line_picture_shown(AtariMachine& atari, const LinePicture& picture, int window_row,
+                               const std::string& what);
 
 }  // namespace suite::test

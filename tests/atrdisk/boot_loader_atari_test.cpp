@@ -1,8 +1,9 @@
 // Disks `atrdisk create --boot` made, booted in atari800 with its built-in
 // OS, no DOS and no program: the loader's menu of the disk's files comes up
 // on the 400/800 (48 KB) and the XL (64 KB), a key shows a picture as
-// GFXSHOW does (every pixel compared), ESC comes back to the menu, and a
-// file that cannot be shown says why and comes back too.
+// GFXSHOW does (every pixel compared; a line-colour picture in the colours of
+// gfx2bmp's preview on every line), ESC comes back to the menu, and a file
+// that cannot be shown says why and comes back too.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -25,8 +26,11 @@ using picture::test::patterned_bmp;
 using picture::test::picquad_gfx;
 using suite::test::AtariMachine;
 using suite::test::converted;
+using suite::test::expect_line_picture_shown;
 using suite::test::expect_playback;
 using suite::test::expect_shown;
+using suite::test::line_picture_of;
+using suite::test::LinePicture;
 using suite::test::placement;
 using suite::test::Playback;
 using suite::test::playbacks;
@@ -89,16 +93,20 @@ TEST(AtrdiskBootLoader, ShowsTheMenuAndEachPictureAndComesBack) {
     TempDir dir;
     const std::string sunset = picquad_gfx(read_file(SUITE_EXAMPLES_DIR "/picture/sunset.bmp"));
     const std::string wide = picquad_gfx(patterned_bmp(320, 200));
+    // A photograph in line colours, as large as the screen.
+    const LinePicture photo = line_picture_of(read_file(SUITE_EXAMPLES_DIR "/picture/sunset.bmp"));
     write_file(dir / "sunset.gfx", sunset);
     write_file(dir / "wide.gfx", wide);
+    write_file(dir / "photo.gfl", photo.file);
     // Larger than any ATARI's memory: refused before its rows are read.
     write_file(dir / "big.gfx", gfx_header(640, 400) + std::string(500, '\x1B'));
     write_file(dir / "broken.gfx", sunset);
     write_file(dir / "note.txt", "NOTE\x9b");
-    const auto made = suite::test::run_process(program_path("atrdisk"),
-                                               {"create", "--boot", "disk.atr", "sunset.gfx",
-                                                "wide.gfx", "big.gfx", "broken.gfx", "note.txt"},
-                                               dir.path());
+    const auto made =
+        suite::test::run_process(program_path("atrdisk"),
+                                 {"create", "--boot", "disk.atr", "sunset.gfx", "wide.gfx",
+                                  "photo.gfl", "big.gfx", "broken.gfx", "note.txt"},
+                                 dir.path());
     ASSERT_EQ(made.exit_code, 0) << made.output;
 
     // The good disk keeps passing the tests' own reader: the loader's
@@ -106,10 +114,10 @@ TEST(AtrdiskBootLoader, ShowsTheMenuAndEachPictureAndComesBack) {
     std::string image = read_file(dir / "disk.atr");
     const DiskContents contents = read_disk(image);
     EXPECT_EQ(contents.faults, std::vector<std::string>{});
-    ASSERT_EQ(contents.files.size(), 5u);
+    ASSERT_EQ(contents.files.size(), 6u);
 
     // BROKEN.GFX's second sector carries another file's number.
-    const unsigned second = contents.files[3].sectors[1];
+    const unsigned second = contents.files[4].sectors[1];
     image[kHeader + (second - 1) * kSectorSize + 125] ^= 0x04;
     write_file(dir / "disk.atr", image);
 
@@ -118,12 +126,14 @@ TEST(AtrdiskBootLoader, ShowsTheMenuAndEachPictureAndComesBack) {
         AtariMachine atari(AtariMachine::Options{.model = model, .disk = dir / "disk.atr"});
         atari.boot();
         const std::vector<std::string> menu = wait_for_menu(atari);
-        ASSERT_GE(menu.size(), 8u);
+        ASSERT_GE(menu.size(), 9u);
         EXPECT_EQ(menu[2], "  A SUNSET   GFX  picture  31");
         EXPECT_EQ(menu[3],
                   "  B WIDE     GFX  picture  " + std::to_string(contents.files[1].sectors.size()));
-        EXPECT_EQ(menu[4], "  C BIG      GFX  picture  5");
-        EXPECT_EQ(menu[6], "  E NOTE     TXT  file     1");
+        EXPECT_EQ(menu[4],
+                  "  C PHOTO    GFL  picture  " + std::to_string(contents.files[2].sectors.size()));
+        EXPECT_EQ(menu[5], "  D BIG      GFX  picture  5");
+        EXPECT_EQ(menu[7], "  F NOTE     TXT  file     1");
 
         choose(atari, "a");
         expect_shown(atari, sunset, placement(sunset), "SUNSET.GFX from the menu");
@@ -139,6 +149,11 @@ TEST(AtrdiskBootLoader, ShowsTheMenuAndEachPictureAndComesBack) {
         wait_for_menu(atari);
 
         choose(atari, "c");
+        expect_line_picture_shown(atari, photo, 0, "PHOTO.GFL from the menu");
+        atari.press_key("Escape");
+        wait_for_menu(atari);
+
+        choose(atari, "d");
         expect_text(atari, "Too large for memory: BIG.GFX");
         // The room for a picture, the same on both: the 400/800's 48 KB
         // and the XL's 64 KB, of which the OS leaves both up to MEMTOP.
@@ -146,12 +161,12 @@ TEST(AtrdiskBootLoader, ShowsTheMenuAndEachPictureAndComesBack) {
         choose(atari, " ");
         wait_for_menu(atari);
 
-        choose(atari, "d");
+        choose(atari, "e");
         expect_text(atari, "Broken chain of sectors: BROKEN.GFX");
         choose(atari, " ");
         wait_for_menu(atari);
 
-        choose(atari, "e");
+        choose(atari, "f");
         expect_text(atari, "Not shown: NOTE.TXT");
         choose(atari, " ");
         wait_for_menu(atari);
