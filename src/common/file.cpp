@@ -470,7 +470,6 @@ void File::put_in_place(unsigned line) {
     }
 }
 
-void File::abandon(unsigned line) { close(line); }
 
 DosError File::try_close() {
     if (!open_) {

@@ -126,16 +126,13 @@ public:
     // Hands the buffered bytes to the system.
     void flush(unsigned line = __builtin_LINE());
     // Writes out the buffer and closes (for a file opened for changing,
-    // also ends its lock). A replacement closed so is taken away as
-    // unfinished, as abandon() says.
+    // also ends its lock). A replacement closed so, not put in place, is
+    // taken away as unfinished, and the older file stays as it was.
     void close(unsigned line = __builtin_LINE());
     // Closes a replacement and gives it the output's name, once it is on
     // the disk itself (for a file not made by create_replacing(), the same
     // as close()).
     void put_in_place(unsigned line = __builtin_LINE());
-    // Closes a replacement and takes it away, leaving the older file as it
-    // was: the name says so where a program gives up its output.
-    void abandon(unsigned line = __builtin_LINE());
 
     // write() and close() for a program that reports a failed write with a
     // message of its own (a file made by create() or create_new()): the DOS

@@ -61,8 +61,7 @@ public:
     void add_pixels(const std::uint8_t* rgb, std::size_t count);
     // The same pixel `count` times.
     void add_repeated(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint32_t count);
-    // Rows stored so far, and whether every row is in.
-    std::uint32_t rows_done() const { return stored_row_; }
+    // Whether every row is in.
     bool is_complete() const { return started_ && stored_row_ == height_; }
 
     const Placement& placement() const { return placement_; }

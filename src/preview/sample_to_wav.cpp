@@ -184,7 +184,7 @@ int run_with(const SamplePreview& preview, const suite::Words& words, suite::Con
         return suite::kExitFailure;
     }
     if (!write_wav(preview, input, output, rate_byte, largest)) {
-        output.abandon();
+        output.close();  // not put in place: the older file stays
         suite::show_refusal(console, sample_name, kTooLarge);
         return suite::kExitFailure;
     }
