@@ -1,6 +1,7 @@
 #include "dialect.h"
 
 #include "decimal.h"
+#include "word_reader.h"
 #include "words.h"
 
 namespace asmsource {
@@ -26,24 +27,10 @@ constexpr char kDefaultEquate[] = " EQU ";
 bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// Takes `word` into `read` when it is an option not seen before.
-bool read_option(const char* word, GeneratorWords& read, bool& syntax_seen) {
-    if (const char* name = suite::word_after(word, kSyntaxWord)) {
-        if (syntax_seen) {
-            return false;
-        }
-        syntax_seen = true;
-        read.dialect = find_dialect(name);
-        return read.dialect != nullptr || suite::word_is(name, kDefaultFormName);
-    }
-    if (const char* label = suite::word_after(word, kLabelWord)) {
-        if (read.label != nullptr) {
-            return false;
-        }
-        read.label = label;
-        return true;
-    }
-    return false;
+// The dialect `name` names; nullptr, and true, for the default form.
+bool read_dialect(const char* name, const Dialect*& dialect) {
+    dialect = find_dialect(name);
+    return dialect != nullptr || suite::word_is(name, kDefaultFormName);
 }
 
 char* put(char* out, const char* text) {
@@ -81,19 +68,15 @@ const char* syntax_usage_line(const char* program, char* out) {
 
 bool read_generator_words(const suite::Words& words, GeneratorWords& read) {
     read = GeneratorWords{nullptr, nullptr, nullptr, nullptr};
-    if (words.count() < 2) {
+    suite::WordReader reader;
+    reader.add_value(kSyntaxWord, read_dialect, read.dialect, "a dialect");
+    reader.add_text(kLabelWord, read.label, "a label");
+    const suite::WordsRead words_read = reader.read(words, 0, 2, 2);
+    if (!words_read.ok()) {
         return false;
     }
-    // Two words are the two file names, whatever they look like.
-    const int options = words.count() - 2;
-    bool syntax_seen = false;
-    for (int i = 0; i < options; ++i) {
-        if (!read_option(words[i], read, syntax_seen)) {
-            return false;
-        }
-    }
-    read.input_name = words[options];
-    read.output_name = words[options + 1];
+    read.input_name = words_read.names[0];
+    read.output_name = words_read.names[1];
     return true;
 }
 

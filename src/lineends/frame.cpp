@@ -1,6 +1,7 @@
 #include "frame.h"
 
 #include "exit_codes.h"
+#include "word_reader.h"
 
 namespace lineends {
 
@@ -47,14 +48,16 @@ void show_report(std::uint64_t change_count, suite::Console& console) {
 
 int run_frame(const FrameTexts& texts, Conversion conversion, const suite::Words& words,
               suite::Console& console) {
-    const bool linux_text = words.count() == 3 && suite::word_is(words[0], kLinuxTextWord);
-    if (words.count() != 2 && !linux_text) {
+    bool linux_text = false;
+    suite::WordReader reader;
+    reader.add_switch(kLinuxTextWord, linux_text);
+    const suite::WordsRead read = reader.read(words, 0, 2, 2);
+    if (!read.ok()) {
         show_usage(texts, console);
         return suite::kExitUsage;
     }
-    const int first_name = linux_text ? 1 : 0;
-    const char* input_name = words[first_name];
-    const char* output_name = words[first_name + 1];
+    const char* input_name = read.names[0];
+    const char* output_name = read.names[1];
 
     // The input is only read, so a read-only file is converted too.
     suite::File input;
