@@ -470,7 +470,6 @@ void File::put_in_place(unsigned line) {
     }
 }
 
-
 DosError File::try_close() {
     if (!open_) {
         return kOk;

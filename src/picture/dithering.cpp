@@ -289,8 +289,7 @@ void pattern(const suite::Block& fitted, std::uint16_t width, std::uint16_t heig
 }
 
 void nearest_only(const suite::Block& fitted, std::uint16_t width, std::uint16_t height,
-                  const PictureColours& picture, const TableRegion& region,
-                  suite::Block& indices) {
+                  const PictureColours& picture, const TableRegion& region, suite::Block& indices) {
     ChosenColours above = picture.row(0);
     for (std::uint32_t y = 0; y < height; ++y) {
         const ChosenColours colours = picture.row(y);

@@ -20,7 +20,6 @@
 #include "picture_input.h"
 #include "programs.h"
 #include "word_reader.h"
-#include "word_reader.h"
 #include "words.h"
 
 namespace picture {

@@ -21,7 +21,6 @@
 #include "sample_file.h"
 #include "sample_packer.h"
 #include "word_reader.h"
-#include "word_reader.h"
 #include "words.h"
 
 namespace sound {
