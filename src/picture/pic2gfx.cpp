@@ -20,7 +20,6 @@
 #include "picture_input.h"
 #include "programs.h"
 #include "word_reader.h"
-#include "word_reader.h"
 #include "words.h"
 
 namespace picture {
@@ -221,7 +220,7 @@ void write_gfx(suite::File& output, const Placement& place, const Order& order,
                 const std::uint32_t index = (y - place.top) * place.width + (x - place.left);
                 value = order.value_of[indices.get(index)];
             }
-            packed = static_cast<std::uint8_t>(packed << 2 | value);
+            packed = formats::append_gfx_pixel(packed, value);
             if (x % formats::kPixelsPerByte == formats::kPixelsPerByte - 1) {
                 output.put(packed);
                 packed = 0;
