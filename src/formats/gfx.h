@@ -56,6 +56,13 @@ struct GfxHeader {
 // start with "GFX" and the mode 15; the reserved bytes are not checked.
 bool decode_gfx_header(const std::uint8_t* bytes, GfxHeader& header);
 
+// The memory the ATARI's GFXSHOW has for a picture's lines on a 64 KB ATARI
+// with BASIC off: from the end of its program to the spare lines below its
+// display list (picture_top_64k in atari/gfxshow/view.s). A test holds it to
+// GFXSHOW's link (tests/atari/constants/), so the PC programs that say it
+// say what the ATARI program does.
+inline constexpr std::uint32_t kGfxshowFreeBytes = 32444;
+
 inline std::uint32_t gfx_row_size(std::uint16_t width) {
     return (std::uint32_t{width} + kPixelsPerByte - 1) / kPixelsPerByte;
 }
