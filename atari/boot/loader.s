@@ -362,15 +362,8 @@ whole:  jsr check_header
         jsr start_view
         jsr build_display_list
         jsr show_picture
-look:   jsr wait_frame
-        jsr read_move
-        beq look
-        bmi leave
-        jsr move_window
-        bcc look
-        jsr build_display_list
-        jmp look
-leave:  jmp show_text
+        jsr follow_moves
+        jmp show_text
 
 not_gfx:
         print_text {ATCLR, "Not a GFX file: "}
@@ -382,22 +375,8 @@ too_large:
         print_text {ATCLR, "Too large for memory: "}
         jsr print_chosen_name
         print_text {ATEOL}
-        ldx #3
-copy:   lda need,x
-        sta number,x
-        dex
-        bpl copy
-        jsr print_decimal
-        print_text " bytes, "
-        lda free
-        sta number
-        lda free+1
-        sta number+1
-        lda #0
-        sta number+2
-        sta number+3
-        jsr print_decimal
-        print_text {" free", ATEOL, ATEOL, "A key: back to the menu", ATEOL}
+        jsr print_memory
+        print_text {ATEOL, "A key: back to the menu", ATEOL}
         jmp wait_for_key
 failed: jmp report_read_fault
 .endproc

@@ -41,15 +41,8 @@ open:   jsr open_for_reading
         jsr start_view
         jsr build_display_list
         jsr show_picture
-look:   jsr wait_frame
-        jsr read_move
-        beq look
-        bmi leave
-        jsr move_window
-        bcc look
-        jsr build_display_list
-        jmp look
-leave:  jsr show_text
+        jsr follow_moves
+        jsr show_text
         jmp ask
 
 failed: cpy #STATUS_EOF         ; a read that ended early or went wrong
@@ -73,22 +66,7 @@ too_large:
         print_text "Too large for memory: "
         jsr print_file_name
         print_text {ATEOL}
-        ldx #3
-copy:   lda need,x
-        sta number,x
-        dex
-        bpl copy
-        jsr print_decimal
-        print_text " bytes, "
-        lda free
-        sta number
-        lda free+1
-        sta number+1
-        lda #0
-        sta number+2
-        sta number+3
-        jsr print_decimal
-        print_text {" free", ATEOL}
+        jsr print_memory
         jmp ask
 name_and_ask:
         jsr print_file_name

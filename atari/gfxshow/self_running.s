@@ -24,37 +24,15 @@ start:  jsr check_header        ; gfx2xex wrote a GFX or GFL header of mode 15
         jsr start_view
         jsr build_display_list
         jsr show_picture
-look:   jsr wait_frame
-        jsr read_move
-        beq look
-        bmi leave
-        jsr move_window
-        bcc look
-        jsr build_display_list
-        jmp look
-leave:  jsr dos_is_there
+look:   jsr follow_moves
+        jsr dos_is_there
         bcc look                ; nowhere to go: the picture stays
         jsr show_text
         jmp (DOSVEC)
 
 too_large:
         print_text {"Too large for memory:", ATEOL}
-        ldx #3
-copy:   lda need,x
-        sta number,x
-        dex
-        bpl copy
-        jsr print_decimal
-        print_text " bytes, "
-        lda free
-        sta number
-        lda free+1
-        sta number+1
-        lda #0
-        sta number+2
-        sta number+3
-        jsr print_decimal
-        print_text {" free", ATEOL}
+        jsr print_memory
         jsr dos_is_there
         bcc stay
         jsr wait_for_key

@@ -184,7 +184,8 @@ done:   lda moved
         rts
 .endproc
 
-; Writes the display list of the window.
+; Writes the display list of the window. Z is clear on return: emit's
+; pointer past the list is never 0.
 .proc build_display_list
         lda display_list
         sta list_pointer

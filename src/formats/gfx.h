@@ -56,8 +56,40 @@ struct GfxHeader {
 // start with "GFX" and the mode 15; the reserved bytes are not checked.
 bool decode_gfx_header(const std::uint8_t* bytes, GfxHeader& header);
 
+// The memory the ATARI's GFXSHOW has for a picture's lines on a 64 KB ATARI
+// with BASIC off: from the end of its program to the spare lines below its
+// display list (picture_top_64k in atari/gfxshow/view.s). A test holds it to
+// GFXSHOW's link (tests/atari/constants/), so the PC programs that say it
+// say what the ATARI program does.
+inline constexpr std::uint32_t kGfxshowFreeBytes = 32444;
+
 inline std::uint32_t gfx_row_size(std::uint16_t width) {
     return (std::uint32_t{width} + kPixelsPerByte - 1) / kPixelsPerByte;
+}
+
+// A pixel's place in its byte, as the table above says: the leftmost in the
+// top bits. These are the one spelling of that order; they are small enough
+// to stay inline in the loops that pack and widen whole rows.
+inline constexpr int kGfxPixelBits = 2;
+inline constexpr std::uint8_t kGfxPixelMask = (1 << kGfxPixelBits) - 1;
+
+// The GFX values of four pixels, left to right, as one byte.
+inline constexpr std::uint8_t pack_gfx_pixels(std::uint8_t first, std::uint8_t second,
+                                              std::uint8_t third, std::uint8_t fourth) {
+    return static_cast<std::uint8_t>(first << 3 * kGfxPixelBits | second << 2 * kGfxPixelBits |
+                                     third << kGfxPixelBits | fourth);
+}
+
+// A byte filled a pixel at a time from the left: the pixels so far move a
+// place left and `value` takes the rightmost; after four the byte is whole.
+inline constexpr std::uint8_t append_gfx_pixel(std::uint8_t packed, std::uint8_t value) {
+    return static_cast<std::uint8_t>(packed << kGfxPixelBits | value);
+}
+
+// The GFX value of the pixel at `place` (0 to 3, from the left) of `byte`.
+inline constexpr std::uint8_t gfx_pixel(std::uint8_t byte, int place) {
+    return static_cast<std::uint8_t>(byte >> (kPixelsPerByte - 1 - place) * kGfxPixelBits &
+                                     kGfxPixelMask);
 }
 
 }  // namespace formats

@@ -46,4 +46,43 @@ LineHeaderFault decode_line_picture_header(const std::uint8_t* bytes, LinePictur
     return LineHeaderFault::none;
 }
 
+PictureFault read_picture_header(const std::uint8_t* bytes, std::size_t count,
+                                 PictureHeader& picture) {
+    static_assert(kLinePictureHeaderSize == kGfxHeaderSize);
+    picture.lines = starts_line_picture(bytes, count);
+    if (picture.lines) {
+        if (count < kLinePictureHeaderSize) {
+            return PictureFault::too_short;
+        }
+        LinePictureHeader header{};
+        switch (decode_line_picture_header(bytes, header)) {
+            case LineHeaderFault::other_table:
+                return PictureFault::other_table;
+            case LineHeaderFault::other_registers:
+                return PictureFault::other_registers;
+            default:
+                break;
+        }
+        picture.gfx = GfxHeader{header.width, header.height, {}};
+        return PictureFault::none;
+    }
+    if (count <= kGfxModeOffset || !decode_gfx_header(bytes, picture.gfx)) {
+        return PictureFault::not_gfx;
+    }
+    return count < kGfxHeaderSize ? PictureFault::too_short : PictureFault::none;
+}
+
+const char* picture_refusal(PictureFault fault) {
+    switch (fault) {
+        case PictureFault::not_gfx:
+            return " is not a GFX file.";
+        case PictureFault::other_table:
+            return " is a damaged GFL file: its line table is not right after its rows.";
+        case PictureFault::other_registers:
+            return " is a damaged GFL file: its lines do not hold 4 registers.";
+        default:
+            return " is too short.";
+    }
+}
+
 }  // namespace formats

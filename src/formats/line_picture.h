@@ -87,6 +87,27 @@ bool starts_line_picture(const std::uint8_t* bytes, std::size_t count);
 // other than 4.
 LineHeaderFault decode_line_picture_header(const std::uint8_t* bytes, LinePictureHeader& header);
 
+// The start of a file that should hold a picture of either kind: a GFX
+// header, or a GFL one (then `lines`, and the colours are 0).
+struct PictureHeader {
+    GfxHeader gfx;
+    bool lines;
+};
+
+// Why a file's start is not a picture's header that can be read on.
+enum class PictureFault { none, not_gfx, too_short, other_table, other_registers };
+
+// Reads the `count` bytes a file gave of the kGfxHeaderSize in `bytes` (the
+// rest 0). A file too short to show its mode is not taken for a picture; one
+// that shows a GFX or GFL mode but ends inside its header is too_short.
+PictureFault read_picture_header(const std::uint8_t* bytes, std::size_t count,
+                                 PictureHeader& picture);
+
+// The ending of the line that refuses a file for `fault` (not none), as the
+// programs that read pictures say it after the file's name; too_short also
+// stands for a file that ends inside its rows or its table.
+const char* picture_refusal(PictureFault fault);
+
 // The register value that GFX value `value` shows at colour clock `column`
 // of a line whose registers are `line` when the line above had `above`.
 inline std::uint8_t register_at(const std::uint8_t* above, const std::uint8_t* line, int value,

@@ -21,7 +21,7 @@ void write_line_picture(suite::File& output, const Placement& place, const suite
                 x < std::uint32_t{place.left} + place.width) {
                 value = indices.get((y - place.top) * place.width + (x - place.left));
             }
-            packed = static_cast<std::uint8_t>(packed << 2 | value);
+            packed = formats::append_gfx_pixel(packed, value);
             if (x % formats::kPixelsPerByte == formats::kPixelsPerByte - 1) {
                 output.put(packed);
                 packed = 0;

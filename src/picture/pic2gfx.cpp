@@ -31,9 +31,8 @@ using namespace suite::colour;
 // The screen of graphics mode 15.
 constexpr std::uint16_t kScreenWidth = 160;
 constexpr std::uint16_t kScreenHeight = 192;
-// The memory GFXSHOW has for a picture on a 64 KB ATARI with BASIC off (its
-// own message says so for a larger one), and the least a row takes there.
-constexpr std::uint32_t kGfxshowFreeBytes = 32444;
+// The least a row takes in GFXSHOW's memory (formats::kGfxshowFreeBytes):
+// a line of the screen.
 constexpr std::uint32_t kGfxshowLeastRow = 40;
 
 constexpr char kDitherWord[] = "--dither=";
@@ -135,7 +134,7 @@ void show_size_refusal(suite::Console& console, const Call& call) {
     console.text(" takes ");
     console.number(gfxshow_bytes(call));
     console.text(" bytes on the ATARI; GFXSHOW has ");
-    console.number(kGfxshowFreeBytes);
+    console.number(formats::kGfxshowFreeBytes);
     console.line(".");
     console.restore_starting_colour();
     console.end_line();
@@ -220,7 +219,7 @@ void write_gfx(suite::File& output, const Placement& place, const Order& order,
                 const std::uint32_t index = (y - place.top) * place.width + (x - place.left);
                 value = order.value_of[indices.get(index)];
             }
-            packed = static_cast<std::uint8_t>(packed << 2 | value);
+            packed = formats::append_gfx_pixel(packed, value);
             if (x % formats::kPixelsPerByte == formats::kPixelsPerByte - 1) {
                 output.put(packed);
                 packed = 0;
@@ -253,7 +252,7 @@ int pic2gfx::run(const suite::Words& words, suite::Console& console) {
         console.end_line();
         return suite::kExitFailure;
     }
-    if (gfxshow_bytes(call) > kGfxshowFreeBytes) {
+    if (gfxshow_bytes(call) > formats::kGfxshowFreeBytes) {
         show_size_refusal(console, call);
         return suite::kExitFailure;
     }

@@ -91,14 +91,15 @@ void pack_pixels(const ColourMap& map, const std::uint8_t* pixels, std::size_t c
     const std::uint8_t* value = map.value;
     std::size_t whole = count / formats::kPixelsPerByte;
     for (std::size_t i = 0; i < whole; ++i, pixels += formats::kPixelsPerByte) {
-        out[i] = static_cast<std::uint8_t>(value[pixels[0]] << 6 | value[pixels[1]] << 4 |
-                                           value[pixels[2]] << 2 | value[pixels[3]]);
+        out[i] = formats::pack_gfx_pixels(value[pixels[0]], value[pixels[1]], value[pixels[2]],
+                                          value[pixels[3]]);
     }
+    // The last group is filled with value 0.
     std::size_t left = count % formats::kPixelsPerByte;
     if (left != 0) {
         std::uint8_t byte = 0;
-        for (std::size_t k = 0; k < left; ++k) {
-            byte = static_cast<std::uint8_t>(byte | value[pixels[k]] << (6 - 2 * k));
+        for (std::size_t k = 0; k < formats::kPixelsPerByte; ++k) {
+            byte = formats::append_gfx_pixel(byte, k < left ? value[pixels[k]] : 0);
         }
         out[whole] = byte;
     }

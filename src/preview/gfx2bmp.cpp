@@ -34,72 +34,41 @@ constexpr std::uint32_t kWideChunkSize = kChunkSize * formats::kPixelsPerByte * 
 std::uint8_t packed_chunk[kChunkSize];
 std::uint8_t wide_chunk[kWideChunkSize];
 
-constexpr char kNotGfx[] = " is not a GFX file.";
-constexpr char kTooShort[] = " is too short.";
 constexpr char kTooLarge[] = " is too large.";
-constexpr char kOtherTable[] =
-    " is a damaged GFL file: its line table is not right after its rows.";
-constexpr char kOtherRegisters[] = " is a damaged GFL file: its lines do not hold 4 registers.";
 
 // What the file holds: the header of a GFX picture or of a line-colour
 // one, whose registers (4 a line) are then in `table`.
 struct Picture {
-    formats::GfxHeader gfx;
-    bool lines;
+    formats::PictureHeader header;
     suite::Block rows;
     suite::Block table;
 };
 
 std::uint32_t smaller(std::uint32_t a, std::uint32_t b) { return a < b ? a : b; }
 
-// The header; a refusal's ending when the file is not a GFX or GFL picture
-// or ends inside its header, else nullptr. A file too short to show its mode
-// is not taken for a picture.
-const char* read_gfx_header(suite::File& input, Picture& picture) {
-    static_assert(formats::kLinePictureHeaderSize == formats::kGfxHeaderSize);
-    std::uint8_t bytes[formats::kGfxHeaderSize] = {};
-    const std::size_t got = input.read_up_to(bytes, sizeof bytes);
-    picture.lines = formats::starts_line_picture(bytes, got);
-    if (picture.lines) {
-        if (got < sizeof bytes) {
-            return kTooShort;
-        }
-        formats::LinePictureHeader header{};
-        switch (formats::decode_line_picture_header(bytes, header)) {
-            case formats::LineHeaderFault::other_table:
-                return kOtherTable;
-            case formats::LineHeaderFault::other_registers:
-                return kOtherRegisters;
-            default:
-                break;
-        }
-        picture.gfx = formats::GfxHeader{header.width, header.height, {}};
-        return nullptr;
-    }
-    if (got <= formats::kGfxModeOffset || !formats::decode_gfx_header(bytes, picture.gfx)) {
-        return kNotGfx;
-    }
-    return got < sizeof bytes ? kTooShort : nullptr;
-}
-
 // The whole picture: its header, its rows and (of a GFL) its line table;
 // the ending of the refusal when the file cannot give it, else nullptr.
 const char* read_picture(suite::File& input, Picture& picture) {
-    if (const char* refusal = read_gfx_header(input, picture)) {
-        return refusal;
+    const char* const too_short = formats::picture_refusal(formats::PictureFault::too_short);
+    std::uint8_t bytes[formats::kGfxHeaderSize] = {};
+    const std::size_t got = input.read_up_to(bytes, sizeof bytes);
+    const formats::PictureFault fault = formats::read_picture_header(bytes, got, picture.header);
+    if (fault != formats::PictureFault::none) {
+        return formats::picture_refusal(fault);
     }
-    const formats::GfxHeader& gfx = picture.gfx;
+    const formats::GfxHeader& gfx = picture.header.gfx;
     if (!preview_fits(gfx)) {
         return kTooLarge;
     }
     const std::uint32_t rows_size = formats::gfx_row_size(gfx.width) * gfx.height;
-    const std::uint32_t table_size = picture.lines ? formats::line_table_size(gfx.height) : 0;
+    const std::uint32_t table_size =
+        picture.header.lines ? formats::line_table_size(gfx.height) : 0;
     // A file too short for its rows is never given the memory. A pipe's
     // size is 0 (a file that gave a header has more), and a pipe is read to
     // its end instead.
     const std::uint64_t stored = input.size();
     if (stored != 0 && stored < formats::kGfxHeaderSize + std::uint64_t{rows_size} + table_size) {
-        return kTooShort;
+        return too_short;
     }
     if (!picture.rows.try_allocate(rows_size) || !picture.table.try_allocate(table_size)) {
         return kTooLarge;
@@ -107,7 +76,7 @@ const char* read_picture(suite::File& input, Picture& picture) {
     return suite::read_into_block(input, picture.rows, 0, rows_size) &&
                    suite::read_into_block(input, picture.table, 0, table_size)
                ? nullptr
-               : kTooShort;
+               : too_short;
 }
 
 void write_bmp_start(suite::File& output, const formats::GfxHeader& gfx) {
@@ -121,7 +90,7 @@ void write_bmp_start(suite::File& output, const formats::GfxHeader& gfx) {
 
 // The rows from the bottom up, each widened and padded to a multiple of 4.
 void write_bmp_rows(suite::File& output, const Picture& picture) {
-    const formats::GfxHeader& gfx = picture.gfx;
+    const formats::GfxHeader& gfx = picture.header.gfx;
     const suite::Block& rows = picture.rows;
     const ShownColours shown = shown_colours(gfx);
     const std::uint32_t row_size = formats::gfx_row_size(gfx.width);
@@ -130,7 +99,7 @@ void write_bmp_rows(suite::File& output, const Picture& picture) {
     for (std::uint32_t row = gfx.height; row-- > 0;) {
         std::uint8_t line[formats::kGfxColours] = {};
         std::uint8_t above[formats::kGfxColours] = {};
-        if (picture.lines) {
+        if (picture.header.lines) {
             for (int value = 0; value < formats::kGfxColours; ++value) {
                 line[value] =
                     picture.table.get(formats::line_register_offset(gfx.height, row, value));
@@ -142,7 +111,7 @@ void write_bmp_rows(suite::File& output, const Picture& picture) {
         for (std::uint32_t done = 0; done < row_size;) {
             const std::uint32_t size = smaller(row_size - done, kChunkSize);
             rows.read(row * row_size + done, packed_chunk, size);
-            if (picture.lines) {
+            if (picture.header.lines) {
                 widen_line_pixels(above, line, done * formats::kPixelsPerByte, packed_chunk, size,
                                   wide_chunk);
             } else {
@@ -197,7 +166,7 @@ int gfx2bmp::run(const suite::Words& words, suite::Console& console) {
     if (!suite::create_replacing_or_report(output, bmp_name, console)) {
         return suite::kExitFailure;
     }
-    write_bmp_start(output, picture.gfx);
+    write_bmp_start(output, picture.header.gfx);
     write_bmp_rows(output, picture);
     // Every byte is on the disk, under its name, before the success is shown.
     output.put_in_place();

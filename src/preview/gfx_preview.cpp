@@ -31,8 +31,8 @@ ShownColours shown_colours(const formats::GfxHeader& gfx) {
 void widen_pixels(const ShownColours& shown, const std::uint8_t* packed, std::size_t count,
                   std::uint8_t* out) {
     for (std::size_t i = 0; i < count; ++i) {
-        for (int shift = 6; shift >= 0; shift -= 2) {
-            const std::uint8_t colour = shown.value[packed[i] >> shift & 3];
+        for (int place = 0; place < formats::kPixelsPerByte; ++place) {
+            const std::uint8_t colour = shown.value[formats::gfx_pixel(packed[i], place)];
             for (std::uint32_t k = 0; k < kPixelWidth; ++k) {
                 *out++ = colour;
             }

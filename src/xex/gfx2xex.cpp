@@ -38,60 +38,17 @@ constexpr std::uint32_t kFreeBytes = code::kRowsTop - code::kRowsAddress;
 constexpr std::uint16_t kScreenWidth = 160;
 constexpr std::uint32_t kScreenBytes = 40;
 
-constexpr char kNotGfx[] = " is not a GFX file.";
-constexpr char kOtherTable[] =
-    " is a damaged GFL file: its line table is not right after its rows.";
-constexpr char kOtherRegisters[] = " is a damaged GFL file: its lines do not hold 4 registers.";
-
-// A GFX picture's header, or a line-colour picture's (then `lines`).
-struct Picture {
-    formats::GfxHeader gfx;
-    bool lines;
-};
-
 // The bytes of the lines GFXSHOW shows the picture in.
 std::uint32_t lines_size(const formats::GfxHeader& gfx) {
     const std::uint32_t line =
         gfx.width < kScreenWidth ? kScreenBytes : formats::gfx_row_size(gfx.width);
     return line * gfx.height;
 }
-constexpr char kTooShort[] = " is too short.";
 
 // The bytes the picture takes in the ATARI's memory, as GFXSHOW lays it out.
-std::uint32_t memory_needed(const Picture& picture) {
+std::uint32_t memory_needed(const formats::PictureHeader& picture) {
     return lines_size(picture.gfx) +
            (picture.lines ? formats::line_table_size(picture.gfx.height) : 0);
-}
-
-// The header, raw into `bytes` and read into `picture`; the ending of the
-// refusal when the file is not a GFX or GFL picture or ends inside its
-// header.
-const char* read_header(suite::File& input, std::uint8_t (&bytes)[formats::kGfxHeaderSize],
-                        Picture& picture) {
-    static_assert(formats::kLinePictureHeaderSize == formats::kGfxHeaderSize);
-    const std::size_t got = input.read_up_to(bytes, sizeof bytes);
-    picture.lines = formats::starts_line_picture(bytes, got);
-    if (picture.lines) {
-        if (got < sizeof bytes) {
-            return kTooShort;
-        }
-        formats::LinePictureHeader header{};
-        switch (formats::decode_line_picture_header(bytes, header)) {
-            case formats::LineHeaderFault::other_table:
-                return kOtherTable;
-            case formats::LineHeaderFault::other_registers:
-                return kOtherRegisters;
-            default:
-                break;
-        }
-        picture.gfx = formats::GfxHeader{header.width, header.height, {}};
-        return nullptr;
-    }
-    formats::GfxHeader& gfx = picture.gfx;
-    if (got <= formats::kGfxModeOffset || !formats::decode_gfx_header(bytes, gfx)) {
-        return kNotGfx;
-    }
-    return got < sizeof bytes ? kTooShort : nullptr;
 }
 
 }  // namespace
@@ -110,11 +67,13 @@ int gfx2xex::run(const suite::Words& words, suite::Console& console) {
     if (!suite::open_or_report(input, gfx_name, console)) {
         return suite::kExitFailure;
     }
+    // The header goes into the file as it was read.
     std::uint8_t header[formats::kGfxHeaderSize] = {};
-    Picture picture{};
-    const char* refusal = read_header(input, header, picture);
+    formats::PictureHeader picture{};
+    formats::PictureFault fault =
+        formats::read_picture_header(header, input.read_up_to(header, sizeof header), picture);
     const formats::GfxHeader& gfx = picture.gfx;
-    if (refusal == nullptr && memory_needed(picture) > kFreeBytes) {
+    if (fault == formats::PictureFault::none && memory_needed(picture) > kFreeBytes) {
         show_too_large(console, gfx_name, memory_needed(picture), kFreeBytes);
         return suite::kExitFailure;
     }
@@ -122,16 +81,16 @@ int gfx2xex::run(const suite::Words& words, suite::Console& console) {
     // refused file leaves none (and an older file of that name as it was).
     suite::Block rows;
     suite::Block table;
-    if (refusal == nullptr) {
+    if (fault == formats::PictureFault::none) {
         rows.allocate(formats::gfx_row_size(gfx.width) * gfx.height);
         table.allocate(picture.lines ? formats::line_table_size(gfx.height) : 0);
         if (!suite::read_into_block(input, rows, 0, rows.size()) ||
             !suite::read_into_block(input, table, 0, table.size())) {
-            refusal = kTooShort;
+            fault = formats::PictureFault::too_short;
         }
     }
-    if (refusal != nullptr) {
-        suite::show_refusal(console, gfx_name, refusal);
+    if (fault != formats::PictureFault::none) {
+        suite::show_refusal(console, gfx_name, formats::picture_refusal(fault));
         return suite::kExitFailure;
     }
 

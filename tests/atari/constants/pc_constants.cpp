@@ -31,6 +31,7 @@ constexpr Constant kConstants[] = {
     {"LINE_REGISTERS_OFFSET", as_number(formats::kLineRegistersOffset)},
     {"LINE_REGISTERS", formats::kLineRegisters},
     {"LINE_HEADER_SIZE", as_number(formats::kLinePictureHeaderSize)},
+    {"GFXSHOW_FREE_BYTES", formats::kGfxshowFreeBytes},
 
     {"SMP_NAME_WIDTH", as_number(formats::kSmp.name_width)},
     {"DIG_NAME_WIDTH", as_number(formats::kDig.name_width)},
