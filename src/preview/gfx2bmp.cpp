@@ -16,6 +16,7 @@
 #include "messages.h"
 #include "palette_choice.h"
 #include "programs.h"
+#include "word_reader.h"
 #include "words.h"
 
 namespace preview {
@@ -133,9 +134,13 @@ void write_bmp_rows(suite::File& output, const Picture& picture) {
 int gfx2bmp::run(const suite::Words& words, suite::Console& console) {
     // The ATARI's colour table (PAL's unless --palette= names another), then
     // the two names.
-    const char* palette = words.count() == 3 ? suite::word_after(words[0], "--palette=") : nullptr;
-    const int names = palette != nullptr ? 1 : 0;
-    if (words.count() != 2 + names || (palette != nullptr && *palette == 0)) {
+    const char* palette = nullptr;
+    suite::WordReader reader;
+    reader.add_text("--palette=", palette, "the colour table is pal, ntsc or a palette file's name",
+                    [](const char* text) { return *text != 0; });
+    const suite::WordsRead read = reader.read(words, 0, 2, 2);
+    if (!read.ok()) {
+        suite::show_fault(console, read);
         suite::show_usage(console, "GFX2BMP v1.0", "Convert *.GFX file into *.BMP file",
                           "Use:  GFX2BMP  [--palette=pal|ntsc|FILE] file.gfx file.bmp");
         return suite::kExitUsage;
@@ -143,8 +148,8 @@ int gfx2bmp::run(const suite::Words& words, suite::Console& console) {
     if (palette != nullptr && !formats::choose_atari_colours(palette, console)) {
         return suite::kExitFailure;
     }
-    const char* gfx_name = words[names];
-    const char* bmp_name = words[names + 1];
+    const char* gfx_name = read.names[0];
+    const char* bmp_name = read.names[1];
 
     suite::File input;
     if (!suite::open_or_report(input, gfx_name, console)) {

@@ -245,6 +245,21 @@ TEST(Previews, UsageForAnyOtherNumberOfWords) {
         }
         EXPECT_FALSE(file_exists(dir / "out"));
     }
+    // A palette word that names nothing, or one given twice, has its line
+    // before gfx2bmp's usage screen.
+    const Program& gfx2bmp = kPrograms[0];
+    for (const auto& [words, line] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+             {{"--palette=", dir / "in", dir / "out"},
+              "--palette=: the colour table is pal, ntsc or a palette file's name\n"},
+             {{"--palette=pal", "--palette=ntsc", dir / "in", dir / "out"},
+              "--palette is given twice\n"}}) {
+        EXPECT_EQ(
+            run_with(gfx2bmp.run, words, 2),
+            (Runs{{kLightRedOnBlue, line + gfx2bmp.banner + "\n" + gfx2bmp.description + "\n\n"},
+                  {kYellowOnBlue, std::string(gfx2bmp.usage) + "\n\n"},
+                  {kStart, "\n"}}));
+    }
+    EXPECT_FALSE(file_exists(dir / "out"));
 }
 
 TEST(Previews, SuccessShownWhenEveryByteIsStored) {
