@@ -40,12 +40,15 @@ inline constexpr double kLowestSteps = -8.5;
 // (loudest / passage)^(1 - exponent), following the sound's peaks with the
 // given release (each way in time, so that the gain falls before a loud
 // sound begins as well as after it), by at most kMostBoostDb. The first
-// leaves the level as it is.
+// leaves the level as it is. The quick releases follow a voice from
+// syllable to syllable; the slow ones follow a tone as it rings out, where
+// a gain that moved within a few periods would only add noise to it.
 struct Evening {
     double exponent;
     double release_seconds;
 };
-inline constexpr Evening kEvenings[] = {{1.0, 0}, {0.5, 0.05}, {0.4, 0.02}, {0.3, 0.01}};
+inline constexpr Evening kEvenings[] = {{1.0, 0},    {0.5, 0.05}, {0.4, 0.02}, {0.3, 0.01},
+                                        {0.1, 0.05}, {0.5, 0.2},  {0.2, 0.3},  {0.0, 0.3}};
 inline constexpr int kEveningCount = sizeof kEvenings / sizeof kEvenings[0];
 inline constexpr double kMostBoostDb = 30;
 
