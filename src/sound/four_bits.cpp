@@ -140,6 +140,45 @@ void remove_dc(float* samples, std::size_t count, double rate, double corner_hz)
     }
 }
 
+namespace {
+
+// The peaks of `in`, held and let go with `release_samples` each way.
+void hold_peaks(const float* in, float* envelope, std::size_t count, double release_samples) {
+    const double release = std::exp(-1.0 / release_samples);
+    double held = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        held = std::fmax(std::fabs(in[i]), held * release);
+        envelope[i] = static_cast<float>(held);
+    }
+    held = 0;
+    for (std::size_t i = count; i-- > 0;) {
+        held = std::fmax(std::fabs(in[i]), held * release);
+        envelope[i] = static_cast<float>(std::fmax(envelope[i], held));
+    }
+}
+
+// The root mean square of `in` over about `window_samples` centred on each
+// sample, with silence beyond the ends: a running sum, each sample added
+// as it comes into the window and taken away as it leaves.
+void follow_power(const float* in, float* envelope, std::size_t count, double window_samples) {
+    const auto half = static_cast<std::size_t>(window_samples / 2) + 1;
+    const double length = 2.0 * static_cast<double>(half);
+    double sum = 0;
+    std::size_t entered = 0;
+    std::size_t left = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        for (const std::size_t end = std::min(count, i + half); entered < end; ++entered) {
+            sum += double{in[entered]} * in[entered];
+        }
+        for (const std::size_t start = i > half ? i - half : 0; left < start; ++left) {
+            sum -= double{in[left]} * in[left];
+        }
+        envelope[i] = static_cast<float>(std::sqrt(std::fmax(sum, 0.0) / length));
+    }
+}
+
+}  // namespace
+
 void even_level(const float* in, float* out, std::size_t count, double rate,
                 const Evening& evening) {
     if (evening.exponent == 1.0 || count == 0) {
@@ -150,18 +189,14 @@ void even_level(const float* in, float* out, std::size_t count, double rate,
         }
         return;
     }
-    // The envelope, in `out` for now: the peaks held and let go each way.
-    const double release = std::exp(-1.0 / (evening.release_seconds * rate));
-    double held = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        held = std::fmax(std::fabs(in[i]), held * release);
-        out[i] = static_cast<float>(held);
+    // The envelope, in `out` for now.
+    if (evening.follows == Follows::peaks) {
+        hold_peaks(in, out, count, evening.seconds * rate);
+    } else {
+        follow_power(in, out, count, evening.seconds * rate);
     }
-    held = 0;
     double loudest = 0;
-    for (std::size_t i = count; i-- > 0;) {
-        held = std::fmax(std::fabs(in[i]), held * release);
-        out[i] = static_cast<float>(std::fmax(out[i], held));
+    for (std::size_t i = 0; i < count; ++i) {
         loudest = std::fmax(loudest, out[i]);
     }
     if (loudest == 0) {

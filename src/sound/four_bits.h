@@ -37,15 +37,26 @@ inline constexpr double kHighestSteps = 7.5;
 inline constexpr double kLowestSteps = -8.5;
 
 // The ways of evening the level: each raises a quiet passage by
-// (loudest / passage)^(1 - exponent), following the sound's peaks with the
-// given release (each way in time, so that the gain falls before a loud
-// sound begins as well as after it), by at most kMostBoostDb. The first
-// leaves the level as it is.
+// (loudest / passage)^(1 - exponent), by at most kMostBoostDb. A passage's
+// loudness is either its peaks, held and let go with a release (each way in
+// time, so that the gain falls before a loud sound begins as well as after
+// it), or its power over a window centred on each sample (beyond the ends
+// is silence). The first leaves the level as it is. The quick releases
+// follow a voice from syllable to syllable; the slow ones follow a tone as
+// it rings out, where a gain that moved within a few periods would only add
+// noise to it; the power follows a sound that dies away within a few tens
+// of milliseconds, through the beats of its peaks.
+enum class Follows : std::uint8_t { peaks, power };
 struct Evening {
     double exponent;
-    double release_seconds;
+    Follows follows;
+    double seconds;  // the peaks' release, or the power's window
 };
-inline constexpr Evening kEvenings[] = {{1.0, 0}, {0.5, 0.05}, {0.4, 0.02}, {0.3, 0.01}};
+inline constexpr Evening kEvenings[] = {{1.0, Follows::peaks, 0},    {0.5, Follows::peaks, 0.05},
+                                        {0.4, Follows::peaks, 0.02}, {0.3, Follows::peaks, 0.01},
+                                        {0.1, Follows::peaks, 0.05}, {0.5, Follows::peaks, 0.2},
+                                        {0.2, Follows::peaks, 0.3},  {0.0, Follows::peaks, 0.3},
+                                        {0.2, Follows::power, 0.03}, {0.3, Follows::power, 0.05}};
 inline constexpr int kEveningCount = sizeof kEvenings / sizeof kEvenings[0];
 inline constexpr double kMostBoostDb = 30;
 

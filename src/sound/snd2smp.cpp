@@ -273,12 +273,16 @@ void show_report(suite::Console& console, const Facts& facts) {
     if (chosen.evening == 0) {
         std::snprintf(value, sizeof value, "as it is, %+.0f dB from the peak",
                       chosen.above_peak_db);
-    } else {
+    } else if (evening.follows == Follows::peaks) {
         std::snprintf(value, sizeof value,
                       "evened (quiet passages raised %.0f %% of the way, %.0f ms), %+.0f dB from "
                       "the peak",
-                      100 * (1 - evening.exponent), 1000 * evening.release_seconds,
-                      chosen.above_peak_db);
+                      100 * (1 - evening.exponent), 1000 * evening.seconds, chosen.above_peak_db);
+    } else {
+        std::snprintf(value, sizeof value,
+                      "evened (quiet passages raised %.0f %% of the way, by their power over %.0f "
+                      "ms), %+.0f dB from the peak",
+                      100 * (1 - evening.exponent), 1000 * evening.seconds, chosen.above_peak_db);
     }
     show_field(console, "Level         : ", value);
     std::snprintf(value, sizeof value, "%.2f %% of the samples at the limits, %.1f dB kept",

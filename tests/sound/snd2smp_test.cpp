@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <set>
 #include <string>
 #include <vector>
@@ -245,6 +246,41 @@ TEST(FourBits, SmpNeverPairsTwoZerosAndTheLevelsRoundToTheNearest) {
     for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(level_of(levels[i]), expected[i]) << i;
         EXPECT_EQ(levels[i] & 15, 8) << i;  // the middle of its level's bytes
+    }
+}
+
+// A tone that falls 20 dB halfway: an evening brings the quiet half
+// (1 - exponent) of the way up to the loud one, whether it follows the
+// peaks or the power.
+TEST(FourBits, EveningRaisesAQuietPassageItsShareOfTheWay) {
+    constexpr double kRate = 7936;
+    constexpr std::size_t kHalf = 3968;
+    std::vector<float> tone(2 * kHalf);
+    for (std::size_t i = 0; i < tone.size(); ++i) {
+        const double amplitude = i < kHalf ? 0.5 : 0.05;
+        tone[i] = static_cast<float>(amplitude * std::sin(2 * std::numbers::pi * 440 * i / kRate));
+    }
+    // The peaks over a stretch of each half, away from the change and the ends.
+    auto peak_db = [](const std::vector<float>& sound, std::size_t from) {
+        double peak = 0;
+        for (std::size_t i = from + 1000; i < from + kHalf - 1000; ++i) {
+            peak = std::max(peak, std::fabs(double{sound[i]}));
+        }
+        return 20 * std::log10(peak);
+    };
+    const struct {
+        Evening evening;
+        double quiet_below_loud_db;
+    } cases[] = {
+        {{0.5, Follows::peaks, 0.05}, 10}, {{0.3, Follows::peaks, 0.01}, 6},
+        {{0.5, Follows::power, 0.05}, 10}, {{0.2, Follows::power, 0.03}, 4},
+        {{1.0, Follows::peaks, 0}, 20},
+    };
+    for (const auto& c : cases) {
+        std::vector<float> evened(tone.size());
+        even_level(tone.data(), evened.data(), tone.size(), kRate, c.evening);
+        EXPECT_NEAR(peak_db(evened, 0) - peak_db(evened, kHalf), c.quiet_below_loud_db, 0.3)
+            << c.evening.exponent << " " << c.evening.seconds;
     }
 }
 
