@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "block_values.h"
+#include "colour_samples.h"
 #include "palette_choice.h"
 #include "reachable.h"
 
@@ -24,21 +25,6 @@ constexpr std::int64_t kDiffusionGrainSixteenths = 1;
 constexpr std::int64_t kPatternGrainSixteenths = 3;
 constexpr int kMostRounds = 8;
 
-// Kept in 16 bits a part, for the DOS program's segment: every colour of
-// the picture lies within OKLab's -1 to 1.
-struct Sample {
-    std::int16_t l;
-    std::int16_t a;
-    std::int16_t b;
-    std::uint32_t weight;
-    Lab lab() const { return Lab{l, a, b}; }
-};
-
-// A colour the screen can give a sample: one of the chosen, or a blend.
-struct Point {
-    Lab lab;
-    std::int32_t grain;
-};
 constexpr int kMostPoints =
     kChosenCount + kChosenCount * (kChosenCount - 1) / 2 * (kBlendSteps - 1);
 
@@ -103,9 +89,7 @@ bool gather_samples(const suite::Block& fitted, std::uint32_t pixel_count, int b
         fitted.read(done * 3, chunk, count * 3);
         for (std::uint32_t i = 0; i < count; ++i) {
             const std::uint8_t* rgb = chunk + 3 * i;
-            const std::uint32_t box = (std::uint32_t{rgb[0]} >> (8 - bits)) << (2 * bits) |
-                                      (std::uint32_t{rgb[1]} >> (8 - bits)) << bits |
-                                      std::uint32_t{rgb[2]} >> (8 - bits);
+            const std::uint32_t box = box_of(rgb, bits);
             set_value_at<std::uint32_t>(sums, box * 4, value_at<std::uint32_t>(sums, box * 4) + 1);
             for (int channel = 0; channel < 3; ++channel) {
                 const std::uint32_t at = box * 4 + 1 + static_cast<std::uint32_t>(channel);
@@ -177,16 +161,6 @@ int points_of(const Candidate* const* chosen, int count, int steps, Point* point
         }
     }
     return made;
-}
-
-std::int32_t cheapest(const Lab& lab, const Point* points, int count, std::int32_t best) {
-    for (int p = 0; p < count; ++p) {
-        const std::int32_t cost = distance_squared(lab, points[p].lab) + points[p].grain;
-        if (cost < best) {
-            best = cost;
-        }
-    }
-    return best;
 }
 
 // Up to kSamplesAtATime samples from `first` on into `out`; how many.

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "block_values.h"
+#include "colour_samples.h"
 #include "line_picture.h"
 #include "palette_choice.h"
 
@@ -40,20 +41,6 @@ struct Candidate {
 };
 constexpr int kMostCandidates = formats::kAtariColourCount / 2;
 
-// Kept in 16 bits a part, for the DOS program's segment: every colour of
-// the picture lies within OKLab's -1 to 1.
-struct Sample {
-    std::int16_t l;
-    std::int16_t a;
-    std::int16_t b;
-    std::uint32_t weight;
-    Lab lab() const { return Lab{l, a, b}; }
-};
-
-struct Point {
-    Lab lab;
-    std::int32_t grain;
-};
 // A colour alone and its blends with three others.
 constexpr int kMostPointsOfOne = 1 + (kRegisters - 1) * (kBlendSteps - 1);
 
@@ -118,9 +105,7 @@ bool add_row(const suite::Block& fitted, const Placement& place, std::uint32_t y
         fitted.read((y * place.width + done) * 3, chunk, count * 3);
         for (std::uint32_t i = 0; i < count; ++i) {
             const std::uint8_t* rgb = chunk + 3 * i;
-            const std::uint32_t box = (std::uint32_t{rgb[0]} >> (8 - bits)) << (2 * bits) |
-                                      (std::uint32_t{rgb[1]} >> (8 - bits)) << bits |
-                                      std::uint32_t{rgb[2]} >> (8 - bits);
+            const std::uint32_t box = box_of(rgb, bits);
             std::uint32_t sum[4];
             sums.read(box * sizeof sum, reinterpret_cast<std::uint8_t*>(sum), sizeof sum);
             if (sum[0] == 0) {
@@ -240,16 +225,6 @@ int points_with(const Candidate& added, const Candidate* const* others, int coun
         }
     }
     return made;
-}
-
-std::int32_t cheapest(const Lab& lab, const Point* points, int count, std::int32_t best) {
-    for (int p = 0; p < count; ++p) {
-        const std::int32_t cost = distance_squared(lab, points[p].lab) + points[p].grain;
-        if (cost < best) {
-            best = cost;
-        }
-    }
-    return best;
 }
 
 // Each sample's cost with `kept` alone, into kept_cost.

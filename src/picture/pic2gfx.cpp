@@ -209,23 +209,7 @@ void write_gfx(suite::File& output, const Placement& place, const Order& order,
     std::uint8_t header[formats::kGfxHeaderSize];
     formats::build_gfx_header(place.gfx_width, place.gfx_height, order.registers, header);
     output.write(header, sizeof header);
-    const std::uint32_t row_size = formats::gfx_row_size(place.gfx_width);
-    for (std::uint32_t y = 0; y < place.gfx_height; ++y) {
-        std::uint8_t packed = 0;
-        for (std::uint32_t x = 0; x < row_size * formats::kPixelsPerByte; ++x) {
-            std::uint8_t value = 0;
-            if (y >= place.top && y < std::uint32_t{place.top} + place.height && x >= place.left &&
-                x < std::uint32_t{place.left} + place.width) {
-                const std::uint32_t index = (y - place.top) * place.width + (x - place.left);
-                value = order.value_of[indices.get(index)];
-            }
-            packed = formats::append_gfx_pixel(packed, value);
-            if (x % formats::kPixelsPerByte == formats::kPixelsPerByte - 1) {
-                output.put(packed);
-                packed = 0;
-            }
-        }
-    }
+    write_placed_rows(output, place, indices, order.value_of);
 }
 
 }  // namespace
