@@ -49,21 +49,7 @@ pid_t start_atrdisk(const std::vector<std::string>& words, const std::string& lo
 
 // Waits for `child` to end, for `kDeadline` at most (then it is killed):
 // its wait status, or -1 when it did not end in time.
-int wait_for_end(pid_t child) {
-    const Clock::time_point end = Clock::now() + kDeadline;
-    while (true) {
-        int status = 0;
-        if (::waitpid(child, &status, WNOHANG) == child) {
-            return status;
-        }
-        if (Clock::now() > end) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-}
+int wait_for_end(pid_t child) { return suite::test::wait_for_end_within(child, kDeadline); }
 
 std::vector<std::string> names_on(const std::string& image) {
     std::vector<std::string> names;

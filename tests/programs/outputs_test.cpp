@@ -176,21 +176,7 @@ char state_of(pid_t pid) {
 
 // Waits for `child` to end, for kDeadline at most (then it is killed): its
 // wait status, or -1 when it did not end in time.
-int wait_for_end(pid_t child) {
-    const Clock::time_point end = Clock::now() + kDeadline;
-    while (true) {
-        int status = 0;
-        if (::waitpid(child, &status, WNOHANG) == child) {
-            return status;
-        }
-        if (Clock::now() > end) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-}
+int wait_for_end(pid_t child) { return suite::test::wait_for_end_within(child, kDeadline); }
 
 // A program that waits to hand its output over (a FIFO that nobody opens
 // yet, or one whose reader takes nothing) ends at once on a signal, as it

@@ -409,6 +409,22 @@ bool has_ended(pid_t child) {
            info.si_pid != 0;
 }
 
+int wait_for_end_within(pid_t child, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (true) {
+        int status = 0;
+        if (::waitpid(child, &status, WNOHANG) == child) {
+            return status;
+        }
+        if (std::chrono::steady_clock::now() > end) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 int wait_for_exit(pid_t child) {
     int status = 0;
     while (::waitpid(child, &status, 0) < 0) {

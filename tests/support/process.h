@@ -122,6 +122,10 @@ bool has_ended(pid_t child);
 // Waits for `child` to end: its exit code, -1 when it did not end normally.
 int wait_for_exit(pid_t child);
 
+// Waits for `child` to end, for `limit` at most (then it is killed): its
+// wait status, or -1 when it did not end in time.
+int wait_for_end_within(pid_t child, std::chrono::milliseconds limit);
+
 // Runs a short helper to its end; its exit code.
 int run_tool(std::vector<std::string> arguments, const std::vector<std::string>& environment,
              const std::string& log_path);

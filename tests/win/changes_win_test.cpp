@@ -52,17 +52,8 @@ pid_t start_in(const std::vector<std::string>& command, const std::string& direc
 
 // Its exit code, or -1 when it did not end within kDeadline (it is killed).
 int exit_code_of(pid_t child) {
-    const Clock::time_point end = Clock::now() + kDeadline;
-    int status = 0;
-    while (::waitpid(child, &status, WNOHANG) != child) {
-        if (Clock::now() > end) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const int status = suite::test::wait_for_end_within(child, kDeadline);
+    return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // The names of the files on the image, as atrdisk lists them.
